@@ -1,0 +1,40 @@
+// ImportModule: the base of plugins that read a graph from a file. It takes the
+// target graph, the parameter values and the progress object out of an
+// AlgorithmContext; all three stay the host's.
+#ifndef VEKRA_IMPORTMODULE_H
+#define VEKRA_IMPORTMODULE_H
+
+#include <list>
+#include <string>
+
+#include "vekra/Plugin.h"
+
+namespace vkr {
+
+class Graph;
+class DataSet;
+class PluginProgress;
+
+class VEKRA_API ImportModule : public Plugin {
+ public:
+  // context, when it is an AlgorithmContext, gives graph, pluginProgress and
+  // dataSet; otherwise (or when null) the three stay null.
+  explicit ImportModule(PluginContext* context);
+  ~ImportModule() override;
+
+  std::string icon() const override;
+  std::string category() const override;
+  // File name extensions the import reads, without a dot.
+  virtual std::list<std::string> fileExtensions() const;
+  virtual std::string getGroup() const;
+  // Reads into graph; true when the whole input was read.
+  virtual bool importGraph() = 0;
+
+  Graph* graph;
+  PluginProgress* pluginProgress;
+  DataSet* dataSet;
+};
+
+}  // namespace vkr
+
+#endif
