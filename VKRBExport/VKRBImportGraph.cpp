@@ -1,0 +1,119 @@
+// importGraph: the VKRB reader's driver. Finds and opens the file, reports
+// status and the two worded failures, reads the header, creates the nodes and
+// the edges, then hands the stream to the section readers in file order.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VKRBExportImport.h"
+#include "VKRBSections.h"
+#include "vekra/DataSet.h"
+#include "vekra/Graph.h"
+#include "vekra/Messages.h"
+#include "vekra/PluginProgress.h"
+
+namespace {
+
+using EdgeEnds = std::pair<vkr::node, vkr::node>;
+// Edge records are read straight into the pairs handed to addEdges.
+static_assert(sizeof(EdgeEnds) == 8, "an edge record is two node handles of one u32 each");
+
+const char FILENAME_PARAMETER[] = "file::filename";
+
+// The system's message for an error number, with either flavour of strerror_r.
+std::string messageOf(int, const char* buffer) { return buffer; }      // XSI: fills buffer
+std::string messageOf(const char* message, const char*) { return message; }  // GNU: returns it
+
+std::string systemMessage(int err) {
+  char buffer[256] = "";
+  return messageOf(strerror_r(err, buffer, sizeof(buffer)), buffer);
+}
+
+// A failure worth words: the text goes to the progress object, and what the
+// progress object gives back goes to the error stream as one line.
+bool reportFailure(vkr::PluginProgress* progress, const std::string& text) {
+  progress->setError(text);
+  vkr::error() << progress->getError() << std::endl;
+  return false;
+}
+
+// Whether new elements of g would get the ids 0, 1, 2, ... that the file's ids
+// refer to: g and its root hold no element yet.
+const char* whyNotEmpty(vkr::Graph* g) {
+  if (g->numberOfNodes() != 0 || g->numberOfEdges() != 0) return "target graph is not empty";
+  vkr::Graph* root = g->getRoot();
+  if (root != nullptr && (root->numberOfNodes() != 0 || root->numberOfEdges() != 0))
+    return "target graph is not empty: its root graph holds elements";
+  return nullptr;
+}
+
+// Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
+// per read and per addEdges call. An edge with an end that is not one of the
+// numNodes nodes fails the import before its block is created.
+bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsigned int numEdges) {
+  std::vector<EdgeEnds> block(VKRB_BLOCK_RECORDS);  // allocated once, only shrunk later
+  unsigned int remaining = numEdges;
+  while (remaining != 0) {
+    const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
+    block.resize(n);
+    in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
+    if (in.fail()) return false;
+    for (const EdgeEnds& ends : block)
+      if (ends.first.id >= numNodes || ends.second.id >= numNodes) return false;
+    std::vector<vkr::edge> added(n);
+    graph->addEdges(block, added);
+    remaining -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool VKRBImport::importGraph() {
+  // Created without a context: there is nothing to import into or to report to.
+  if (graph == nullptr || pluginProgress == nullptr) return false;
+
+  std::string path;
+  std::ifstream in;
+  if (dataSet != nullptr && dataSet->exist(FILENAME_PARAMETER)) {
+    dataSet->get<std::string>(FILENAME_PARAMETER, path);
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+      const int err = errno;
+      return reportFailure(pluginProgress, path + ": " + systemMessage(err));
+    }
+    // A failed open is not reported: the header read below fails on the stream.
+    in.open(path, std::ios::in | std::ios::binary);
+  }
+  pluginProgress->setDisplayFlag(false);
+  pluginProgress->setStatusText("Loading " + path + "...");
+
+  // File ids are used as the graph's own handles: they are right only when
+  // the new elements are numbered from 0.
+  if (const char* why = whyNotEmpty(graph)) return reportFailure(pluginProgress, why);
+
+  VKRBHeader header;
+  in.read(reinterpret_cast<char*>(&header), sizeof(header));
+  if (in.fail()) return false;
+  if (!header.checkCompatibility()) return reportFailure(pluginProgress, "file is not compatible");
+
+  graph->reserveNodes(header.numNodes);
+  {
+    // Sized from the header: nodes have no records to check the count against.
+    std::vector<vkr::node> nodes(header.numNodes);
+    graph->addNodes(header.numNodes, nodes);
+  }
+  if (!readEdges(in, graph, header.numNodes, header.numEdges)) return false;
+
+  unsigned int subGraphCount = 0;
+  if (!vkrb::readSubGraphSection(in, graph, subGraphCount)) return false;
+  if (!vkrb::readPropertySection(in, graph)) return false;
+  if (!vkrb::readAttributeSection(in, graph, subGraphCount)) return false;
+  return true;
+}

@@ -1,0 +1,74 @@
+// Subgraph section: the hierarchy of subgraphs with their nodes and edges,
+// stored as ranges of ids.
+#include <algorithm>
+#include <memory>
+
+#include "RangeIterator.h"
+#include "VKRBExportImport.h"
+#include "VKRBSections.h"
+#include "vekra/GraphAbstract.h"
+
+namespace vkrb {
+
+namespace {
+
+// One range record as it is on disk: first id, last id.
+struct IdRange {
+  unsigned int first;
+  unsigned int last;
+};
+static_assert(sizeof(IdRange) == 8, "a range record is two u32");
+
+void addRange(vkr::Graph* sub, const IdRange& range, vkr::node) {
+  RangeIterator<vkr::node> it{vkr::node(range.first), vkr::node(range.last)};
+  sub->addNodes(&it);
+}
+
+void addRange(vkr::Graph* sub, const IdRange& range, vkr::edge) {
+  RangeIterator<vkr::edge> it{vkr::edge(range.first), vkr::edge(range.last)};
+  sub->addEdges(&it);
+}
+
+// Reads one range list (count, then the ranges) into sub, a block of at most
+// VKRB_BLOCK_RECORDS ranges per read; each range reaches the host as one
+// iterator, never expanded here.
+template <typename Element>
+bool readRanges(std::istream& in, IdRange* block, vkr::Graph* sub) {
+  unsigned int remaining = 0;
+  if (!readU32(in, remaining)) return false;
+  while (remaining != 0) {
+    const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
+    in.read(reinterpret_cast<char*>(block), static_cast<std::streamsize>(n * sizeof(IdRange)));
+    if (in.fail()) return false;
+    for (unsigned int k = 0; k < n; ++k) addRange(sub, block[k], Element());
+    remaining -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id) {
+  return id == 0 ? root : root->findDescendantGraph(id);
+}
+
+bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count) {
+  if (!readU32(in, count)) return false;
+  // The block has a fixed size, whatever the counts of the file say.
+  std::unique_ptr<IdRange[]> block(new IdRange[VKRB_BLOCK_RECORDS]);
+  for (unsigned int i = 0; i < count; ++i) {
+    unsigned int ids[2];  // subgraph id, parent id
+    in.read(reinterpret_cast<char*>(ids), sizeof(ids));
+    if (in.fail()) return false;
+    // A parent must have been created by an earlier record.
+    vkr::GraphAbstract* parent = dynamic_cast<vkr::GraphAbstract*>(resolveGraph(root, ids[1]));
+    if (parent == nullptr) return false;
+    vkr::Graph* sub = parent->addSubGraph(ids[0], nullptr, "");
+    if (sub == nullptr) return false;
+    if (!readRanges<vkr::node>(in, block.get(), sub)) return false;
+    if (!readRanges<vkr::edge>(in, block.get(), sub)) return false;
+  }
+  return true;
+}
+
+}  // namespace vkrb
