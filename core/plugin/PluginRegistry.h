@@ -1,0 +1,18 @@
+// The registry's link with the library loader. Internal to the core.
+#ifndef VEKRA_CORE_PLUGINREGISTRY_H
+#define VEKRA_CORE_PLUGINREGISTRY_H
+
+#include <string>
+
+namespace vkr {
+namespace core {
+
+// Marks, for the calling thread, the path of the library being loaded (null:
+// none). Plugins registering meanwhile on this thread are recorded as coming
+// from it; a library's static registration runs on the thread that loads it.
+void setLoadingLibrary(const std::string* path);
+
+}  // namespace core
+}  // namespace vkr
+
+#endif
