@@ -16,6 +16,22 @@
 
 namespace vkr {
 
+// One entry of the table: the id (NO_KEY in a free entry) and the value. Plain
+// values are packed after the id, so that a pointer costs 12 bytes rather than
+// 16 and a bool 5 rather than 8; fields are read and written through the
+// entry, never bound to references. Class values (colours, points) keep their
+// own alignment, which wastes nothing for them.
+template <typename V, bool PACKED>
+struct IdHashEntry {
+  unsigned int first;
+  V second;
+};
+template <typename V>
+struct __attribute__((packed)) IdHashEntry<V, true> {
+  unsigned int first;
+  V second;
+};
+
 template <typename V>
 class IdHashTable {
   static_assert(std::is_trivially_copyable<V>::value,
@@ -23,12 +39,9 @@ class IdHashTable {
 
  public:
   // The marker of a free entry; never a valid key.
-  static const unsigned int NO_KEY = 0xFFFFFFFFu;
+  static constexpr unsigned int NO_KEY = 0xFFFFFFFFu;
 
-  struct Entry {
-    unsigned int first;  // the id, NO_KEY in a free entry
-    V second;            // the value, meaningless in a free entry
-  };
+  typedef IdHashEntry<V, std::is_trivial<V>::value && std::is_standard_layout<V>::value> Entry;
 
   // Forward read cursor over the occupied entries, in array order.
   class const_iterator {
@@ -69,23 +82,23 @@ class IdHashTable {
     if (n > 0 && need > slots.size()) rehash(need);
   }
 
-  // The value stored under key, or null. The pointer stays valid until the next
-  // insert or erase.
-  const V* find(unsigned int key) const {
+  // The entry of key, or null. The pointer stays valid until the next insert or
+  // erase.
+  const Entry* find(unsigned int key) const {
     if (count == 0) return nullptr;
     for (size_t i = home(key);; i = (i + 1) & mask) {
       const unsigned int k = slots[i].first;
-      if (k == key) return &slots[i].second;
+      if (k == key) return &slots[i];
       if (k == NO_KEY) return nullptr;
     }
   }
-  V* find(unsigned int key) {
-    return const_cast<V*>(static_cast<const IdHashTable*>(this)->find(key));
+  Entry* find(unsigned int key) {
+    return const_cast<Entry*>(static_cast<const IdHashTable*>(this)->find(key));
   }
 
-  // The value slot of key, created (uninitialised, inserted set to true) when
+  // The entry of key, created (value uninitialised, inserted set to true) when
   // key was absent. key must not be NO_KEY.
-  V& findOrInsert(unsigned int key, bool& inserted) {
+  Entry& findOrInsert(unsigned int key, bool& inserted) {
     if ((count + 1) * MAX_LOAD_DEN > slots.size() * MAX_LOAD_NUM)
       rehash(slots.empty() ? MIN_CAPACITY : slots.size() * 2);
     size_t i = home(key);
@@ -93,14 +106,14 @@ class IdHashTable {
       const unsigned int k = slots[i].first;
       if (k == key) {
         inserted = false;
-        return slots[i].second;
+        return slots[i];
       }
       if (k == NO_KEY) break;
     }
     slots[i].first = key;
     ++count;
     inserted = true;
-    return slots[i].second;
+    return slots[i];
   }
 
   // Removes key's entry; false when there was none. The value is not touched:
@@ -140,9 +153,9 @@ class IdHashTable {
 
  private:
   // Grow before the load passes 3/4; linear probing stays short below that.
-  static const size_t MAX_LOAD_NUM = 3;
-  static const size_t MAX_LOAD_DEN = 4;
-  static const size_t MIN_CAPACITY = 16;
+  static constexpr size_t MAX_LOAD_NUM = 3;
+  static constexpr size_t MAX_LOAD_DEN = 4;
+  static constexpr size_t MIN_CAPACITY = 16;
 
   // Fibonacci hashing: the top bits of id times 2^64/phi, so that ids in runs
   // or with power-of-two strides spread over the whole array.

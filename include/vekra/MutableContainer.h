@@ -1,0 +1,121 @@
+// MutableContainer<TYPE>: the store behind a typed property. It maps element
+// ids (0 to 0xFFFFFFFE) to values of TYPE and answers its default value for
+// every id holding none of its own. It switches by itself, on stores, between
+// a dense deque indexed by id (VECT: one slot per id of the span, O(1) access)
+// and a sparse hash table holding only non-default values (HASH), following
+// the density of non-default values (StoredType<TYPE>::ratio).
+//
+// Ownership: for pointer-stored types (StoredType<TYPE>::isPointer) the
+// container owns one heap object per non-default value plus its default
+// object; every default dense slot shares that default object. A reference
+// returned by get() stays valid, across switches of representation, until its
+// id is set again, setAll() runs or the container is destroyed.
+// No locks: callers serialise all access. Not copyable.
+#ifndef VEKRA_MUTABLECONTAINER_H
+#define VEKRA_MUTABLECONTAINER_H
+
+#include <deque>
+
+#include "vekra/IdHashTable.h"
+#include "vekra/Iterator.h"
+#include "vekra/IteratorValue.h"
+#include "vekra/StoredType.h"
+
+namespace vkr {
+
+struct MutableContainerInspector;  // white-box access for the container's tests
+
+template <typename TYPE>
+class MutableContainer {
+  friend struct MutableContainerInspector;
+
+ public:
+  typedef typename StoredType<TYPE>::Value Value;
+  typedef typename StoredType<TYPE>::ReturnedConstValue ReturnedConstValue;
+  typedef typename StoredType<TYPE>::ReturnedValue ReturnedValue;
+
+  // An empty dense container whose default is a default-constructed TYPE.
+  MutableContainer();
+  // Releases the storage, every owned value and the default.
+  ~MutableContainer();
+
+  // Forgets every stored value and makes value the default of all ids; value
+  // may be an object of this container (a reference returned by get()).
+  // Afterwards the container is dense and empty. Invalidates every reference
+  // and iterator obtained from it.
+  void setAll(const TYPE& value);
+
+  // Gives id i the value; a value equal to the default resets the id (it then
+  // holds nothing of its own). A non-default store may first switch the
+  // representation (cost: one pass over the span or the table). Storing at the
+  // no-index marker 0xFFFFFFFF does nothing. Invalidates iterators, and the
+  // reference get() returned for id i.
+  void set(unsigned int i, const TYPE& value);
+
+  // The value of id i: a copy for inline types, else a reference to the stored
+  // (or the default) object.
+  ReturnedConstValue get(unsigned int i) const;
+  // The same; notDefault tells whether id i holds a value of its own. When it
+  // is false the result designates the default, which callers must not change.
+  ReturnedValue get(unsigned int i, bool& notDefault) const;
+
+  // The default value (a reference to the default object for pointer-stored
+  // types).
+  ReturnedConstValue getDefault() const;
+  // Whether id i holds a value of its own.
+  bool hasNonDefaultValue(unsigned int i) const;
+
+  // Number of ids holding a value different from the default.
+  unsigned int numberOfNonDefaultValues() const { return elementInserted; }
+
+  // A new iterator, owned by the caller, over the ids whose value equals
+  // (equal true) or differs from (equal false) value: ascending in the dense
+  // state, in table order in the sparse one. Dense iteration only visits the
+  // ids of the span. Null only on an internal error.
+  Iterator<unsigned int>* findAll(const TYPE& value, bool equal) const;
+
+ private:
+  MutableContainer(const MutableContainer&);
+  MutableContainer& operator=(const MutableContainer&);
+
+  typedef std::deque<Value> VectData;
+  typedef IdHashTable<Value> HashData;
+  // Fixed underlying type: a corrupted state is still a value, which every
+  // operation reports as an internal error.
+  enum State : int { VECT = 0, HASH = 1 };
+  static constexpr unsigned int NO_INDEX = 0xFFFFFFFFu;
+
+  IteratorValue* findAllValues(const TYPE& value, bool equal) const;
+  // Dense store of a stored form (never the default) at id i, growing the
+  // deque at either end as needed.
+  void vectset(unsigned int i, Value value);
+  // The density rule: switches representation when nbElements values over the
+  // span min..max are too few (VECT) or too many (HASH).
+  void compress(unsigned int min, unsigned int max, unsigned int nbElements);
+  void vecttohash();
+  void hashtovect();
+
+  // Whether a stored slot holds the default: the shared default pointer for
+  // pointer-stored types, a value equal to the default for inline ones.
+  bool isDefaultSlot(const Value& v) const;
+  // Destroy the owned values of the dense slots / of the table entries.
+  void releaseDense();
+  void releaseSparse();
+  void reportBadState(const char* function) const;
+
+  VectData* vData;
+  HashData* hData;
+  unsigned int minIndex;
+  unsigned int maxIndex;
+  Value defaultValue;
+  State state;
+  unsigned int elementInserted;
+  double ratio;
+  bool compressing;
+};
+
+}  // namespace vkr
+
+#include "vekra/cxx/MutableContainer.cxx"
+
+#endif

@@ -1,0 +1,391 @@
+// Out-of-line bodies of MutableContainer.
+#include <algorithm>
+#include <ostream>
+
+#include "vekra/Messages.h"
+
+namespace vkr {
+
+template <typename TYPE>
+MutableContainer<TYPE>::MutableContainer()
+    : vData(new VectData()),
+      hData(nullptr),
+      minIndex(NO_INDEX),
+      maxIndex(NO_INDEX),
+      defaultValue(StoredType<TYPE>::defaultValue()),
+      state(VECT),
+      elementInserted(0),
+      ratio(StoredType<TYPE>::ratio),
+      compressing(false) {}
+
+template <typename TYPE>
+MutableContainer<TYPE>::~MutableContainer() {
+  switch (state) {
+    case VECT:
+      releaseDense();
+      delete vData;
+      break;
+    case HASH:
+      releaseSparse();
+      delete hData;
+      break;
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      // Release whatever storage exists, so that even a corrupted state leaks
+      // nothing.
+      if (vData) releaseDense();
+      if (hData) releaseSparse();
+      delete vData;
+      delete hData;
+      break;
+  }
+  StoredType<TYPE>::destroy(defaultValue);
+}
+
+template <typename TYPE>
+bool MutableContainer<TYPE>::isDefaultSlot(const Value& v) const {
+  if constexpr (StoredType<TYPE>::isPointer)
+    return v == defaultValue;
+  else
+    return StoredType<TYPE>::equal(v, defaultValue);
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::releaseDense() {
+  if constexpr (StoredType<TYPE>::isPointer) {
+    for (typename VectData::iterator it = vData->begin(); it != vData->end(); ++it)
+      if (*it != defaultValue) StoredType<TYPE>::destroy(*it);
+  }
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::releaseSparse() {
+  if constexpr (StoredType<TYPE>::isPointer) {
+    for (typename HashData::const_iterator it = hData->begin(); it != hData->end(); ++it)
+      StoredType<TYPE>::destroy(it->second);
+  }
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::reportBadState(const char* function) const {
+  error() << function << "unexpected state value (serious bug)" << std::endl;
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::setAll(const TYPE& value) {
+  // The new default first: value may live in this container.
+  Value newDefault = StoredType<TYPE>::clone(value);
+  switch (state) {
+    case VECT:
+      releaseDense();
+      vData->clear();
+      break;
+    case HASH: {
+      VectData* fresh;
+      try {
+        fresh = new VectData();
+      } catch (...) {
+        StoredType<TYPE>::destroy(newDefault);
+        throw;
+      }
+      releaseSparse();
+      delete hData;
+      hData = nullptr;
+      vData = fresh;
+      break;
+    }
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      if (vData) {
+        releaseDense();
+        vData->clear();
+      }
+      if (hData) {
+        releaseSparse();
+        delete hData;
+        hData = nullptr;
+      }
+      if (!vData) {
+        try {
+          vData = new VectData();
+        } catch (...) {
+          StoredType<TYPE>::destroy(newDefault);
+          throw;
+        }
+      }
+      break;
+  }
+  StoredType<TYPE>::destroy(defaultValue);
+  defaultValue = newDefault;
+  state = VECT;
+  maxIndex = NO_INDEX;
+  minIndex = NO_INDEX;
+  elementInserted = 0;
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
+  if (i == NO_INDEX) return;  // the no-index marker is never a key
+  const bool isDefault = StoredType<TYPE>::equal(defaultValue, value);
+
+  if (!compressing && !isDefault) {
+    compressing = true;
+    try {
+      compress(std::min(minIndex, i), std::max(maxIndex, i), elementInserted);
+    } catch (...) {
+      compressing = false;
+      throw;
+    }
+    compressing = false;
+  }
+
+  if (isDefault) {
+    switch (state) {
+      case VECT:
+        if (minIndex <= i && i <= maxIndex) {
+          Value& slot = (*vData)[i - minIndex];
+          if (!isDefaultSlot(slot)) {
+            const Value old = slot;
+            slot = defaultValue;
+            StoredType<TYPE>::destroy(old);
+            --elementInserted;
+          }
+        }
+        break;
+      case HASH: {
+        typename HashData::Entry* e = hData->find(i);
+        if (e) {
+          const Value old = e->second;
+          hData->erase(i);
+          StoredType<TYPE>::destroy(old);
+          --elementInserted;
+        }
+        break;
+      }
+      default:
+        reportBadState(__PRETTY_FUNCTION__);
+        break;
+    }
+    return;
+  }
+
+  const Value newVal = StoredType<TYPE>::clone(value);
+  switch (state) {
+    case VECT:
+      try {
+        vectset(i, newVal);
+      } catch (...) {
+        StoredType<TYPE>::destroy(newVal);
+        throw;
+      }
+      break;
+    case HASH: {
+      bool inserted;
+      typename HashData::Entry* e;
+      try {
+        e = &hData->findOrInsert(i, inserted);
+      } catch (...) {
+        StoredType<TYPE>::destroy(newVal);
+        throw;
+      }
+      if (inserted)
+        ++elementInserted;
+      else
+        StoredType<TYPE>::destroy(e->second);
+      e->second = newVal;
+      maxIndex = std::max(maxIndex, i);
+      minIndex = std::min(minIndex, i);
+      break;
+    }
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      StoredType<TYPE>::destroy(newVal);
+      break;
+  }
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::vectset(unsigned int i, Value value) {
+  if (minIndex == NO_INDEX) {
+    vData->push_back(value);
+    minIndex = i;
+    maxIndex = i;
+    ++elementInserted;
+    return;
+  }
+  // Growth happens before anything is replaced, so an allocation failure
+  // leaves the container as it was.
+  if (i > maxIndex) {
+    if (i - maxIndex == 1) {  // ascending fills append in one step
+      vData->push_back(value);
+      maxIndex = i;
+      ++elementInserted;
+      return;
+    }
+    vData->insert(vData->end(), i - maxIndex, defaultValue);
+    maxIndex = i;
+  } else if (i < minIndex) {
+    vData->insert(vData->begin(), minIndex - i, defaultValue);
+    minIndex = i;
+  }
+  Value& slot = (*vData)[i - minIndex];
+  const Value old = slot;
+  slot = value;
+  if (isDefaultSlot(old))
+    ++elementInserted;
+  else
+    StoredType<TYPE>::destroy(old);
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::compress(unsigned int min, unsigned int max,
+                                      unsigned int nbElements) {
+  // Spans of fewer than 11 ids never switch: too small for the switch to pay.
+  if (max == NO_INDEX || (max - min) < 10) return;
+  const double limitValue = ratio * (double(max) - double(min) + 1.0);
+  switch (state) {
+    case VECT:
+      if (nbElements < limitValue) vecttohash();
+      break;
+    case HASH:
+      // Hysteresis: back to dense only above 1.5 times the limit, so a
+      // workload near one density cannot switch back and forth.
+      if (nbElements > limitValue * 1.5) hashtovect();
+      break;
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      break;
+  }
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::vecttohash() {
+  // Sized for the current count; the reserve means no insert below rehashes,
+  // so nothing can throw once pointers start to move.
+  HashData* table = new HashData(elementInserted);
+  unsigned int newMinIndex = NO_INDEX;
+  unsigned int newMaxIndex = 0;
+  unsigned int count = 0;
+  unsigned int id = minIndex;
+  for (typename VectData::const_iterator it = vData->begin(); it != vData->end(); ++it, ++id) {
+    if (isDefaultSlot(*it)) continue;
+    bool inserted;
+    table->findOrInsert(id, inserted).second = *it;
+    newMinIndex = std::min(newMinIndex, id);
+    newMaxIndex = std::max(newMaxIndex, id);
+    ++count;
+  }
+  minIndex = newMinIndex;
+  maxIndex = newMaxIndex;
+  elementInserted = count;
+  delete vData;  // its default slots only referenced the shared default
+  vData = nullptr;
+  hData = table;
+  state = HASH;
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::hashtovect() {
+  // One pass for the bounds, then the deque is built at its final size and the
+  // values are moved in: the result is the one of vectset() per entry.
+  unsigned int lo = NO_INDEX;
+  unsigned int hi = 0;
+  for (typename HashData::const_iterator it = hData->begin(); it != hData->end(); ++it) {
+    if (isDefaultSlot(it->second)) continue;
+    lo = std::min(lo, it->first);
+    hi = std::max(hi, it->first);
+  }
+  VectData* dense =
+      lo == NO_INDEX ? new VectData() : new VectData(size_t(hi - lo) + 1, defaultValue);
+  unsigned int count = 0;
+  for (typename HashData::const_iterator it = hData->begin(); it != hData->end(); ++it) {
+    const Value v = it->second;
+    if (isDefaultSlot(v)) continue;
+    (*dense)[it->first - lo] = v;
+    ++count;
+  }
+  delete hData;  // entries only: their values now belong to the deque
+  hData = nullptr;
+  vData = dense;
+  minIndex = lo;
+  maxIndex = lo == NO_INDEX ? NO_INDEX : hi;
+  elementInserted = count;
+  state = VECT;
+}
+
+template <typename TYPE>
+typename MutableContainer<TYPE>::ReturnedConstValue MutableContainer<TYPE>::get(
+    unsigned int i) const {
+  if (maxIndex == NO_INDEX) return StoredType<TYPE>::get(defaultValue);
+  switch (state) {
+    case VECT:
+      if (i > maxIndex || i < minIndex) return StoredType<TYPE>::get(defaultValue);
+      return StoredType<TYPE>::get((*vData)[i - minIndex]);
+    case HASH: {
+      const typename HashData::Entry* e = hData->find(i);
+      if (!e) return StoredType<TYPE>::get(defaultValue);
+      const Value v = e->second;
+      return StoredType<TYPE>::get(v);
+    }
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      return StoredType<TYPE>::get(defaultValue);
+  }
+}
+
+template <typename TYPE>
+typename MutableContainer<TYPE>::ReturnedValue MutableContainer<TYPE>::get(
+    unsigned int i, bool& notDefault) const {
+  notDefault = false;
+  if (maxIndex == NO_INDEX) return StoredType<TYPE>::get(defaultValue);
+  switch (state) {
+    case VECT: {
+      if (i > maxIndex || i < minIndex) return StoredType<TYPE>::get(defaultValue);
+      const Value v = (*vData)[i - minIndex];
+      notDefault = !isDefaultSlot(v);
+      return StoredType<TYPE>::get(v);
+    }
+    case HASH: {
+      const typename HashData::Entry* e = hData->find(i);
+      if (!e) return StoredType<TYPE>::get(defaultValue);
+      notDefault = true;
+      const Value v = e->second;
+      return StoredType<TYPE>::get(v);
+    }
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      return StoredType<TYPE>::get(defaultValue);
+  }
+}
+
+template <typename TYPE>
+typename MutableContainer<TYPE>::ReturnedConstValue MutableContainer<TYPE>::getDefault() const {
+  return StoredType<TYPE>::get(defaultValue);
+}
+
+template <typename TYPE>
+bool MutableContainer<TYPE>::hasNonDefaultValue(unsigned int i) const {
+  bool notDefault;
+  get(i, notDefault);
+  return notDefault;
+}
+
+template <typename TYPE>
+Iterator<unsigned int>* MutableContainer<TYPE>::findAll(const TYPE& value, bool equal) const {
+  return findAllValues(value, equal);
+}
+
+template <typename TYPE>
+IteratorValue* MutableContainer<TYPE>::findAllValues(const TYPE& value, bool equal) const {
+  switch (state) {
+    case VECT:
+      return new IteratorVect<TYPE>(value, equal, vData, minIndex);
+    case HASH:
+      return new IteratorHash<TYPE>(value, equal, hData);
+    default:
+      reportBadState(__PRETTY_FUNCTION__);
+      return nullptr;
+  }
+}
+
+}  // namespace vkr
