@@ -5,8 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "vekra/Color.h"
+#include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/Iterator.h"
+#include "vekra/Vector.h"
 
 namespace vkrb {
 namespace {
@@ -30,6 +33,72 @@ bool writeEdgeEnds(JsonWriter& w, const vkr::Graph& root) {
       return false;
   }
   return w.EndArray();
+}
+
+bool writeColor(JsonWriter& w, const vkr::Color& c) {
+  return w.StartArray() && w.Uint(c.getR()) && w.Uint(c.getG()) && w.Uint(c.getB()) &&
+         w.Uint(c.getA()) && w.EndArray();
+}
+
+// Points and sizes: floats widened to double.
+bool writeCoord(JsonWriter& w, const vkr::Coord& p) {
+  return w.StartArray() && w.Double(p.x()) && w.Double(p.y()) && w.Double(p.z()) && w.EndArray();
+}
+
+bool writeElement(JsonWriter& w, int v) { return w.Int(v); }
+bool writeElement(JsonWriter& w, double v) { return w.Double(v); }
+bool writeElement(JsonWriter& w, bool v) { return w.Bool(v); }
+bool writeElement(JsonWriter& w, const std::string& v) { return w.Text(v); }
+bool writeElement(JsonWriter& w, const vkr::Color& v) { return writeColor(w, v); }
+bool writeElement(JsonWriter& w, const vkr::Coord& v) { return writeCoord(w, v); }
+
+template <typename T>
+bool writeVector(JsonWriter& w, const std::vector<T>& values) {
+  if (!w.StartArray()) return false;
+  for (const auto& v : values)  // by value for std::vector<bool>
+    if (!writeElement(w, static_cast<const T&>(v))) return false;
+  return w.EndArray();
+}
+
+// The entry's value, typed by its kind (the set guarantees the C++ type).
+template <typename T, typename Write>
+bool writeHeld(const vkr::DataSet::Entry& e, Write write) {
+  const T* v = e.value<T>();
+  return v != nullptr && write(*v);
+}
+
+bool writeValue(JsonWriter& w, const vkr::DataSet::Entry& e) {
+  typedef vkr::DataSet D;
+  switch (e.kind()) {
+    case D::BOOL: return writeHeld<bool>(e, [&](bool v) { return w.Bool(v); });
+    case D::INT: return writeHeld<int>(e, [&](int v) { return w.Int(v); });
+    case D::UINT: return writeHeld<unsigned int>(e, [&](unsigned int v) { return w.Uint(v); });
+    case D::LONG: return writeHeld<long>(e, [&](long v) { return w.Int64(v); });
+    case D::DOUBLE: return writeHeld<double>(e, [&](double v) { return w.Double(v); });
+    case D::FLOAT: return writeHeld<float>(e, [&](float v) { return w.Double(static_cast<double>(v)); });
+    case D::STRING: return writeHeld<std::string>(e, [&](const std::string& v) { return w.Text(v); });
+    case D::COLOR: return writeHeld<vkr::Color>(e, [&](const vkr::Color& v) { return writeColor(w, v); });
+    case D::COORD:
+    case D::SIZE: return writeHeld<vkr::Coord>(e, [&](const vkr::Coord& v) { return writeCoord(w, v); });
+    case D::DATASET: return writeHeld<D>(e, [&](const D& v) { return writeAttributes(w, v); });
+    case D::INT_VECTOR:
+      return writeHeld<std::vector<int>>(e, [&](const std::vector<int>& v) { return writeVector(w, v); });
+    case D::DOUBLE_VECTOR:
+      return writeHeld<std::vector<double>>(e, [&](const std::vector<double>& v) { return writeVector(w, v); });
+    case D::STRING_VECTOR:
+      return writeHeld<std::vector<std::string>>(
+          e, [&](const std::vector<std::string>& v) { return writeVector(w, v); });
+    case D::BOOL_VECTOR:
+      return writeHeld<std::vector<bool>>(e, [&](const std::vector<bool>& v) { return writeVector(w, v); });
+    case D::COLOR_VECTOR:
+      return writeHeld<std::vector<vkr::Color>>(
+          e, [&](const std::vector<vkr::Color>& v) { return writeVector(w, v); });
+    case D::COORD_VECTOR:
+      return writeHeld<std::vector<vkr::Coord>>(
+          e, [&](const std::vector<vkr::Coord>& v) { return writeVector(w, v); });
+    case D::OTHER: break;
+  }
+  return false;
 }
 
 std::vector<const vkr::Graph*> subGraphsById(const vkr::Graph& g) {
@@ -78,6 +147,18 @@ bool writeGraph(JsonWriter& w, const vkr::Graph& top) {
     open.push_back(OpenGraph{subGraphsById(child), 0});  // current is not used after this
   }
   return true;
+}
+
+bool writeAttributes(JsonWriter& w, const vkr::DataSet& set) {
+  // The set walks its entries in ascending order of their key bytes.
+  if (!w.StartArray()) return false;
+  for (const vkr::DataSet::Entry& e : set) {
+    if (e.kind() == vkr::DataSet::OTHER) continue;  // no text form, as in DataSet::write
+    if (!w.StartObject() || !w.Key("name") || !w.Text(e.key()) || !w.Key("type") ||
+        !w.String(e.typeName().c_str()) || !w.Key("value") || !writeValue(w, e) || !w.EndObject())
+      return false;
+  }
+  return w.EndArray();
 }
 
 bool writeProperties(JsonWriter& w, const vkr::Graph& g) {

@@ -52,7 +52,7 @@ class FileOutputStream {
 };
 
 // Strings are checked as UTF-8 by RapidJSON (kWriteValidateEncodingFlag): a
-// string that is not valid makes the call return false. Text()/TextKey() repair
+// string that is not valid makes the call return false. Text() repairs
 // such bytes before they reach it; String()/Key() take text known to be valid.
 typedef rapidjson::Writer<FileOutputStream, rapidjson::UTF8<>, rapidjson::UTF8<>,
                           rapidjson::CrtAllocator, rapidjson::kWriteValidateEncodingFlag>
@@ -94,7 +94,6 @@ class JsonWriter : private JsonWriterBase {
     appendSanitizedUtf8(repaired, bytes);
     return String(repaired.data(), repaired.size());
   }
-  bool TextKey(std::string_view bytes) { return Text(bytes); }
 
   bool StartObject() {
     prefix(rapidjson::kObjectType);

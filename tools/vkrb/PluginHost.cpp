@@ -1,10 +1,9 @@
 // Plugin folders, loading and the one import the command runs.
 #include "PluginHost.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <new>
 #include <sstream>
