@@ -26,9 +26,10 @@ static_assert(sizeof(EdgeEnds) == 8, "an edge record is two node handles of one 
 
 const char FILENAME_PARAMETER[] = "file::filename";
 
-// The system's message for an error number, with either flavour of strerror_r.
-std::string messageOf(int, const char* buffer) { return buffer; }      // XSI: fills buffer
-std::string messageOf(const char* message, const char*) { return message; }  // GNU: returns it
+// The system's message for an error number, with either flavour of strerror_r
+// (only one of the two overloads is used on a given platform).
+[[maybe_unused]] std::string messageOf(int, const char* buffer) { return buffer; }  // XSI: fills buffer
+[[maybe_unused]] std::string messageOf(const char* message, const char*) { return message; }  // GNU
 
 std::string systemMessage(int err) {
   char buffer[256] = "";
