@@ -1,0 +1,452 @@
+// The property template over the fifteen property classes: defaults, typed
+// setters and their notifications, set-all, erase, value sizes, binary and text
+// forms, type-erased holders.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "PropertyCases.h"
+
+using namespace vkr;
+using namespace proptest;
+
+namespace {
+
+template <class P>
+class PropertyCore : public ::testing::Test {
+ protected:
+  typedef Case<P> C;
+  typedef typename P::NodeValue N;
+  typedef typename P::EdgeValue E;
+
+  void SetUp() override {
+    p = h.root->getLocalProperty<P>("p");
+    q = h.root->getLocalProperty<P>("q");
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(q, nullptr);
+    p->addListener(&log);
+    q->addListener(&log);
+  }
+
+  N nodeA() const { return C::nodeA(h); }
+  E edgeA() const { return C::edgeA(h); }
+
+  std::string nodeBytes(P* prop, node n) const {
+    std::ostringstream os(std::ios::binary);
+    prop->writeNodeValue(os, n);
+    return os.str();
+  }
+  std::string edgeBytes(P* prop, edge e) const {
+    std::ostringstream os(std::ios::binary);
+    prop->writeEdgeValue(os, e);
+    return os.str();
+  }
+  // The binary form of a node (edge) value, written by a scratch property.
+  std::string nodeBytesOf(const N& v) {
+    P* s = h.root->template getLocalProperty<P>("scratch");
+    s->setNodeValue(node(0), v);
+    return nodeBytes(s, node(0));
+  }
+  std::string edgeBytesOf(const E& v) {
+    P* s = h.root->template getLocalProperty<P>("scratch");
+    s->setEdgeValue(edge(0), v);
+    return edgeBytes(s, edge(0));
+  }
+
+  Hierarchy h;
+  P* p = nullptr;
+  P* q = nullptr;
+  EventLog log;
+};
+
+TYPED_TEST_SUITE(PropertyCore, AllProperties, PropertyNames);
+
+TYPED_TEST(PropertyCore, NewPropertyHoldsTheDefaults) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  EXPECT_EQ(TypeParam::propertyTypename, C::typeName);
+  EXPECT_EQ(p->getTypename(), C::typeName);
+  EXPECT_EQ(p->getName(), "p");
+  EXPECT_EQ(p->getGraph(), this->h.root.get());
+  EXPECT_EQ(p->getMetaValueCalculator(), nullptr);
+  EXPECT_EQ(p->getNodeDefaultValue(), C::nodeDefault());
+  EXPECT_EQ(p->getEdgeDefaultValue(), C::edgeDefault());
+  // Also ids beyond the graph's elements report the default.
+  for (unsigned int id : {0u, 5u, 9u, 1000u}) {
+    EXPECT_EQ(N(p->getNodeValue(node(id))), C::nodeDefault()) << "node " << id;
+    EXPECT_EQ(E(p->getEdgeValue(edge(id))), C::edgeDefault()) << "edge " << id;
+  }
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 0u);
+  EXPECT_EQ(p->getNonDefaultDataMemValue(node(0)), nullptr);
+  std::unique_ptr<Iterator<node>> it(p->getNonDefaultValuatedNodes());
+  EXPECT_FALSE(it->hasNext());
+}
+
+TYPED_TEST(PropertyCore, SetValueStoresOnlyNonDefaultsAndNotifiesEveryTime) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  std::vector<EventLog::Entry>& events = this->log.entries;
+
+  p->setNodeValue(node(3), this->nodeA());
+  EXPECT_EQ(events, nodeSetEvents(3));
+  EXPECT_EQ(N(p->getNodeValue(node(3))), this->nodeA());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 1u);
+
+  events.clear();
+  p->setNodeValue(node(3), this->nodeA());  // no change, still notified
+  EXPECT_EQ(events, nodeSetEvents(3));
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 1u);
+
+  events.clear();
+  p->setNodeValue(node(3), C::nodeDefault());
+  EXPECT_EQ(events, nodeSetEvents(3));
+  EXPECT_EQ(N(p->getNodeValue(node(3))), C::nodeDefault());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 0u);
+
+  events.clear();
+  p->setEdgeValue(edge(4), this->edgeA());
+  EXPECT_EQ(events, edgeSetEvents(4));
+  EXPECT_EQ(E(p->getEdgeValue(edge(4))), this->edgeA());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 1u);
+  events.clear();
+  p->setEdgeValue(edge(4), C::edgeDefault());
+  EXPECT_EQ(events, edgeSetEvents(4));
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 0u);
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+}
+
+TYPED_TEST(PropertyCore, SetAllReplacesOneDefaultAndDropsItsOwnValues) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  std::vector<EventLog::Entry>& events = this->log.entries;
+  p->setNodeValue(node(1), this->nodeA());
+  p->setEdgeValue(edge(1), this->edgeA());
+  events.clear();
+
+  p->setAllNodeValue(this->nodeA());
+  EXPECT_EQ(events, setAllNodeEvents());
+  EXPECT_EQ(p->getNodeDefaultValue(), this->nodeA());
+  for (unsigned int i = 0; i < Hierarchy::NODES; ++i) EXPECT_EQ(N(p->getNodeValue(node(i))), this->nodeA());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  // The edge side is untouched.
+  EXPECT_EQ(p->getEdgeDefaultValue(), C::edgeDefault());
+  EXPECT_EQ(E(p->getEdgeValue(edge(1))), this->edgeA());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 1u);
+
+  // The old default is now a value of its own.
+  p->setNodeValue(node(2), C::nodeDefault());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 1u);
+  EXPECT_EQ(N(p->getNodeValue(node(2))), C::nodeDefault());
+
+  events.clear();
+  p->setAllEdgeValue(this->edgeA());
+  EXPECT_EQ(events, setAllEdgeEvents());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 0u);
+  EXPECT_EQ(E(p->getEdgeValue(edge(7))), this->edgeA());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 1u);
+  EXPECT_EQ(p->getNodeDefaultValue(), this->nodeA());
+}
+
+TYPED_TEST(PropertyCore, EraseReturnsToTheDefaultThroughTheSetter) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  std::vector<EventLog::Entry>& events = this->log.entries;
+
+  p->erase(node(5));  // nothing of its own: only the notifications
+  EXPECT_EQ(events, nodeSetEvents(5));
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+
+  p->setNodeValue(node(5), this->nodeA());
+  p->setEdgeValue(edge(5), this->edgeA());
+  events.clear();
+  p->erase(node(5));
+  p->erase(edge(5));
+  std::vector<EventLog::Entry> expected = nodeSetEvents(5);
+  for (const EventLog::Entry& e : edgeSetEvents(5)) expected.push_back(e);
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(N(p->getNodeValue(node(5))), C::nodeDefault());
+  EXPECT_EQ(E(p->getEdgeValue(edge(5))), C::edgeDefault());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 0u);
+}
+
+TYPED_TEST(PropertyCore, ValueSizes) {
+  typedef typename TestFixture::C C;
+  EXPECT_EQ(this->p->nodeValueSize(), C::nodeSize);
+  EXPECT_EQ(this->p->edgeValueSize(), C::edgeSize);
+}
+
+TYPED_TEST(PropertyCore, BinaryValuesRoundTripConsumingExactlyTheirBytes) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* q = this->q;
+  const char SENTINEL = '\x7f';
+
+  // The own value first, then the default, into the same node: the default
+  // read leaves the node without a value of its own.
+  const N nodeValues[] = {this->nodeA(), C::nodeDefault()};
+  for (const N& v : nodeValues) {
+    const std::string bytes = this->nodeBytesOf(v);
+    if (C::nodeSize != 0) {
+      EXPECT_EQ(bytes.size(), C::nodeSize);
+    }
+    std::istringstream in(bytes + SENTINEL, std::ios::binary);
+    this->log.entries.clear();
+    ASSERT_TRUE(q->readNodeValue(in, node(6)));
+    EXPECT_EQ(static_cast<size_t>(in.tellg()), bytes.size());
+    EXPECT_EQ(in.get(), SENTINEL);
+    EXPECT_EQ(N(q->getNodeValue(node(6))), v);
+    EXPECT_EQ(q->numberOfNonDefaultValuatedNodes(), v == C::nodeDefault() ? 0u : 1u);
+    EXPECT_TRUE(this->log.entries.empty());
+  }
+  const E edgeValues[] = {this->edgeA(), C::edgeDefault()};
+  for (const E& v : edgeValues) {
+    const std::string bytes = this->edgeBytesOf(v);
+    if (C::edgeSize != 0) {
+      EXPECT_EQ(bytes.size(), C::edgeSize);
+    }
+    std::istringstream in(bytes + SENTINEL, std::ios::binary);
+    this->log.entries.clear();
+    ASSERT_TRUE(q->readEdgeValue(in, edge(2)));
+    EXPECT_EQ(static_cast<size_t>(in.tellg()), bytes.size());
+    EXPECT_EQ(in.get(), SENTINEL);
+    EXPECT_EQ(E(q->getEdgeValue(edge(2))), v);
+    EXPECT_TRUE(this->log.entries.empty());
+  }
+  EXPECT_EQ(q->numberOfNonDefaultValuatedEdges(), 0u);
+
+  // Defaults: the same forms.
+  this->p->setAllNodeValue(this->nodeA());
+  this->p->setAllEdgeValue(this->edgeA());
+  std::ostringstream os(std::ios::binary);
+  this->p->writeNodeDefaultValue(os);
+  this->p->writeEdgeDefaultValue(os);
+  EXPECT_EQ(os.str(), this->nodeBytesOf(this->nodeA()) + this->edgeBytesOf(this->edgeA()));
+  std::istringstream in(os.str(), std::ios::binary);
+  this->log.entries.clear();
+  ASSERT_TRUE(q->readNodeDefaultValue(in));
+  ASSERT_TRUE(q->readEdgeDefaultValue(in));
+  EXPECT_EQ(in.peek(), EOF);
+  EXPECT_EQ(q->getNodeDefaultValue(), this->nodeA());
+  EXPECT_EQ(q->getEdgeDefaultValue(), this->edgeA());
+  EXPECT_TRUE(this->log.entries.empty());
+}
+
+TYPED_TEST(PropertyCore, ShortBinaryInputFailsAndKeepsThePreviousValue) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* q = this->q;
+  const N a = this->nodeA();
+  const N d = C::nodeDefault();
+  // (value held before, bytes cut short)
+  const std::pair<N, std::string> nodeCases[] = {{d, this->nodeBytesOf(a)}, {a, this->nodeBytesOf(d)}};
+  for (const auto& c : nodeCases) {
+    for (size_t cut = 0; cut < c.second.size(); ++cut) {
+      q->setNodeValue(node(4), c.first);
+      std::istringstream in(c.second.substr(0, cut), std::ios::binary);
+      this->log.entries.clear();
+      EXPECT_FALSE(q->readNodeValue(in, node(4))) << cut << " bytes";
+      EXPECT_EQ(N(q->getNodeValue(node(4))), c.first) << cut << " bytes";
+      EXPECT_TRUE(this->log.entries.empty());
+    }
+  }
+  const E ea = this->edgeA();
+  const E ed = C::edgeDefault();
+  const std::pair<E, std::string> edgeCases[] = {{ed, this->edgeBytesOf(ea)}, {ea, this->edgeBytesOf(ed)}};
+  for (const auto& c : edgeCases) {
+    for (size_t cut = 0; cut < c.second.size(); ++cut) {
+      q->setEdgeValue(edge(4), c.first);
+      std::istringstream in(c.second.substr(0, cut), std::ios::binary);
+      EXPECT_FALSE(q->readEdgeValue(in, edge(4))) << cut << " bytes";
+      EXPECT_EQ(E(q->getEdgeValue(edge(4))), c.first) << cut << " bytes";
+    }
+  }
+
+  // Counted forms: a count promising far more than the input holds.
+  if (C::nodeSize == 0) {
+    std::istringstream in(std::string("\xff\xff\xff\xff", 4) + "abc", std::ios::binary);
+    EXPECT_FALSE(q->readNodeValue(in, node(4)));
+  }
+  if (C::edgeSize == 0) {
+    std::istringstream in(std::string("\xff\xff\xff\xff", 4) + "abc", std::ios::binary);
+    EXPECT_FALSE(q->readEdgeValue(in, edge(4)));
+  }
+
+  // A failed default read changes neither the default nor the own values.
+  q->setNodeValue(node(4), a);
+  const std::string full = this->nodeBytesOf(a);
+  std::istringstream in(full.substr(0, full.size() - 1), std::ios::binary);
+  EXPECT_FALSE(q->readNodeDefaultValue(in));
+  EXPECT_EQ(q->getNodeDefaultValue(), d);
+  EXPECT_EQ(N(q->getNodeValue(node(4))), a);
+  EXPECT_EQ(q->numberOfNonDefaultValuatedNodes(), 1u);
+}
+
+TYPED_TEST(PropertyCore, DefaultReadDropsOwnValuesWithoutNotifications) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  p->setAllNodeValue(this->nodeA());
+  p->setNodeValue(node(1), C::nodeDefault());
+  p->setNodeValue(node(2), C::nodeDefault());
+  p->setAllEdgeValue(this->edgeA());
+  p->setEdgeValue(edge(1), C::edgeDefault());
+  ASSERT_EQ(p->numberOfNonDefaultValuatedNodes(), 2u);
+  ASSERT_EQ(p->numberOfNonDefaultValuatedEdges(), 1u);
+
+  std::istringstream in(this->nodeBytesOf(this->nodeA()) + this->edgeBytesOf(this->edgeA()),
+                        std::ios::binary);
+  this->log.entries.clear();
+  ASSERT_TRUE(p->readNodeDefaultValue(in));
+  ASSERT_TRUE(p->readEdgeDefaultValue(in));
+  EXPECT_TRUE(this->log.entries.empty());
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  EXPECT_EQ(p->numberOfNonDefaultValuatedEdges(), 0u);
+  EXPECT_EQ(N(p->getNodeValue(node(1))), this->nodeA());
+  EXPECT_EQ(E(p->getEdgeValue(edge(1))), this->edgeA());
+  EXPECT_EQ(p->getNodeDefaultValue(), this->nodeA());
+}
+
+TYPED_TEST(PropertyCore, DataMemHoldersCopyValuesAndSetThroughTheSetters) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  typedef TypedValueContainer<N> NodeHolder;
+  typedef TypedValueContainer<E> EdgeHolder;
+  TypeParam* p = this->p;
+  std::vector<EventLog::Entry>& events = this->log.entries;
+  p->setNodeValue(node(1), this->nodeA());
+  p->setEdgeValue(edge(1), this->edgeA());
+
+  std::unique_ptr<DataMem> own(p->getNodeDataMemValue(node(1)));
+  std::unique_ptr<DataMem> dflt(p->getNodeDataMemValue(node(2)));
+  std::unique_ptr<DataMem> dfltHolder(p->getNodeDefaultDataMemValue());
+  std::unique_ptr<DataMem> nonDefault(p->getNonDefaultDataMemValue(node(1)));
+  ASSERT_NE(dynamic_cast<NodeHolder*>(own.get()), nullptr);
+  ASSERT_NE(dynamic_cast<NodeHolder*>(dflt.get()), nullptr);
+  ASSERT_NE(dynamic_cast<NodeHolder*>(dfltHolder.get()), nullptr);
+  ASSERT_NE(dynamic_cast<NodeHolder*>(nonDefault.get()), nullptr);
+  EXPECT_EQ(static_cast<NodeHolder*>(own.get())->value, this->nodeA());
+  EXPECT_EQ(static_cast<NodeHolder*>(dflt.get())->value, C::nodeDefault());
+  EXPECT_EQ(static_cast<NodeHolder*>(dfltHolder.get())->value, C::nodeDefault());
+  EXPECT_EQ(static_cast<NodeHolder*>(nonDefault.get())->value, this->nodeA());
+  EXPECT_EQ(p->getNonDefaultDataMemValue(node(2)), nullptr);
+
+  std::unique_ptr<DataMem> edgeOwn(p->getEdgeDataMemValue(edge(1)));
+  std::unique_ptr<DataMem> edgeDflt(p->getEdgeDefaultDataMemValue());
+  std::unique_ptr<DataMem> edgeNonDefault(p->getNonDefaultDataMemValue(edge(1)));
+  ASSERT_NE(dynamic_cast<EdgeHolder*>(edgeOwn.get()), nullptr);
+  ASSERT_NE(dynamic_cast<EdgeHolder*>(edgeDflt.get()), nullptr);
+  ASSERT_NE(dynamic_cast<EdgeHolder*>(edgeNonDefault.get()), nullptr);
+  EXPECT_EQ(static_cast<EdgeHolder*>(edgeOwn.get())->value, this->edgeA());
+  EXPECT_EQ(static_cast<EdgeHolder*>(edgeDflt.get())->value, C::edgeDefault());
+  EXPECT_EQ(p->getNonDefaultDataMemValue(edge(2)), nullptr);
+
+  // Holders keep their own copies; a value set back to the default has none.
+  p->setNodeValue(node(1), C::nodeDefault());
+  p->setEdgeValue(edge(1), C::edgeDefault());
+  EXPECT_EQ(static_cast<NodeHolder*>(own.get())->value, this->nodeA());
+  EXPECT_EQ(p->getNonDefaultDataMemValue(node(1)), nullptr);
+  EXPECT_EQ(p->getNonDefaultDataMemValue(edge(1)), nullptr);
+
+  events.clear();
+  p->setNodeDataMemValue(node(3), own.get());
+  EXPECT_EQ(events, nodeSetEvents(3));
+  EXPECT_EQ(N(p->getNodeValue(node(3))), this->nodeA());
+  events.clear();
+  p->setEdgeDataMemValue(edge(3), edgeOwn.get());
+  EXPECT_EQ(events, edgeSetEvents(3));
+  EXPECT_EQ(E(p->getEdgeValue(edge(3))), this->edgeA());
+
+  events.clear();
+  p->setAllNodeDataMemValue(own.get());
+  p->setAllEdgeDataMemValue(edgeOwn.get());
+  std::vector<EventLog::Entry> expected = setAllNodeEvents();
+  for (const EventLog::Entry& e : setAllEdgeEvents()) expected.push_back(e);
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(p->getNodeDefaultValue(), this->nodeA());
+  EXPECT_EQ(p->getEdgeDefaultValue(), this->edgeA());
+
+  // A holder of another value type is ignored.
+  TypedValueContainer<long> alien(42);
+  events.clear();
+  p->setNodeDataMemValue(node(4), &alien);
+  p->setAllEdgeDataMemValue(&alien);
+  p->setNodeDataMemValue(node(4), nullptr);
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(p->getEdgeDefaultValue(), this->edgeA());
+}
+
+TYPED_TEST(PropertyCore, TextFormsRoundTripAndFailWithoutNotifying) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  TypeParam* q = this->q;
+  std::vector<EventLog::Entry>& events = this->log.entries;
+  p->setNodeValue(node(1), this->nodeA());
+  p->setEdgeValue(edge(1), this->edgeA());
+
+  const std::string nodeText = p->getNodeStringValue(node(1));
+  const std::string edgeText = p->getEdgeStringValue(edge(1));
+  events.clear();
+  ASSERT_TRUE(q->setNodeStringValue(node(1), nodeText)) << nodeText;
+  ASSERT_TRUE(q->setEdgeStringValue(edge(1), edgeText)) << edgeText;
+  std::vector<EventLog::Entry> expected = nodeSetEvents(1);
+  for (const EventLog::Entry& e : edgeSetEvents(1)) expected.push_back(e);
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(N(q->getNodeValue(node(1))), this->nodeA());
+  EXPECT_EQ(E(q->getEdgeValue(edge(1))), this->edgeA());
+
+  // The default texts parse back to the defaults.
+  events.clear();
+  ASSERT_TRUE(q->setAllNodeStringValue(p->getNodeDefaultStringValue()));
+  ASSERT_TRUE(q->setAllEdgeStringValue(p->getEdgeDefaultStringValue()));
+  expected = setAllNodeEvents();
+  for (const EventLog::Entry& e : setAllEdgeEvents()) expected.push_back(e);
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(q->getNodeDefaultValue(), C::nodeDefault());
+  EXPECT_EQ(q->getEdgeDefaultValue(), C::edgeDefault());
+  EXPECT_EQ(q->numberOfNonDefaultValuatedNodes(), 0u);
+
+  // A valid set-all text drops every own value of its kind.
+  p->setNodeValue(node(2), this->nodeA());
+  ASSERT_TRUE(p->setAllNodeStringValue(nodeText));
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  EXPECT_EQ(N(p->getNodeValue(node(7))), this->nodeA());
+  EXPECT_EQ(p->getNodeDefaultStringValue(), nodeText);
+
+  q->setNodeValue(node(1), this->nodeA());
+  q->setEdgeValue(edge(1), this->edgeA());
+  events.clear();
+  if (C::badNodeText != nullptr) {
+    EXPECT_FALSE(q->setNodeStringValue(node(1), C::badNodeText));
+    EXPECT_FALSE(q->setAllNodeStringValue(C::badNodeText));
+    EXPECT_EQ(N(q->getNodeValue(node(1))), this->nodeA());
+    EXPECT_EQ(q->getNodeDefaultValue(), C::nodeDefault());
+  }
+  if (C::badEdgeText != nullptr) {
+    EXPECT_FALSE(q->setEdgeStringValue(edge(1), C::badEdgeText));
+    EXPECT_FALSE(q->setAllEdgeStringValue(C::badEdgeText));
+    EXPECT_EQ(E(q->getEdgeValue(edge(1))), this->edgeA());
+    EXPECT_EQ(q->getEdgeDefaultValue(), C::edgeDefault());
+  }
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
