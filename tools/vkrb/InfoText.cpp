@@ -43,6 +43,13 @@ GraphList graphsInOrder(const vkr::Graph& root) {
   return list;
 }
 
+// Columns a valid UTF-8 text takes, counting one per code point.
+std::size_t displayWidth(const std::string& text) {
+  std::size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
 std::string indent(unsigned int level) { return std::string(2 * level, ' '); }
 
 std::string counted(unsigned long n, const char* what) {
@@ -137,13 +144,13 @@ std::string valueText(const vkr::DataSet::Entry& e) {
 void writeEntries(std::ostream& os, const vkr::DataSet& set, unsigned int level) {
   std::size_t keyWidth = 0, typeWidth = 0;
   for (const vkr::DataSet::Entry& e : set) {
-    keyWidth = std::max(keyWidth, printable(e.key()).size());
+    keyWidth = std::max(keyWidth, displayWidth(printable(e.key())));
     typeWidth = std::max(typeWidth, e.typeName().size());
   }
   for (const vkr::DataSet::Entry& e : set) {
     if (e.kind() == vkr::DataSet::OTHER) continue;
     const std::string key = printable(e.key());
-    os << indent(level) << key << std::string(keyWidth - key.size() + 2, ' ');
+    os << indent(level) << key << std::string(keyWidth - displayWidth(key) + 2, ' ');
     if (e.kind() == vkr::DataSet::DATASET) {
       const vkr::DataSet* nested = e.value<vkr::DataSet>();
       os << e.typeName() << (nested && nested->empty() ? " (empty)" : "") << "\n";

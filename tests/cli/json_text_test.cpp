@@ -1,0 +1,188 @@
+// The text helpers and the JSON writer of the vkrb command, in process.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "JsonDump.h"
+#include "JsonWriter.h"
+#include "Text.h"
+#include "vekra/DataSet.h"
+#include "vekra/Graph.h"
+#include "vekra/GraphAbstract.h"
+
+namespace {
+
+const std::string FFFD = "\xEF\xBF\xBD";
+
+struct Utf8Case {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+TEST(Utf8Repair, ReplacesEachInvalidByteAndKeepsValidText) {
+  const Utf8Case cases[] = {
+      {"ascii", "plain text", "plain text"},
+      {"nul is valid", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"two bytes", "\xC3\xA9", "\xC3\xA9"},
+      {"three bytes", "\xE2\x82\xAC", "\xE2\x82\xAC"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"largest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+      {"lone continuation", "a\x80z", "a" + FFFD + "z"},
+      {"overlong two", "\xC0\x80", FFFD + FFFD},
+      {"overlong three", "\xE0\x80\x80", FFFD + FFFD + FFFD},
+      {"surrogate", "\xED\xA0\x80", FFFD + FFFD + FFFD},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD},
+      {"F5 lead", "\xF5", FFFD},
+      {"cut at the end", "ok\xE2\x82", "ok" + FFFD + FFFD},
+      {"cut before ascii", "\xE2\x82" "A", FFFD + FFFD + "A"},
+      {"valid after invalid", "\xFF\xC3\xA9", FFFD + "\xC3\xA9"},
+  };
+  for (const Utf8Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    vkrb::appendSanitizedUtf8(out, c.in);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(vkrb::isValidUtf8(c.in), c.in == c.out);
+    EXPECT_TRUE(vkrb::isValidUtf8(out));
+  }
+}
+
+TEST(DoubleText, ShortestRoundTripAndNonFiniteNames) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0, "0"},
+      {-0.0, "-0"},
+      {1.5, "1.5"},
+      {0.1, "0.1"},
+      {static_cast<double>(0.1f), "0.10000000149011612"},
+      {1e21, "1e+21"},
+      {123456789012.0, "123456789012"},
+      {5e-324, "5e-324"},
+      {DBL_MAX, "1.7976931348623157e+308"},
+      {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {HUGE_VAL, "inf"},
+      {-HUGE_VAL, "-inf"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(vkrb::formatDouble(value), text);
+}
+
+TEST(DoubleText, ReadsBackToTheSameBits) {
+  std::mt19937_64 random(20120713);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (!std::isfinite(d)) continue;
+    const std::string text = vkrb::formatDouble(d);
+    ASSERT_LT(text.size(), vkrb::DOUBLE_TEXT_SIZE);
+    const double back = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0) << text;
+  }
+}
+
+// What a writer callback prints, read back from a memory FILE.
+template <typename Write>
+std::string written(Write write, bool* ok = nullptr) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&data, &size);
+  bool result;
+  {
+    vkrb::FileOutputStream os(f);
+    vkrb::JsonWriter w(os);
+    result = write(w);
+    os.Flush();
+    result = result && os.good();
+  }
+  std::fclose(f);
+  std::string text(data, size);
+  std::free(data);
+  if (ok) *ok = result;
+  return text;
+}
+
+TEST(JsonWriter, SpacedSeparatorsNumbersAndStrings) {
+  bool ok = false;
+  const std::string text = written(
+      [](vkrb::JsonWriter& w) {
+        return w.StartObject() && w.Key("a") && w.StartArray() && w.Double(0.5) && w.Double(-HUGE_VAL) &&
+               w.Double(std::nan("")) && w.Int64(-9000000000) && w.Uint(4294967295u) && w.EndArray() &&
+               w.Key("s") && w.Text(std::string("q\"\\\n\x01\0\xFF", 7)) && w.Key("e") && w.StartObject() &&
+               w.EndObject() && w.EndObject();
+      },
+      &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(text,
+            "{\"a\": [0.5, \"-inf\", \"nan\", -9000000000, 4294967295], "
+            "\"s\": \"q\\\"\\\\\\n\\u0001\\u0000" + FFFD + "\", \"e\": {}}");
+}
+
+TEST(JsonWriter, RefusesInvalidUtf8GivenAsValidText) {
+  bool ok = true;
+  written([](vkrb::JsonWriter& w) { return w.String("\xFF", 1); }, &ok);
+  EXPECT_FALSE(ok);
+}
+
+TEST(JsonDump, FailedOutputIsReported) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  std::vector<vkr::node> nodes;
+  g->addNodes(100000, nodes);  // more than one buffer of output
+  EXPECT_FALSE(vkrb::dumpGraphJson(*g, full));
+  std::fclose(full);
+}
+
+std::string dumped(const vkr::Graph& g) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&data, &size);
+  const bool ok = vkrb::dumpGraphJson(g, f);
+  std::fclose(f);
+  std::string text(data, size);
+  std::free(data);
+  EXPECT_TRUE(ok);
+  return text;
+}
+
+TEST(JsonDump, EntriesWithoutTextFormAreLeftOut) {
+  struct Opaque {
+    int x;
+  };
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  g->getAttributes().set("opaque", Opaque{1});
+  g->getAttributes().setSize("size", vkr::Coord(1.f, 2.f, 0.1f));
+  g->getAttributes().set("bools", std::vector<bool>{true, false});
+  EXPECT_EQ(dumped(*g),
+            "{\"nodes\": 0, \"edges\": [], \"graph\": {\"id\": 0, \"attributes\": ["
+            "{\"name\": \"bools\", \"type\": \"vector<bool>\", \"value\": [true, false]}, "
+            "{\"name\": \"size\", \"type\": \"size\", \"value\": [1, 2, 0.10000000149011612]}], "
+            "\"properties\": [], \"subgraphs\": []}}\n");
+}
+
+TEST(JsonDump, DeepHierarchyNeedsNoRecursion) {
+  const unsigned int DEPTH = 20000;
+  std::unique_ptr<vkr::Graph> root(vkr::newGraph());
+  vkr::Graph* g = root.get();
+  for (unsigned int id = 1; id <= DEPTH; ++id) {
+    g = dynamic_cast<vkr::GraphAbstract*>(g)->addSubGraph(id);
+    ASSERT_NE(g, nullptr);
+  }
+  const std::string text = dumped(*root);
+  const std::string innermost = "{\"id\": " + std::to_string(DEPTH) +
+                                ", \"nodes\": [], \"edges\": [], \"attributes\": [], \"properties\": [], "
+                                "\"subgraphs\": []}";
+  EXPECT_NE(text.find(innermost + "]}]}"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 4), "]}}\n");
+}
+
+}  // namespace

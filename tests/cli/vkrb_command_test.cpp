@@ -1,0 +1,291 @@
+// End-to-end tests of the vkrb command: the real binary, the plugin loaded
+// from the build's plugin folder, input files written by the tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "RunVkrb.h"
+#include "VkrbBuilder.h"
+
+namespace {
+
+TempFolder& folder() {
+  static TempFolder f;
+  return f;
+}
+
+// 4 nodes, 3 edges; subgraphs 3 and 1 below the root (created in that order)
+// and 2 below 1; attribute records out of graph order; no properties.
+VkrbBuilder smallFileUpTo(bool wholeFile) {
+  VkrbBuilder b;
+  b.header(4, 3).edge(0, 1).edge(1, 2).edge(3, 0);
+  b.u32(3).subgraph(3, 0, {{2, 3}}, {});
+  if (!wholeFile) return b;
+  b.subgraph(1, 0, {{0, 1}, {3, 3}}, {{0, 0}});
+  b.subgraph(2, 1, {{1, 1}}, {});
+  b.noProperties();
+  b.attributes(2, "()");
+  b.attributes(0,
+               "((string \"title\" \"say \\\"hi\\\"\")(double \"w\" 0.1)(float \"f\" 0.1)"
+               "(double \"n\" nan)(int \"z\" 1)(int \"\xC3\xA9\" 2)(int \"\xFF\" 3)"
+               "(color \"c\" (1,2,3,4))(string \"t\" \"a\nb\")(DataSet \"d\" ((bool \"b\" false))))");
+  b.attributes(3, "((coord \"p\" (0.5,-1,2)))");
+  b.attributes(1, "((vector<int> \"v\" (1, -2)))");
+  return b;
+}
+
+std::string smallFile() { return smallFileUpTo(true).data(); }
+
+// Keys sort by unsigned bytes ("z" < "\xC3\xA9" < "\xFF"); the invalid byte
+// 0xFF prints as U+FFFD; a float is widened; NaN is a string.
+const char SMALL_FILE_JSON[] =
+    "{\"nodes\": 4, \"edges\": [[0, 1], [1, 2], [3, 0]], \"graph\": {\"id\": 0, \"attributes\": ["
+    "{\"name\": \"c\", \"type\": \"color\", \"value\": [1, 2, 3, 4]}, "
+    "{\"name\": \"d\", \"type\": \"DataSet\", \"value\": [{\"name\": \"b\", \"type\": \"bool\", \"value\": false}]}, "
+    "{\"name\": \"f\", \"type\": \"float\", \"value\": 0.10000000149011612}, "
+    "{\"name\": \"n\", \"type\": \"double\", \"value\": \"nan\"}, "
+    "{\"name\": \"t\", \"type\": \"string\", \"value\": \"a\\nb\"}, "
+    "{\"name\": \"title\", \"type\": \"string\", \"value\": \"say \\\"hi\\\"\"}, "
+    "{\"name\": \"w\", \"type\": \"double\", \"value\": 0.1}, "
+    "{\"name\": \"z\", \"type\": \"int\", \"value\": 1}, "
+    "{\"name\": \"\xC3\xA9\", \"type\": \"int\", \"value\": 2}, "
+    "{\"name\": \"\xEF\xBF\xBD\", \"type\": \"int\", \"value\": 3}], "
+    "\"properties\": [], \"subgraphs\": ["
+    "{\"id\": 1, \"nodes\": [0, 1, 3], \"edges\": [0], "
+    "\"attributes\": [{\"name\": \"v\", \"type\": \"vector<int>\", \"value\": [1, -2]}], \"properties\": [], "
+    "\"subgraphs\": [{\"id\": 2, \"nodes\": [1], \"edges\": [], \"attributes\": [], \"properties\": [], "
+    "\"subgraphs\": []}]}, "
+    "{\"id\": 3, \"nodes\": [2, 3], \"edges\": [], "
+    "\"attributes\": [{\"name\": \"p\", \"type\": \"coord\", \"value\": [0.5, -1, 2]}], \"properties\": [], "
+    "\"subgraphs\": []}]}}\n";
+
+const char EMPTY_GRAPH_JSON[] =
+    "{\"nodes\": 0, \"edges\": [], \"graph\": {\"id\": 0, \"attributes\": [], \"properties\": [], "
+    "\"subgraphs\": []}}\n";
+
+TEST(VkrbDump, PrintsTheWholeDocumentOfASmallFile) {
+  const RunResult r = runVkrb({"dump", folder().write("small.vkrb", smallFile())});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, SMALL_FILE_JSON);
+}
+
+TEST(VkrbDump, ShortestFileIsTheEmptyGraph) {
+  const RunResult r = runVkrb({"dump", folder().write("shortest.vkrb", VkrbBuilder::shortestFile().data())});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, EMPTY_GRAPH_JSON);
+}
+
+TEST(VkrbDump, PartialPrintsWhatWasImportedAndFails) {
+  // Cut inside the record of the second subgraph: the first one stays.
+  const std::size_t cut = smallFileUpTo(false).size() + 6;
+  const std::string path = folder().write("cut-in-subgraphs.vkrb", smallFileUpTo(true).truncated(cut));
+  const RunResult r = runVkrb({"dump", "--partial", path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_EQ(r.out,
+            "{\"nodes\": 4, \"edges\": [[0, 1], [1, 2], [3, 0]], \"graph\": {\"id\": 0, \"attributes\": [], "
+            "\"properties\": [], \"subgraphs\": [{\"id\": 3, \"nodes\": [2, 3], \"edges\": [], "
+            "\"attributes\": [], \"properties\": [], \"subgraphs\": []}]}}\n");
+
+  const RunResult without = runVkrb({"dump", path});
+  EXPECT_EQ(without.status, 1);
+  EXPECT_EQ(without.out, "");
+}
+
+TEST(VkrbDump, PartialAfterABadHeaderIsTheEmptyGraph) {
+  VkrbBuilder b;
+  b.header(4, 0, VkrbBuilder::MAGIC, 2).noSubgraphs().noProperties().attributes(0);
+  const RunResult r = runVkrb({"--partial", "dump", folder().write("major2.vkrb", b.data())});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, EMPTY_GRAPH_JSON);
+}
+
+TEST(VkrbInfo, ShowsCountsTreePropertiesAndAttributes) {
+  const std::string path = folder().write("small-info.vkrb", smallFile());
+  const RunResult r = runVkrb({"info", path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), path + ": 4 nodes, 3 edges, 3 subgraphs\n");
+  EXPECT_NE(r.out.find("subgraph tree:\n"
+                       "  graph 0: 4 nodes, 3 edges\n"
+                       "    graph 1: 3 nodes, 1 edge\n"
+                       "      graph 2: 1 node, 0 edges\n"
+                       "    graph 3: 2 nodes, 0 edges\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("graph 3:\n  properties: none\n  attributes:\n    p  coord  (0.5,-1,2)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("graph 2:\n  properties: none\n  attributes: none\n"), std::string::npos) << r.out;
+  // Key, type and value text of a root attribute, in aligned columns.
+  const std::size_t title = r.out.find("\n    title  string ");
+  ASSERT_NE(title, std::string::npos) << r.out;
+  const std::string line = r.out.substr(title + 1, r.out.find('\n', title + 1) - title - 1);
+  EXPECT_EQ(line.substr(line.find('"')), "\"say \\\"hi\\\"\"");
+}
+
+// A failed import: status 1, nothing on standard output, and exactly one
+// line on standard error (the plugin's own message is not repeated).
+struct FailureCase {
+  const char* name;
+  std::string bytes;  // the file's content; absent file when null below
+  bool absent;
+  std::string reason;  // the line after "vkrb: cannot import PATH: "
+};
+
+std::vector<FailureCase> failureCases() {
+  const std::string whole = smallFile();
+  VkrbBuilder swapped, minor1, withProperty;
+  swapped.header(4, 3, 0x1B4C7922u);
+  minor1.header(4, 3, VkrbBuilder::MAGIC, 1, 1);
+  const std::string truncated = "the file is truncated or malformed";
+  return {
+      {"missing", "", true, ""},
+      {"empty", "", false, truncated},
+      {"header15", whole.substr(0, 15), false, truncated},
+      {"swappedMagic", swapped.data() + whole.substr(16), false, "file is not compatible"},
+      {"minor1", minor1.data() + whole.substr(16), false, "file is not compatible"},
+      {"cutInEdges", whole.substr(0, 16 + 8 + 5), false, truncated},
+      {"noClosingParen", whole.substr(0, whole.size() - 1), false, truncated},
+  };
+}
+
+TEST(VkrbFailure, OneReasonLineAndStatus1) {
+  for (const FailureCase& c : failureCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        c.absent ? folder().path("absent.vkrb") : folder().write(std::string(c.name) + ".vkrb", c.bytes);
+    for (const char* command : {"info", "dump"}) {
+      const RunResult r = runVkrb({command, path});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      const std::string expected = c.absent ? "vkrb: " + path + ": No such file or directory"
+                                            : "vkrb: cannot import " + path + ": " + c.reason;
+      EXPECT_EQ(r.errLines(), std::vector<std::string>{expected}) << r.err;
+    }
+  }
+}
+
+TEST(VkrbUsage, WrongUsageIsStatus2WithAHint) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"frob"},
+      {"info"},
+      {"dump", "a.vkrb", "b.vkrb"},
+      {"plugins", "a.vkrb"},
+      {"--frob", "info", "a.vkrb"},
+      {"info", "a.vkrb", "--plugins"},
+      {"--plugins=", "plugins"},
+      {"--partial", "info", "a.vkrb"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const RunResult r = runVkrb(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::vector<std::string> lines = r.errLines();
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines[0].rfind("vkrb: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[1].find("vkrb --help"), std::string::npos) << lines[1];
+  }
+}
+
+TEST(VkrbUsage, HelpAndVersionGoToStandardOutput) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"info", "--help"}}) {
+    const RunResult r = runVkrb(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage: vkrb", 0), 0u) << r.out;
+    for (const char* word : {"info FILE", "dump FILE", "plugins", "--plugins DIR", "--partial", "--version"})
+      EXPECT_NE(r.out.find(word), std::string::npos) << word;
+  }
+  const RunResult v = runVkrb({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.err, "");
+  EXPECT_EQ(v.out.rfind("vkrb ", 0), 0u);
+  EXPECT_EQ(v.out.find('\n'), v.out.size() - 1);
+}
+
+// The "  key: value" lines of one plugin's block of `vkrb plugins`.
+std::map<std::string, std::string> pluginBlock(const std::string& out, const std::string& name) {
+  std::map<std::string, std::string> fields;
+  std::size_t pos = out.find(name + "\n");
+  if (pos == std::string::npos) return fields;
+  pos += name.size() + 1;
+  while (pos < out.size() && out.compare(pos, 2, "  ") == 0) {
+    const std::size_t end = out.find('\n', pos);
+    const std::string line = out.substr(pos + 2, end - pos - 2);
+    const std::size_t colon = line.find(':');
+    fields[line.substr(0, colon)] = line.substr(line.find_first_not_of(' ', colon + 1));
+    pos = end + 1;
+  }
+  return fields;
+}
+
+TEST(VkrbPlugins, ListsTheImportWithItsMetadata) {
+  const RunResult r = runVkrb({"plugins"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  std::map<std::string, std::string> f = pluginBlock(r.out, "VKRB Import");
+  EXPECT_EQ(f["group"], "File");
+  EXPECT_EQ(f["category"], "Import");
+  EXPECT_EQ(f["release"], "1.0");
+  EXPECT_EQ(f["date"], "13/07/2012");
+  EXPECT_EQ(f["info"], "Reads a graph in Vekra binary format");
+  EXPECT_EQ(f["icon"], ":/vkrb/vkrb_icon.png");
+  EXPECT_EQ(f["extensions"], "vkrb");
+  ASSERT_FALSE(f["library"].empty()) << r.out;
+  EXPECT_TRUE(std::filesystem::equivalent(f["library"],
+                                          std::filesystem::path(VEKRA_PLUGIN_DIR) / "libvkrbimport.so"))
+      << f["library"];
+}
+
+TEST(VkrbPlugins, CommandLineFolderThenEnvironmentThenBuiltIn) {
+  const std::string sample = folder().write("plugins-order.vkrb", VkrbBuilder::shortestFile().data());
+  std::filesystem::create_directories(folder().path("no-plugins"));
+  const std::string none = folder().path("no-plugins");
+
+  const RunResult fromEnvEmpty = runVkrb({"info", sample}, {{"VEKRA_PLUGIN_PATH", none.c_str()}});
+  EXPECT_EQ(fromEnvEmpty.status, 1);
+  ASSERT_EQ(fromEnvEmpty.errLines().size(), 1u) << fromEnvEmpty.err;
+  EXPECT_NE(fromEnvEmpty.err.find("no plugin reads VKRB files"), std::string::npos);
+
+  const RunResult optionWins =
+      runVkrb({"--plugins", VEKRA_PLUGIN_DIR, "info", sample}, {{"VEKRA_PLUGIN_PATH", none.c_str()}});
+  EXPECT_EQ(optionWins.status, 0) << optionWins.err;
+
+  const RunResult optionEmpty = runVkrb({"--plugins", none, "info", sample});
+  EXPECT_EQ(optionEmpty.status, 1);
+
+  const std::string emptyEntryMeansBuiltIn = none + ":";
+  const RunResult builtIn = runVkrb({"info", sample}, {{"VEKRA_PLUGIN_PATH", emptyEntryMeansBuiltIn.c_str()}});
+  EXPECT_EQ(builtIn.status, 0) << builtIn.err;
+
+  const RunResult listNone = runVkrb({"plugins", "--plugins", none});
+  EXPECT_EQ(listNone.status, 0);
+  EXPECT_EQ(listNone.out, "no plugins found in: " + none + "\n");
+}
+
+TEST(VkrbSample, TheDemoFileImportsWithItsHierarchyAndAttributes) {
+  const std::string path = folder().path("sample.vkrb");
+  const std::string cmd = std::string(VEKRA_SAMPLE_BINARY) + " " + path + " > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const RunResult r = runVkrb({"dump", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("{\"nodes\": 10, \"edges\": [[0, 1], ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\"subgraphs\": [{\"id\": 1, "), std::string::npos);
+  EXPECT_NE(r.out.find("\"subgraphs\": [{\"id\": 2, "), std::string::npos);
+  EXPECT_NE(r.out.find("\"value\": \"sample \\\"ring\\\" graph\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"type\": \"DataSet\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"type\": \"color\""), std::string::npos);
+  const RunResult info = runVkrb({"info", path});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_NE(info.out.find(": 10 nodes, 12 edges, 2 subgraphs\n"), std::string::npos) << info.out;
+}
+
+}  // namespace
