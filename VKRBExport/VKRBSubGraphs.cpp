@@ -54,7 +54,9 @@ vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id) {
 
 bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count) {
   if (!readU32(in, count)) return false;
-  // The block has a fixed size, whatever the counts of the file say.
+  if (count == 0) return true;
+  // One block for every range list of the section; its size is fixed,
+  // whatever the counts of the file say.
   std::unique_ptr<IdRange[]> block(new IdRange[VKRB_BLOCK_RECORDS]);
   for (unsigned int i = 0; i < count; ++i) {
     unsigned int ids[2];  // subgraph id, parent id

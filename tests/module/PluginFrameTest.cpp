@@ -1,6 +1,7 @@
 // The plugin frame: metadata, the file parameter, creation through the
 // factory and the registry, the icon resource, and what the built module
 // library exports.
+#include <dlfcn.h>
 #include <elf.h>
 
 #include <QByteArray>
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ImportHarness.h"
 #include "VKRBExportImport.h"
+#include "VkrbBuilder.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/PluginContext.h"
@@ -193,8 +196,10 @@ std::set<std::string> exportedSymbols(const std::string& path) {
   return names;
 }
 
+const std::string MODULE_PATH = std::string(VEKRA_PLUGIN_DIR) + "/libvkrbimport.so";
+
 TEST(VKRBImportModuleLibrary, ExportsExactlyTheFactoryAndTheResourceFunctions) {
-  const std::string module = std::string(VEKRA_PLUGIN_DIR) + "/libvkrbimport.so";
+  const std::string& module = MODULE_PATH;
   std::set<std::string> symbols = exportedSymbols(module);
   ASSERT_FALSE(symbols.empty()) << "cannot read the dynamic symbols of " << module;
   // Symbols every shared object gets from the toolchain.
@@ -205,6 +210,41 @@ TEST(VKRBImportModuleLibrary, ExportsExactlyTheFactoryAndTheResourceFunctions) {
       "_Z34qCleanupResources_VKRBExportImportv",  // qCleanupResources_VKRBExportImport()
   };
   EXPECT_EQ(symbols, expected);
+}
+
+// The built library on its own, as a host loads it: its factory creates
+// imports that the host's types recognise, and an import through it hands its
+// ranges to the host as runs (a range over the whole id space would otherwise
+// take minutes). The library stays loaded: the registry may keep its factory.
+TEST(VKRBImportModuleLibrary, LoadedLibraryImportsThroughItsFactory) {
+  void* library = dlopen(MODULE_PATH.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  auto* factory = static_cast<vkr::FactoryInterface*>(dlsym(library, "VKRBImportFactoryInitializer"));
+  ASSERT_NE(factory, nullptr);
+  ASSERT_NE(dlsym(library, "_Z31qInitResources_VKRBExportImportv"), nullptr);
+
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  VkrbBuilder b;
+  b.header(4, 2).edge(0, 1).edge(2, 3);
+  b.u32(1).subgraph(1, 0, {{0, 0xFFFFFFFFu}}, {{0, 0xFFFFFFFFu}});
+  b.noProperties().attributes(0).attributes(1, "((int \"n\" 3))");
+  TempFile file(b.data());
+  vkr::DataSet parameters;
+  parameters.set<std::string>("file::filename", file.path());
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(g.get(), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(factory->createPluginObject(&context));
+  auto* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
+  ASSERT_NE(import, nullptr);
+  EXPECT_EQ(import->name(), "VKRB Import");
+  ASSERT_TRUE(import->importGraph()) << progress.error();
+  vkr::Graph* sub = g->findDescendantGraph(1);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->numberOfNodes(), 4u);
+  EXPECT_EQ(sub->numberOfEdges(), 2u);
+  int n = 0;
+  EXPECT_TRUE(sub->getAttributes().get<int>("n", n));
+  EXPECT_EQ(n, 3);
 }
 
 }  // namespace
