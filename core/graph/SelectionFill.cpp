@@ -1,9 +1,57 @@
-// Placeholder until the property layer provides the selection fill: adds
-// nothing. The property layer replaces this body.
+// Selection fill of a new subgraph: the elements of the parent that the
+// selection marks true. With a false default only the selection's own values
+// are visited; with a true default every element of the parent is.
 #include "SelectionFill.h"
 
-namespace vkr {
+#include <vector>
 
-void fillSubGraphFromSelection(GraphAbstract*, BooleanProperty*) {}
+#include "vekra/BooleanProperty.h"
+#include "vekra/GraphAbstract.h"
+
+namespace vkr {
+namespace {
+
+// Delivers a vector of handles; what addNodes/addEdges read.
+template <class ELT>
+class VectorIterator : public Iterator<ELT> {
+ public:
+  explicit VectorIterator(const std::vector<ELT>& v) : v(v), i(0) {}
+  ELT next() override { return v[i++]; }
+  bool hasNext() override { return i < v.size(); }
+
+ private:
+  const std::vector<ELT>& v;
+  size_t i;
+};
+
+}  // namespace
+
+void fillSubGraphFromSelection(GraphAbstract* sub, BooleanProperty* selection) {
+  const Graph* parent = sub->getSuperGraph();
+  if (parent == nullptr || selection == nullptr) return;
+
+  std::vector<node> nodes;
+  Iterator<node>* itN = selection->getNodeDefaultValue() ? parent->getNodes()
+                                                         : selection->getNonDefaultValuatedNodes(parent);
+  while (itN->hasNext()) {
+    const node n = itN->next();
+    if (selection->getNodeValue(n) && parent->isElement(n)) nodes.push_back(n);
+  }
+  delete itN;
+
+  std::vector<edge> edges;
+  Iterator<edge>* itE = selection->getEdgeDefaultValue() ? parent->getEdges()
+                                                         : selection->getNonDefaultValuatedEdges(parent);
+  while (itE->hasNext()) {
+    const edge e = itE->next();
+    if (selection->getEdgeValue(e) && parent->isElement(e)) edges.push_back(e);
+  }
+  delete itE;
+
+  VectorIterator<node> addN(nodes);
+  sub->addNodes(&addN);
+  VectorIterator<edge> addE(edges);
+  sub->addEdges(&addE);
+}
 
 }  // namespace vkr
