@@ -72,11 +72,10 @@ class VKRBImport : public vkr::ImportModule {
   std::string vekraRelease() const override { return "4.5"; }
   std::list<std::string> fileExtensions() const override { return std::list<std::string>(1, "vkrb"); }
 
-  // Reads the whole file; true when every section was read. On the first
-  // failure it returns false at once, leaving in the graph what was created.
-  // Refuses (false, with an error text) a target graph that already holds
-  // nodes or edges. An unsatisfiable node count in the header propagates as
-  // std::bad_alloc.
+  // Reads the whole file into an empty target graph: true when every section
+  // was read, else false at once, leaving in the graph what was created (an
+  // unsatisfiable node count in the header propagates as std::bad_alloc).
+  // A target holding elements is refused with an error text.
   bool importGraph() override;
 
  private:
