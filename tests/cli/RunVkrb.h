@@ -45,7 +45,9 @@ typedef std::map<std::string, const char*> EnvChanges;
 
 // Runs the vkrb binary with args, standard input closed, and waits for it.
 // VEKRA_PLUGIN_PATH is unset unless env sets it, so the built-in folder is used.
-inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = {}) {
+// A non-zero addressSpaceKiB runs it through the shell under that ulimit -v.
+inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = {},
+                         unsigned long addressSpaceKiB = 0) {
   env.emplace("VEKRA_PLUGIN_PATH", nullptr);
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
@@ -55,7 +57,10 @@ inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = 
   for (const auto& [name, value] : env)
     if (value) envStrings.push_back(name + "=" + value);
 
-  std::vector<std::string> argStrings{VEKRA_VKRB_BINARY};
+  std::vector<std::string> argStrings;
+  if (addressSpaceKiB != 0)
+    argStrings = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\""};
+  argStrings.push_back(VEKRA_VKRB_BINARY);
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv, envp;
   for (std::string& a : argStrings) argv.push_back(a.data());
