@@ -162,7 +162,11 @@ bool writeAttributes(JsonWriter& w, const vkr::DataSet& set) {
 }
 
 bool writeProperties(JsonWriter& w, const vkr::Graph& g) {
-  (void)g;  // for each of g.getLocalPropertyNames(): writeProperty(w, *g.findProperty(name))
+  // A PROPERTY object needs the typed values of the property classes, which
+  // the import does not create yet. When it does, this array holds
+  // writeProperty(w, *g.findProperty(name)) for each of
+  // g.getLocalPropertyNames(), which come ascending by their bytes.
+  (void)g;
   return w.StartArray() && w.EndArray();
 }
 
