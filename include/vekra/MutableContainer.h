@@ -28,6 +28,9 @@ struct MutableContainerInspector;  // white-box access for the container's tests
 template <typename TYPE>
 class MutableContainer {
   friend struct MutableContainerInspector;
+  // set() screens the density rule with integer bounds valid in this range.
+  static_assert(StoredType<TYPE>::ratio >= 1.0 / 13.0 && StoredType<TYPE>::ratio <= 0.5,
+                "density threshold outside the range the container supports");
 
  public:
   typedef typename StoredType<TYPE>::Value Value;
@@ -86,6 +89,9 @@ class MutableContainer {
   static constexpr unsigned int NO_INDEX = 0xFFFFFFFFu;
 
   IteratorValue* findAllValues(const TYPE& value, bool equal) const;
+  // Everything set() does outside its inline append path; function is set()'s
+  // signature text for the internal-error line.
+  void setAny(unsigned int i, const TYPE& value, const char* function);
   // Dense store of a stored form (never the default) at id i, growing the
   // deque at either end as needed.
   void vectset(unsigned int i, Value value);

@@ -221,6 +221,8 @@ const Op R(unsigned int from, unsigned int to) { return Op{Op::RESET, from, to};
 const DensityCase quarterCases[] = {
     // Limit 25.25 over 101 ids: sparse before id 100 is stored.
     {"0 and 100", {S(0), S(100)}, I::HASH, 2, 0, 100, 0, 0},
+    // max - min is 10: the smallest span that may switch (limit 2.75).
+    {"0 and 10", {S(0), S(10)}, I::HASH, 2, 0, 10, 0, 0},
     // max - min is 9: a span of 10 ids never switches.
     {"0 and 9", {S(0), S(9)}, I::VECT, 2, 0, 9, 10, 8},
     // Span 40 (limit 10): 10 dense values are not below 10.

@@ -1,5 +1,6 @@
 // Out-of-line bodies of MutableContainer.
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 
 #include "vekra/Messages.h"
@@ -67,7 +68,8 @@ void MutableContainer<TYPE>::releaseSparse() {
 }
 
 template <typename TYPE>
-void MutableContainer<TYPE>::reportBadState(const char* function) const {
+__attribute__((noinline, cold)) void MutableContainer<TYPE>::reportBadState(
+    const char* function) const {
   error() << function << "unexpected state value (serious bug)" << std::endl;
 }
 
@@ -124,22 +126,33 @@ void MutableContainer<TYPE>::setAll(const TYPE& value) {
 }
 
 template <typename TYPE>
-void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
-  if (i == NO_INDEX) return;  // the no-index marker is never a key
-  const bool isDefault = StoredType<TYPE>::equal(defaultValue, value);
-
-  if (!compressing && !isDefault) {
-    compressing = true;
+inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
+  // Fast path, the import's common case: an append right after the last slot
+  // of a dense container that holds at least half of its span, where the
+  // density rule cannot switch (every ratio is at most 1/2).
+  if (state == VECT && maxIndex < NO_INDEX - 1 && i == maxIndex + 1 &&
+      uint64_t(elementInserted) * 2 >= uint64_t(i) - minIndex + 1 &&
+      !StoredType<TYPE>::equal(defaultValue, value)) {
+    const Value newVal = StoredType<TYPE>::clone(value);
     try {
-      compress(std::min(minIndex, i), std::max(maxIndex, i), elementInserted);
+      vData->push_back(newVal);
     } catch (...) {
-      compressing = false;
+      StoredType<TYPE>::destroy(newVal);
       throw;
     }
-    compressing = false;
+    maxIndex = i;
+    ++elementInserted;
+    return;
   }
+  setAny(i, value, __PRETTY_FUNCTION__);
+}
 
-  if (isDefault) {
+template <typename TYPE>
+void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const char* function) {
+  if (i == NO_INDEX) return;  // the no-index marker is never a key
+
+  if (StoredType<TYPE>::equal(defaultValue, value)) {
+    // A reset: it never runs the density check and never switches.
     switch (state) {
       case VECT:
         if (minIndex <= i && i <= maxIndex) {
@@ -163,10 +176,37 @@ void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
         break;
       }
       default:
-        reportBadState(__PRETTY_FUNCTION__);
+        reportBadState(function);
         break;
     }
     return;
+  }
+
+  if (!compressing) {
+    const unsigned int lo = std::min(minIndex, i);
+    const unsigned int hi = std::max(maxIndex, i);
+    // Cheap integer bounds first: with every ratio in [1/13, 1/2], a dense
+    // container holding at least half of its span cannot be below the limit,
+    // and a sparse one holding at most a ninth cannot be above 1.5 times it.
+    // Only the remaining cases pay for the exact rule in compress().
+    bool check = hi != NO_INDEX && hi - lo >= 10;
+    if (check) {
+      const uint64_t span = uint64_t(hi) - lo + 1;
+      if (state == VECT)
+        check = uint64_t(elementInserted) * 2 < span;
+      else if (state == HASH)
+        check = uint64_t(elementInserted) * 9 > span;
+    }
+    if (check) {
+      compressing = true;
+      try {
+        compress(lo, hi, elementInserted);
+      } catch (...) {
+        compressing = false;
+        throw;
+      }
+      compressing = false;
+    }
   }
 
   const Value newVal = StoredType<TYPE>::clone(value);
@@ -198,7 +238,7 @@ void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
       break;
     }
     default:
-      reportBadState(__PRETTY_FUNCTION__);
+      reportBadState(function);
       StoredType<TYPE>::destroy(newVal);
       break;
   }
@@ -313,49 +353,50 @@ void MutableContainer<TYPE>::hashtovect() {
   state = VECT;
 }
 
+// An empty container answers the default before its state is looked at: in
+// state VECT it has minIndex = maxIndex = NO_INDEX, so the one unsigned range
+// test below fails for every id but NO_INDEX, which is tested apart.
 template <typename TYPE>
 typename MutableContainer<TYPE>::ReturnedConstValue MutableContainer<TYPE>::get(
     unsigned int i) const {
-  if (maxIndex == NO_INDEX) return StoredType<TYPE>::get(defaultValue);
-  switch (state) {
-    case VECT:
-      if (i > maxIndex || i < minIndex) return StoredType<TYPE>::get(defaultValue);
-      return StoredType<TYPE>::get((*vData)[i - minIndex]);
-    case HASH: {
-      const typename HashData::Entry* e = hData->find(i);
-      if (!e) return StoredType<TYPE>::get(defaultValue);
-      const Value v = e->second;
-      return StoredType<TYPE>::get(v);
-    }
-    default:
-      reportBadState(__PRETTY_FUNCTION__);
-      return StoredType<TYPE>::get(defaultValue);
+  if (state == VECT) {
+    const unsigned int k = i - minIndex;
+    if (k <= maxIndex - minIndex && i != NO_INDEX) return StoredType<TYPE>::get((*vData)[k]);
+    return StoredType<TYPE>::get(defaultValue);
   }
+  if (state == HASH) {
+    const typename HashData::Entry* e = hData->find(i);
+    if (!e) return StoredType<TYPE>::get(defaultValue);
+    const Value v = e->second;
+    return StoredType<TYPE>::get(v);
+  }
+  if (maxIndex != NO_INDEX) reportBadState(__PRETTY_FUNCTION__);
+  return StoredType<TYPE>::get(defaultValue);
 }
 
 template <typename TYPE>
 typename MutableContainer<TYPE>::ReturnedValue MutableContainer<TYPE>::get(
     unsigned int i, bool& notDefault) const {
-  notDefault = false;
-  if (maxIndex == NO_INDEX) return StoredType<TYPE>::get(defaultValue);
-  switch (state) {
-    case VECT: {
-      if (i > maxIndex || i < minIndex) return StoredType<TYPE>::get(defaultValue);
-      const Value v = (*vData)[i - minIndex];
+  if (state == VECT) {
+    const unsigned int k = i - minIndex;
+    if (k <= maxIndex - minIndex && i != NO_INDEX) {
+      const Value v = (*vData)[k];
       notDefault = !isDefaultSlot(v);
       return StoredType<TYPE>::get(v);
     }
-    case HASH: {
-      const typename HashData::Entry* e = hData->find(i);
-      if (!e) return StoredType<TYPE>::get(defaultValue);
-      notDefault = true;
-      const Value v = e->second;
-      return StoredType<TYPE>::get(v);
-    }
-    default:
-      reportBadState(__PRETTY_FUNCTION__);
-      return StoredType<TYPE>::get(defaultValue);
+    notDefault = false;
+    return StoredType<TYPE>::get(defaultValue);
   }
+  if (state == HASH) {
+    const typename HashData::Entry* e = hData->find(i);
+    notDefault = e != nullptr;
+    if (!e) return StoredType<TYPE>::get(defaultValue);
+    const Value v = e->second;
+    return StoredType<TYPE>::get(v);
+  }
+  if (maxIndex != NO_INDEX) reportBadState(__PRETTY_FUNCTION__);
+  notDefault = false;
+  return StoredType<TYPE>::get(defaultValue);
 }
 
 template <typename TYPE>
