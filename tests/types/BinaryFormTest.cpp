@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationProbe.h"
 #include "vekra/Color.h"
 #include "vekra/Edge.h"
 #include "vekra/PropertyTypes.h"
@@ -286,8 +287,9 @@ TYPED_TEST(CountedForm, ReadConsumesExactlyWhatWasWritten) {
 }
 
 // A count promising more than the input holds fails after what is there; the
-// readers grow as bytes arrive, so a count of 0xFFFFFFFF costs no 4 GiB
-// allocation (the sanitizer build would abort on one).
+// readers grow as bytes arrive, so no single allocation exceeds a read chunk
+// plus a small multiple of the bytes actually given (a count of 0xFFFFFFFF on
+// a 4-byte stream must not buy gigabytes).
 TYPED_TEST(CountedForm, CountLargerThanTheInputFails) {
   typedef typename TypeParam::RealType V;
   const std::string payload = Counted<TypeParam>::image().substr(4);
@@ -301,7 +303,9 @@ TYPED_TEST(CountedForm, CountLargerThanTheInputFails) {
     for (bool trickle : {false, true}) {
       Input in(data, trickle);
       V v;
+      AllocationProbe probe;
       EXPECT_FALSE(TypeParam::readb(in.stream(), v)) << data.size() << " " << trickle;
+      EXPECT_LE(probe.largest(), binio::READ_CHUNK_BYTES + 8 * data.size()) << data.size() << " " << trickle;
     }
   }
 }
