@@ -1,0 +1,319 @@
+// The host graph: ids and counts, bulk creation, subgraph rules, the range fast
+// path and the property registry's ownership.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "CountingProperty.h"
+#include "vekra/DataSet.h"
+#include "vekra/GraphAbstract.h"
+
+namespace {
+
+using vkr::edge;
+using vkr::Graph;
+using vkr::GraphAbstract;
+using vkr::node;
+using Ends = std::vector<std::pair<node, node>>;
+
+// Yields first..last one id at a time; no run interface, so the graph takes it
+// element by element.
+template <class T>
+class PlainRange : public vkr::Iterator<T> {
+ public:
+  PlainRange(uint64_t first, uint64_t last) : cur(first), last(last) {}
+  T next() override { return T(static_cast<unsigned int>(cur++)); }
+  bool hasNext() override { return cur <= last; }
+
+ protected:
+  uint64_t cur, last;
+};
+
+// The same with the run interface, like the import's range iterator.
+template <class T>
+class RunRange : public PlainRange<T>, public vkr::ConsecutiveIdRun {
+ public:
+  RunRange(unsigned int first, unsigned int last) : PlainRange<T>(first, last) {}
+  bool remainingRun(unsigned int& first, unsigned int& last) const override {
+    if (this->cur > this->last) return false;
+    first = static_cast<unsigned int>(this->cur);
+    last = static_cast<unsigned int>(this->last);
+    return true;
+  }
+  void skipRun() override { this->cur = this->last + 1; }
+};
+
+template <class T>
+std::vector<unsigned int> ids(vkr::Iterator<T>* it) {
+  std::vector<unsigned int> out;
+  while (it->hasNext()) out.push_back(it->next().id);
+  delete it;
+  return out;
+}
+
+std::vector<unsigned int> nodeIds(const Graph* g) { return ids(g->getNodes()); }
+std::vector<unsigned int> edgeIds(const Graph* g) { return ids(g->getEdges()); }
+
+GraphAbstract* asAbstract(Graph* g) { return static_cast<GraphAbstract*>(g); }
+
+// A root with n nodes and the path edges i -> i+1.
+std::unique_ptr<Graph> pathGraph(unsigned int n) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> added;
+  g->addNodes(n, added);
+  Ends ends;
+  for (unsigned int i = 0; i + 1 < n; ++i) ends.push_back({node(i), node(i + 1)});
+  std::vector<edge> edges;
+  g->addEdges(ends, edges);
+  return g;
+}
+
+TEST(RootGraph, IdsRunAcrossCalls) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> added{node(77)};
+  g->addNodes(0, added);
+  EXPECT_TRUE(added.empty());
+  g->addNodes(3, added);
+  ASSERT_EQ(added.size(), 3u);
+  g->addNodes(2, added);
+  EXPECT_EQ(added, (std::vector<node>{node(3), node(4)}));
+  EXPECT_EQ(g->numberOfNodes(), 5u);
+  EXPECT_EQ(nodeIds(g.get()), (std::vector<unsigned int>{0, 1, 2, 3, 4}));
+
+  std::vector<edge> e1, e2;
+  g->addEdges({{node(0), node(1)}, {node(4), node(4)}}, e1);
+  g->addEdges({{node(2), node(0)}}, e2);
+  EXPECT_EQ(e1, (std::vector<edge>{edge(0), edge(1)}));
+  EXPECT_EQ(e2, (std::vector<edge>{edge(2)}));
+  EXPECT_EQ(g->numberOfEdges(), 3u);
+  EXPECT_EQ(g->source(edge(2)), node(2));
+  EXPECT_EQ(g->target(edge(2)), node(0));
+  EXPECT_TRUE(g->isElement(node(4)));
+  EXPECT_FALSE(g->isElement(node(5)));
+  EXPECT_FALSE(g->isElement(node()));
+  EXPECT_TRUE(g->isElement(edge(2)));
+  EXPECT_FALSE(g->isElement(edge(3)));
+  EXPECT_FALSE(g->ends(edge(3)).first.isValid());
+  EXPECT_EQ(g->getRoot(), g.get());
+  EXPECT_EQ(g->getSuperGraph(), nullptr);
+  EXPECT_EQ(g->getId(), 0u);
+}
+
+TEST(RootGraph, BulkEdgesWithAnInvalidEndCreateTheOthers) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> nodes;
+  g->addNodes(3, nodes);
+  std::vector<edge> added;
+  g->addEdges({{node(0), node(2)}, {node(3), node(0)}, {node(1), node()}, {node(2), node(1)}}, added);
+  EXPECT_EQ(added, (std::vector<edge>{edge(0), edge(), edge(), edge(1)}));
+  EXPECT_EQ(g->numberOfEdges(), 2u);
+  EXPECT_EQ(g->ends(edge(1)), std::make_pair(node(2), node(1)));
+}
+
+TEST(RootGraph, RefusesToPassTheIdSpace) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> added;
+  g->addNodes(2, added);
+  EXPECT_THROW(g->addNodes(0xFFFFFFFEu, added), std::length_error);
+  EXPECT_EQ(g->numberOfNodes(), 2u);
+}
+
+TEST(SubGraph, IdsAreUniqueInTheHierarchyAndZeroIsRefused) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  GraphAbstract* root = asAbstract(g.get());
+  EXPECT_EQ(root->addSubGraph(0), nullptr);
+  Graph* a = root->addSubGraph(5, nullptr, "a");
+  ASSERT_NE(a, nullptr);
+  Graph* b = asAbstract(a)->addSubGraph(9);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(root->addSubGraph(9), nullptr);
+  EXPECT_EQ(asAbstract(b)->addSubGraph(5), nullptr);
+  Graph* c = root->addSubGraph(0xFFFFFFFFu);
+  ASSERT_NE(c, nullptr);
+
+  EXPECT_EQ(root->subGraphs(), (std::vector<Graph*>{a, c}));
+  EXPECT_EQ(a->getName(), "a");
+  EXPECT_EQ(b->getSuperGraph(), a);
+  EXPECT_EQ(b->getRoot(), g.get());
+  EXPECT_EQ(b->getId(), 9u);
+
+  // Only graphs below the one asked.
+  EXPECT_EQ(root->findDescendantGraph(9), b);
+  EXPECT_EQ(a->findDescendantGraph(9), b);
+  EXPECT_EQ(a->findDescendantGraph(5), nullptr);
+  EXPECT_EQ(b->findDescendantGraph(5), nullptr);
+  EXPECT_EQ(c->findDescendantGraph(9), nullptr);
+  EXPECT_EQ(a->findDescendantGraph(0), nullptr);
+  EXPECT_EQ(root->findDescendantGraph(0), nullptr);
+  EXPECT_EQ(root->findDescendantGraph(6), nullptr);
+}
+
+TEST(SubGraph, HoldsOnlyElementsOfItsParent) {
+  std::unique_ptr<Graph> g = pathGraph(10);  // edges i: i -> i+1
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  PlainRange<node> some(2, 5);
+  a->addNodes(&some);
+  EXPECT_FALSE(some.hasNext());  // read to its end
+  PlainRange<node> again(4, 12);  // 4, 5 are members; 10.. do not exist
+  a->addNodes(&again);
+  EXPECT_EQ(nodeIds(a), (std::vector<unsigned int>{2, 3, 4, 5, 6, 7, 8, 9}));
+
+  Graph* b = asAbstract(a)->addSubGraph(2);
+  PlainRange<node> wide(0, 4);
+  b->addNodes(&wide);
+  EXPECT_EQ(nodeIds(b), (std::vector<unsigned int>{2, 3, 4}));
+  EXPECT_EQ(b->numberOfNodes(), 3u);
+
+  // An edge brings its ends; an edge the parent lacks is skipped.
+  PlainRange<edge> parentEdges(2, 7);
+  a->addEdges(&parentEdges);
+  PlainRange<edge> edges(0, 8);
+  b->addEdges(&edges);
+  EXPECT_EQ(edgeIds(b), (std::vector<unsigned int>{2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(nodeIds(b), (std::vector<unsigned int>{2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_FALSE(b->isElement(edge(1)));
+  EXPECT_FALSE(b->isElement(node(9)));
+}
+
+TEST(SubGraph, CreatesElementsInEveryAncestor) {
+  std::unique_ptr<Graph> g = pathGraph(3);
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  Graph* b = asAbstract(a)->addSubGraph(2);
+  std::vector<node> added;
+  b->addNodes(2, added);
+  EXPECT_EQ(added, (std::vector<node>{node(3), node(4)}));
+  EXPECT_EQ(g->numberOfNodes(), 5u);
+  EXPECT_EQ(nodeIds(a), (std::vector<unsigned int>{3, 4}));
+
+  std::vector<edge> edges;
+  b->addEdges({{node(3), node(4)}, {node(0), node(3)}, {node(4), node(3)}}, edges);
+  EXPECT_EQ(edges, (std::vector<edge>{edge(2), edge(), edge(3)}));  // node 0 is not in b
+  EXPECT_EQ(edgeIds(a), (std::vector<unsigned int>{2, 3}));
+  EXPECT_EQ(edgeIds(b), (std::vector<unsigned int>{2, 3}));
+  EXPECT_EQ(g->numberOfEdges(), 4u);
+}
+
+struct RunCase {
+  unsigned int first, last;
+  std::vector<unsigned int> nodes;
+};
+
+class NodeRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(NodeRuns, AddOnlyExistingNewIds) {
+  std::unique_ptr<Graph> g = pathGraph(10);
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  PlainRange<node> base(6, 7);
+  a->addNodes(&base);
+  RunRange<node> run(GetParam().first, GetParam().last);
+  a->addNodes(&run);
+  EXPECT_FALSE(run.hasNext());
+  EXPECT_EQ(nodeIds(a), GetParam().nodes);
+  EXPECT_EQ(a->numberOfNodes(), GetParam().nodes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, NodeRuns,
+    ::testing::Values(RunCase{5, 5, {5, 6, 7}}, RunCase{7, 3, {6, 7}}, RunCase{4, 6, {4, 5, 6, 7}},
+                      RunCase{8, 0xFFFFFFFFu, {6, 7, 8, 9}},
+                      RunCase{0, 0xFFFFFFFFu, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                      RunCase{0xFFFFFFFFu, 0xFFFFFFFFu, {6, 7}}, RunCase{10, 20, {6, 7}}));
+
+TEST(SubGraph, EdgeRunsIntersectWithTheParentAndBringEnds) {
+  std::unique_ptr<Graph> g = pathGraph(10);  // 9 edges
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  RunRange<edge> two(2, 3), five(5, 5);
+  a->addEdges(&two);
+  a->addEdges(&five);
+  Graph* b = asAbstract(a)->addSubGraph(2);
+  RunRange<edge> all(0, 0xFFFFFFFFu);
+  b->addEdges(&all);
+  EXPECT_EQ(edgeIds(b), (std::vector<unsigned int>{2, 3, 5}));
+  EXPECT_EQ(nodeIds(b), (std::vector<unsigned int>{2, 3, 4, 5, 6}));
+  RunRange<node> nodes(0, 0xFFFFFFFFu);
+  b->addNodes(&nodes);
+  EXPECT_EQ(nodeIds(b), nodeIds(a));
+}
+
+// Many wide ranges over a large graph: each must cost the elements that exist,
+// not the width, and repeated ranges add nothing.
+TEST(SubGraph, ManyWideRangesOverALargeGraph) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> nodes;
+  g->addNodes(200000, nodes);
+  Ends ends;
+  for (unsigned int i = 0; i < 400000; ++i) ends.push_back({node(i % 200000), node((i * 7919u) % 200000)});
+  std::vector<edge> edges;
+  g->addEdges(ends, edges);
+
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  Graph* b = asAbstract(a)->addSubGraph(2);
+  for (unsigned int i = 0; i < 1000; ++i) {
+    RunRange<edge> r(0, 0xFFFFFFFFu);
+    a->addEdges(&r);
+    RunRange<node> n(0, 0xFFFFFFFFu);
+    b->addNodes(&n);
+    RunRange<edge> e(i % 3, 0xFFFFFFFFu);
+    b->addEdges(&e);
+  }
+  EXPECT_EQ(a->numberOfEdges(), 400000u);
+  EXPECT_EQ(a->numberOfNodes(), 200000u);
+  EXPECT_EQ(b->numberOfEdges(), 400000u);
+  EXPECT_EQ(b->numberOfNodes(), 200000u);
+  EXPECT_TRUE(b->isElement(edge(399999)));
+}
+
+TEST(SubGraph, ARangeOnASmallGraphStaysSmall) {
+  std::unique_ptr<Graph> g = pathGraph(10);
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  for (int i = 0; i < 1000; ++i) {
+    RunRange<node> r(0, 0xFFFFFFFFu);
+    a->addNodes(&r);
+  }
+  EXPECT_EQ(a->numberOfNodes(), 10u);
+  EXPECT_TRUE(a->isElement(node(9)));
+  EXPECT_FALSE(a->isElement(node(10)));
+}
+
+// ---- properties ------------------------------------------------------------
+
+TEST(PropertyRegistry, GraphOwnsAndReplaces) {
+  int alive = 0;
+  {
+    std::unique_ptr<Graph> g(vkr::newGraph());
+    Graph* sub = asAbstract(g.get())->addSubGraph(3);
+    auto* p1 = new CountingProperty(alive);
+    auto* p2 = new CountingProperty(alive);
+    g->registerLocalProperty("b", p1);
+    g->registerLocalProperty("\xC3\xA9", new CountingProperty(alive));  // sorts after ASCII
+    g->registerLocalProperty("a", new CountingProperty(alive));
+    sub->registerLocalProperty("b", new CountingProperty(alive));
+    EXPECT_EQ(alive, 5);  // four registered, p2 not yet
+    EXPECT_EQ(g->findProperty("b"), p1);
+    EXPECT_TRUE(g->hasLocalProperty("a"));
+    EXPECT_FALSE(sub->hasLocalProperty("a"));
+    EXPECT_EQ(sub->findProperty("a"), nullptr);
+    EXPECT_EQ(g->getLocalPropertyNames(), (std::vector<std::string>{"a", "b", "\xC3\xA9"}));
+
+    g->registerLocalProperty("b", p2);  // replaces and deletes p1
+    EXPECT_EQ(alive, 4);
+    EXPECT_EQ(g->findProperty("b"), p2);
+    g->registerLocalProperty("b", p2);  // again: nothing changes
+    EXPECT_EQ(alive, 4);
+    g->delLocalProperty("a");
+    g->delLocalProperty("missing");
+    EXPECT_EQ(alive, 3);
+    EXPECT_FALSE(g->hasLocalProperty("a"));
+  }
+  EXPECT_EQ(alive, 0);  // the root's and the subgraph's properties went with the graph
+}
+
+TEST(Attributes, EachGraphHasItsOwnSet) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  Graph* sub = asAbstract(g.get())->addSubGraph(3);
+  EXPECT_NE(&g->getAttributes(), &sub->getAttributes());
+  EXPECT_EQ(&g->mutableAttributes(), &g->attributes());
+}
+
+}  // namespace
