@@ -1,13 +1,254 @@
-// Property section. The property classes are not part of the module yet, so
-// only a section without properties can be read: its count must be 0.
+// Property section: every property of every graph of the hierarchy, each with
+// its owning graph, its class (from the stored type name), its two defaults
+// and the node and edge values that differ from them.
+#include <algorithm>
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "BlockStreamBuf.h"
+#include "VKRBExportImport.h"
 #include "VKRBSections.h"
+#include "vekra/BitmapDir.h"
+#include "vekra/Graph.h"
+#include "vekra/Properties.h"
+#include "vekra/PropertyTypes.h"
 
 namespace vkrb {
 
-bool readPropertySection(std::istream& in, vkr::Graph* /*root*/) {
+namespace {
+
+// Names are read in pieces of at most this many bytes: a length field can
+// never buy more memory than the file actually holds, plus one piece.
+constexpr std::size_t NAME_CHUNK_BYTES = 64 * 1024;
+
+// Reads a length-prefixed byte string (u32 length, then the bytes) into text,
+// growing it as the bytes arrive. False when the file ends first.
+bool readName(std::istream& in, std::string& text) {
+  unsigned int length = 0;
+  if (!readU32(in, length)) return false;
+  text.clear();
+  std::size_t left = length;
+  while (left != 0) {
+    const std::size_t n = std::min(left, NAME_CHUNK_BYTES);
+    const std::size_t old = text.size();
+    text.resize(old + n);
+    in.read(&text[old], static_cast<std::streamsize>(n));
+    if (in.fail()) return false;
+    left -= n;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ type table
+
+// The graph's own property of one class under a name, created when absent;
+// null when the graph's own property of that name has another class.
+typedef vkr::PropertyInterface* (*LocalPropertyFunction)(vkr::Graph* g, const std::string& name);
+
+template <class PropertyType>
+vkr::PropertyInterface* localProperty(vkr::Graph* g, const std::string& name) {
+  return g->getLocalProperty<PropertyType>(name);
+}
+
+struct PropertyClass {
+  const std::string& typeName;
+  LocalPropertyFunction localProperty;
+};
+
+// The classes a file can name, in the order their type names are compared.
+const PropertyClass PROPERTY_CLASSES[] = {
+    {vkr::GraphProperty::propertyTypename, &localProperty<vkr::GraphProperty>},
+    {vkr::DoubleProperty::propertyTypename, &localProperty<vkr::DoubleProperty>},
+    {vkr::LayoutProperty::propertyTypename, &localProperty<vkr::LayoutProperty>},
+    {vkr::SizeProperty::propertyTypename, &localProperty<vkr::SizeProperty>},
+    {vkr::ColorProperty::propertyTypename, &localProperty<vkr::ColorProperty>},
+    {vkr::IntegerProperty::propertyTypename, &localProperty<vkr::IntegerProperty>},
+    {vkr::BooleanProperty::propertyTypename, &localProperty<vkr::BooleanProperty>},
+    {vkr::StringProperty::propertyTypename, &localProperty<vkr::StringProperty>},
+    {vkr::SizeVectorProperty::propertyTypename, &localProperty<vkr::SizeVectorProperty>},
+    {vkr::ColorVectorProperty::propertyTypename, &localProperty<vkr::ColorVectorProperty>},
+    {vkr::CoordVectorProperty::propertyTypename, &localProperty<vkr::CoordVectorProperty>},
+    {vkr::DoubleVectorProperty::propertyTypename, &localProperty<vkr::DoubleVectorProperty>},
+    {vkr::IntegerVectorProperty::propertyTypename, &localProperty<vkr::IntegerVectorProperty>},
+    {vkr::BooleanVectorProperty::propertyTypename, &localProperty<vkr::BooleanVectorProperty>},
+    {vkr::StringVectorProperty::propertyTypename, &localProperty<vkr::StringVectorProperty>},
+};
+
+// The first class whose type name equals typeName; null when there is none.
+const PropertyClass* findClass(const std::string& typeName) {
+  for (const PropertyClass& c : PROPERTY_CLASSES)
+    if (c.typeName == typeName) return &c;
+  return nullptr;
+}
+
+// The length of the longest type name of the table: a type name field that
+// claims more can match none, and is refused without reading it.
+std::size_t longestTypeName() {
+  static const std::size_t longest = [] {
+    std::size_t n = 0;
+    for (const PropertyClass& c : PROPERTY_CLASSES) n = std::max(n, c.typeName.size());
+    return n;
+  }();
+  return longest;
+}
+
+// Reads the type name field and selects its class; null when the field cannot
+// be read or names no class.
+const PropertyClass* readClass(std::istream& in) {
+  unsigned int length = 0;
+  if (!readU32(in, length)) return nullptr;
+  if (length > longestTypeName()) return nullptr;
+  std::string typeName(length, '\0');
+  in.read(&typeName[0], static_cast<std::streamsize>(length));
+  if (in.fail()) return nullptr;
+  return findClass(typeName);
+}
+
+// ------------------------------------------------------------ bitmap paths
+
+// Strings of these two properties may hold the marker in place of the
+// framework's bitmap directory.
+const char BITMAP_DIR_MARKER[] = "VekraBitmapDir/";
+constexpr std::size_t BITMAP_DIR_MARKER_LENGTH = sizeof(BITMAP_DIR_MARKER) - 1;
+
+bool isBitmapPathName(const std::string& name) { return name == "viewFont" || name == "viewTexture"; }
+
+// Reads one string and puts the bitmap directory in place of the marker's
+// first occurrence. The read's result is left in the stream's state: a failed
+// read gives a partial (possibly empty) string, which the caller still uses.
+void readBitmapPath(std::istream& in, std::string& path) {
+  path.clear();
+  vkr::StringType::readb(in, path);
+  const std::size_t at = path.find(BITMAP_DIR_MARKER, 0, BITMAP_DIR_MARKER_LENGTH);
+  if (at != std::string::npos) path.replace(at, BITMAP_DIR_MARKER_LENGTH, vkr::VekraBitmapDir);
+}
+
+// ------------------------------------------------------------ value lists
+
+// The operations of one kind of element, so that node and edge lists share
+// one reader.
+struct NodeSide {
+  static unsigned int valueSize(const vkr::PropertyInterface* p) { return p->nodeValueSize(); }
+  static void readValue(vkr::PropertyInterface* p, std::istream& in, unsigned int id) {
+    p->readNodeValue(in, vkr::node(id));
+  }
+  static void setString(vkr::StringProperty* p, unsigned int id, const std::string& v) {
+    p->setNodeValue(vkr::node(id), v);
+  }
+};
+
+struct EdgeSide {
+  static unsigned int valueSize(const vkr::PropertyInterface* p) { return p->edgeValueSize(); }
+  static void readValue(vkr::PropertyInterface* p, std::istream& in, unsigned int id) {
+    p->readEdgeValue(in, vkr::edge(id));
+  }
+  static void setString(vkr::StringProperty* p, unsigned int id, const std::string& v) {
+    p->setEdgeValue(vkr::edge(id), v);
+  }
+};
+
+// count records of 4 + size bytes: one file read per block of at most
+// VKRB_BLOCK_RECORDS records into one buffer allocated for the list, each
+// block then parsed in place. A value its type rejects fails the list, also
+// in the block's last record.
+template <class Side>
+bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigned int count,
+                         unsigned int size) {
+  if (count == 0) return true;
+  const std::size_t recordBytes = 4 + static_cast<std::size_t>(size);
+  std::unique_ptr<char[]> block(new char[recordBytes * std::min(count, VKRB_BLOCK_RECORDS)]);
+  unsigned int remaining = count;
+  while (remaining != 0) {
+    const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
+    const std::size_t bytes = recordBytes * n;
+    in.read(block.get(), static_cast<std::streamsize>(bytes));
+    if (in.fail()) return false;
+    BlockStreamBuf buffer(block.get(), bytes);
+    std::istream records(&buffer);
+    for (unsigned int k = 0; k < n; ++k) {
+      unsigned int id = 0;
+      // Fails also when the previous record's value was rejected.
+      if (!readU32(records, id)) return false;
+      Side::readValue(prop, records, id);
+    }
+    if (records.fail()) return false;  // the last record's value was rejected
+    remaining -= n;
+  }
+  return true;
+}
+
+// One value list: its count, then the records. Variable-length values are
+// read record by record from the file; a value that cannot be read shows at
+// the next read from the file (the next id or count, or the attribute
+// section after the last list). bitmap, when given, is prop as a bitmap-path
+// property, whose strings go through its notifying setters.
+template <class Side>
+bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringProperty* bitmap) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
-  return count == 0;
+  const unsigned int size = Side::valueSize(prop);
+  if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size);
+  std::string path;
+  for (unsigned int i = 0; i < count; ++i) {
+    unsigned int id = 0;
+    if (!readU32(in, id)) return false;
+    if (bitmap != nullptr) {
+      readBitmapPath(in, path);
+      Side::setString(bitmap, id, path);
+    } else {
+      Side::readValue(prop, in, id);
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ records
+
+bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
+  std::string name;
+  if (!readName(in, name)) return false;
+
+  unsigned int graphId = 0;
+  if (!readU32(in, graphId)) return false;
+  vkr::Graph* owner = resolveGraph(root, graphId);
+  if (owner == nullptr) return false;
+
+  const PropertyClass* propertyClass = readClass(in);
+  if (propertyClass == nullptr) return false;
+  vkr::PropertyInterface* prop = propertyClass->localProperty(owner, name);
+  if (prop == nullptr) return false;
+
+  // A bitmap-path name on a class other than the string class is an ordinary
+  // property: its values are not strings.
+  vkr::StringProperty* bitmap = nullptr;
+  if (isBitmapPathName(name) && &propertyClass->typeName == &vkr::StringProperty::propertyTypename)
+    bitmap = static_cast<vkr::StringProperty*>(prop);
+
+  if (bitmap != nullptr) {
+    // Unchecked: a failed read shows at the node value count.
+    std::string path;
+    readBitmapPath(in, path);
+    bitmap->setAllNodeValue(path);
+    readBitmapPath(in, path);
+    bitmap->setAllEdgeValue(path);
+  } else {
+    if (!prop->readNodeDefaultValue(in)) return false;
+    if (!prop->readEdgeDefaultValue(in)) return false;
+  }
+
+  return readValues<NodeSide>(in, prop, bitmap) && readValues<EdgeSide>(in, prop, bitmap);
+}
+
+}  // namespace
+
+bool readPropertySection(std::istream& in, vkr::Graph* root) {
+  unsigned int count = 0;
+  if (!readU32(in, count)) return false;
+  for (unsigned int i = 0; i < count; ++i)
+    if (!readPropertyRecord(in, root)) return false;
+  return true;
 }
 
 }  // namespace vkrb

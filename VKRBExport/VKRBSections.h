@@ -28,8 +28,11 @@ vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id);
 // and fills it from id ranges. count receives the number of records.
 bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count);
 
-// Property section. Properties are not read yet: only a section holding none
-// is accepted.
+// Property section: finds or creates each property in its graph (root or a
+// graph below it) with the class its type name selects, then reads its
+// defaults and values. False on the first record that cannot be read, names
+// no graph or class, or meets an own property of another class; a bad value
+// in the last variable-length list shows only at the next read of in.
 bool readPropertySection(std::istream& in, vkr::Graph* root);
 
 // Attribute section: subGraphCount + 1 records (u32 arithmetic), each a graph
