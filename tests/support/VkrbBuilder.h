@@ -56,6 +56,19 @@ class VkrbBuilder {
 
   // --- Property section. ---
   VkrbBuilder& noProperties() { return u32(0); }
+  // The start of a property record: name, owning graph id and type name. The
+  // two defaults (raw value bytes) and the two value lists follow.
+  VkrbBuilder& property(const std::string& name, std::uint32_t graphId, const std::string& typeName) {
+    return str(name).u32(graphId).str(typeName);
+  }
+  using ValueRecord = std::pair<std::uint32_t, std::string>;  // element id, raw value bytes
+  // A value list: its count, then each record's id and value bytes.
+  VkrbBuilder& values(const std::vector<ValueRecord>& records) {
+    u32(static_cast<std::uint32_t>(records.size()));
+    for (const ValueRecord& r : records) u32(r.first).bytes(r.second);
+    return *this;
+  }
+  VkrbBuilder& noValues() { return u32(0); }
 
   // --- Attribute section. ---
   // One attribute record: the graph id, then the attribute set's serialized
