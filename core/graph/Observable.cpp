@@ -41,12 +41,13 @@ void Observable::removeListener(Observable* listener) {
 }
 
 void Observable::deliver(const Event& event) {
-  // A listener may add or remove listeners (or destroy itself) while it treats
-  // the event: walk a copy, and skip whoever is no longer linked.
+  // A listener may add or remove listeners (or destroy one) while it treats
+  // the event: walk a copy, and skip whoever is no longer linked. Listeners
+  // added meanwhile receive the next event. The sender itself must outlive
+  // the delivery.
   const std::vector<Observable*> snapshot = listeners;
-  for (size_t i = 0; i < snapshot.size(); ++i) {
-    Observable* l = snapshot[i];
-    if (i > 0 && std::find(listeners.begin(), listeners.end(), l) == listeners.end()) continue;
+  for (Observable* l : snapshot) {
+    if (std::find(listeners.begin(), listeners.end(), l) == listeners.end()) continue;
     l->treatEvent(event);
   }
 }
