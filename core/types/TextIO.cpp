@@ -468,12 +468,14 @@ void writeCoord(std::ostream& os, const Coord& v, FloatFormat format) {
   put(os, buf, std::size_t(p - buf));
 }
 
-SpanBuf::SpanBuf(const char* first, const char* last) {
+SpanBuf::SpanBuf(const char* first, const char* last) { reset(first, last); }
+
+SpanBuf::~SpanBuf() {}
+
+void SpanBuf::reset(const char* first, const char* last) {
   char* b = const_cast<char*>(first);  // the get area is never written through
   setg(b, b, const_cast<char*>(last));
 }
-
-SpanBuf::~SpanBuf() {}
 
 SpanBuf::pos_type SpanBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) {
   if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
@@ -488,38 +490,125 @@ SpanBuf::pos_type SpanBuf::seekpos(pos_type pos, std::ios_base::openmode which) 
   return seekoff(off_type(pos), std::ios_base::beg, which);
 }
 
+namespace {
+
+// Back to the state of a new stream in the classic locale; only the stream
+// operators of foreign types look at any of it.
+void freshState(std::ios& s) {
+  if (s.exceptions() != std::ios_base::goodbit) s.exceptions(std::ios_base::goodbit);
+  s.clear();
+  s.flags(std::ios_base::skipws | std::ios_base::dec);
+  s.width(0);
+  s.precision(6);
+  s.fill(' ');
+  if (s.getloc() != std::locale::classic()) s.imbue(std::locale::classic());
+}
+
+}  // namespace
+
 SpanIStream::SpanIStream(const std::string& s)
     : SpanBuf(s.data(), s.data() + s.size()), std::istream(static_cast<SpanBuf*>(this)) {
-  // Only the stream operators of foreign types look at the locale.
-  if (std::ios::getloc() != std::locale::classic()) std::ios::imbue(std::locale::classic());
+  freshState(*this);
 }
 
 SpanIStream::SpanIStream(const char* first, const char* last)
     : SpanBuf(first, last), std::istream(static_cast<SpanBuf*>(this)) {
-  if (std::ios::getloc() != std::locale::classic()) std::ios::imbue(std::locale::classic());
+  freshState(*this);
 }
 
 SpanIStream::~SpanIStream() {}
 
+void SpanIStream::reset(const char* first, const char* last) {
+  SpanBuf::reset(first, last);
+  freshState(*this);
+}
+
 StringSinkBuf::~StringSinkBuf() {}
 
 StringSinkBuf::int_type StringSinkBuf::overflow(int_type c) {
-  if (c != END) out_.push_back(Traits::to_char_type(c));
+  if (c != END) out_->push_back(Traits::to_char_type(c));
   return Traits::not_eof(c);
 }
 
 std::streamsize StringSinkBuf::xsputn(const char* s, std::streamsize n) {
-  out_.append(s, static_cast<std::size_t>(n));
+  out_->append(s, static_cast<std::size_t>(n));
   return n;
 }
 
 StringOStream::StringOStream(std::string& out)
     : StringSinkBuf(out), std::ostream(static_cast<StringSinkBuf*>(this)) {
-  // Only the stream operators of foreign types look at the locale.
-  if (std::ios::getloc() != std::locale::classic()) std::ios::imbue(std::locale::classic());
+  freshState(*this);
 }
 
 StringOStream::~StringOStream() {}
+
+void StringOStream::reset(std::string& out) {
+  retarget(out);
+  freshState(*this);
+}
+
+namespace {
+
+// The streams each thread lends to BorrowedIStream/BorrowedOStream.
+struct ThreadStreams {
+  std::string none;
+  SpanIStream in{nullptr, nullptr};
+  StringOStream out{none};
+  bool inLent = false;
+  bool outLent = false;
+};
+
+ThreadStreams& threadStreams() {
+  thread_local ThreadStreams streams;
+  return streams;
+}
+
+}  // namespace
+
+BorrowedIStream::BorrowedIStream(const std::string& s) {
+  ThreadStreams& t = threadStreams();
+  const char* first = s.data();
+  const char* last = first + s.size();
+  own_ = t.inLent;
+  if (own_) {
+    stream_ = new SpanIStream(first, last);
+  } else {
+    t.inLent = true;
+    stream_ = &t.in;
+    stream_->reset(first, last);
+  }
+}
+
+BorrowedIStream::~BorrowedIStream() {
+  if (own_) {
+    delete stream_;
+  } else {
+    stream_->reset(nullptr, nullptr);
+    threadStreams().inLent = false;
+  }
+}
+
+BorrowedOStream::BorrowedOStream(std::string& out) {
+  ThreadStreams& t = threadStreams();
+  own_ = t.outLent;
+  if (own_) {
+    stream_ = new StringOStream(out);
+  } else {
+    t.outLent = true;
+    stream_ = &t.out;
+    stream_->reset(out);
+  }
+}
+
+BorrowedOStream::~BorrowedOStream() {
+  if (own_) {
+    delete stream_;
+  } else {
+    ThreadStreams& t = threadStreams();
+    stream_->reset(t.none);
+    t.outLent = false;
+  }
+}
 
 }  // namespace textio
 

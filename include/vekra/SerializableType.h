@@ -103,6 +103,8 @@ class VEKRA_API SpanBuf : public std::streambuf {
  public:
   SpanBuf(const char* first, const char* last);
   ~SpanBuf() override;
+  // Starts over on another range.
+  void reset(const char* first, const char* last);
 
  protected:
   pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
@@ -114,26 +116,62 @@ class VEKRA_API SpanIStream : private SpanBuf, public std::istream {
   explicit SpanIStream(const std::string& s);
   SpanIStream(const char* first, const char* last);
   ~SpanIStream() override;
+  // Starts over on another range in a fresh state: classic locale, default
+  // format flags, no exceptions.
+  void reset(const char* first, const char* last);
 };
 
-// Output stream that appends to a string the caller owns.
+// Output stream buffer that appends to a string the caller owns.
 class VEKRA_API StringSinkBuf : public std::streambuf {
  public:
-  explicit StringSinkBuf(std::string& out) : out_(out) {}
+  explicit StringSinkBuf(std::string& out) : out_(&out) {}
   ~StringSinkBuf() override;
+  void retarget(std::string& out) { out_ = &out; }
 
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* s, std::streamsize n) override;
 
  private:
-  std::string& out_;
+  std::string* out_;
 };
 
 class VEKRA_API StringOStream : private StringSinkBuf, public std::ostream {
  public:
   explicit StringOStream(std::string& out);
   ~StringOStream() override;
+  // Appends to another string from now on, in a fresh state as for SpanIStream.
+  void reset(std::string& out);
+};
+
+// A stream over s for the lifetime of this object: the calling thread's
+// reusable stream (no stream construction per call), or a private one when
+// that is already lent out further up the call stack.
+class VEKRA_API BorrowedIStream {
+ public:
+  explicit BorrowedIStream(const std::string& s);
+  ~BorrowedIStream();
+  std::istream& stream() { return *stream_; }
+
+ private:
+  BorrowedIStream(const BorrowedIStream&);
+  BorrowedIStream& operator=(const BorrowedIStream&);
+  SpanIStream* stream_;
+  bool own_;
+};
+
+// The output counterpart: a stream appending to out.
+class VEKRA_API BorrowedOStream {
+ public:
+  explicit BorrowedOStream(std::string& out);
+  ~BorrowedOStream();
+  std::ostream& stream() { return *stream_; }
+
+ private:
+  BorrowedOStream(const BorrowedOStream&);
+  BorrowedOStream& operator=(const BorrowedOStream&);
+  StringOStream* stream_;
+  bool own_;
 };
 
 // The text form of a T for SerializableType: by default its stream operators

@@ -258,3 +258,38 @@ TEST(GraphText, WithoutARootOnlyZeroNamesAValue) {
 }
 
 }  // namespace
+
+// --- SerializableType over a foreign type: its stream operators, through the
+// per-thread string streams, which nested calls and flag changes must not
+// disturb.
+
+struct Tagged {
+  int v;
+  bool operator==(const Tagged& o) const { return v == o.v; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Tagged& t) {
+  return os << '#' << SerializableVectorType<int, 0>::toString({t.v});  // a nested toString
+}
+
+std::istream& operator>>(std::istream& is, Tagged& t) {
+  char hash = 0;
+  std::vector<int> nested;
+  if (!(is >> hash) || hash != '#' || !(is >> t.v) ||
+      !SerializableVectorType<int, 0>::fromString(nested, "(1)"))  // a nested fromString
+    is.setstate(std::ios_base::failbit);
+  is >> std::hex;  // a change of format that must not reach the next call
+  return is;
+}
+
+TEST(ForeignSerializableType, UsesItsStreamOperatorsInAFreshStreamEachTime) {
+  typedef SerializableType<Tagged> TaggedType;
+  EXPECT_EQ("#(12)", TaggedType::toString(Tagged{12}));
+  Tagged t{0};
+  ASSERT_TRUE(TaggedType::fromString(t, " #34 "));
+  EXPECT_EQ(34, t.v);
+  ASSERT_TRUE(TaggedType::fromString(t, "#10"));
+  EXPECT_EQ(10, t.v);
+  EXPECT_FALSE(TaggedType::fromString(t, "#1 x"));
+  EXPECT_FALSE(TaggedType::fromString(t, "12"));
+}

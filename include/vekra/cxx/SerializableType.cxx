@@ -58,7 +58,8 @@ void writeList(std::ostream& os, Iterator first, Iterator last, WriteOne&& write
 
 template <typename T, typename Read>
 bool readFromString(const std::string& s, T& v, Read&& read, bool wholeText) {
-  SpanIStream is(s);
+  BorrowedIStream lease(s);
+  std::istream& is = lease.stream();
   if (!read(is, v)) return false;
   return !wholeText || atEndAfterSpace(is);
 }
@@ -67,8 +68,8 @@ template <typename T, typename Write>
 std::string writeToString(const T& v, Write&& write) {
   std::string out;
   {
-    StringOStream os(out);
-    write(os, v);
+    BorrowedOStream lease(out);
+    write(lease.stream(), v);
   }
   return out;
 }
