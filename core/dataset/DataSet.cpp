@@ -15,21 +15,24 @@ namespace {
 typedef std::char_traits<char> Traits;
 const int END = Traits::eof();
 
-const std::string TYPE_NAMES[] = {
-    "bool",        "int",        "uint",           "long",           "double",
-    "float",       "string",     "color",          "coord",          "size",
-    "DataSet",     "vector<int>", "vector<double>", "vector<string>", "vector<bool>",
-    "vector<color>", "vector<coord>", ""};
-
-static_assert(sizeof(TYPE_NAMES) / sizeof(TYPE_NAMES[0]) == DataSet::OTHER + 1,
-              "one type name per kind");
+// The TYPE of each kind, OTHER's empty; built on first use, so that static
+// initialisers elsewhere may already ask for them.
+const std::string* typeNames() {
+  static const std::string names[] = {
+      "bool",          "int",           "uint",           "long",           "double",
+      "float",         "string",        "color",          "coord",          "size",
+      "DataSet",       "vector<int>",   "vector<double>", "vector<string>", "vector<bool>",
+      "vector<color>", "vector<coord>", ""};
+  static_assert(sizeof(names) / sizeof(names[0]) == DataSet::OTHER + 1, "one type name per kind");
+  return names;
+}
 
 // Longest TYPE token; a longer run of letters is no TYPE.
 const std::size_t MAX_TYPE_LENGTH = 16;
 
 bool kindOfName(const char* name, std::size_t n, DataSet::Kind& kind) {
   for (int k = 0; k < DataSet::OTHER; ++k) {
-    const std::string& t = TYPE_NAMES[k];
+    const std::string& t = typeNames()[k];
     if (t.size() == n && std::memcmp(t.data(), name, n) == 0) {
       kind = DataSet::Kind(k);
       return true;
@@ -116,7 +119,7 @@ bool DataSet::remove(const std::string& key) { return data_.erase(key) != 0; }
 void DataSet::clear() { data_.clear(); }
 
 const std::string& DataSet::typeName(Kind kind) {
-  return TYPE_NAMES[kind >= BOOL && kind <= OTHER ? kind : OTHER];
+  return typeNames()[kind >= BOOL && kind <= OTHER ? kind : OTHER];
 }
 
 // --- reading ---
