@@ -31,8 +31,9 @@ void fillSubGraphFromSelection(GraphAbstract* sub, BooleanProperty* selection) {
   if (parent == nullptr || selection == nullptr) return;
 
   std::vector<node> nodes;
-  Iterator<node>* itN = selection->getNodeDefaultValue() ? parent->getNodes()
-                                                         : selection->getNonDefaultValuatedNodes(parent);
+  Iterator<node>* itN = selection->getNodeDefaultValue()
+                            ? parent->getNodes()
+                            : selection->getNonDefaultValuatedNodes(parent);
   while (itN->hasNext()) {
     const node n = itN->next();
     if (selection->getNodeValue(n) && parent->isElement(n)) nodes.push_back(n);
@@ -40,8 +41,9 @@ void fillSubGraphFromSelection(GraphAbstract* sub, BooleanProperty* selection) {
   delete itN;
 
   std::vector<edge> edges;
-  Iterator<edge>* itE = selection->getEdgeDefaultValue() ? parent->getEdges()
-                                                         : selection->getNonDefaultValuatedEdges(parent);
+  Iterator<edge>* itE = selection->getEdgeDefaultValue()
+                            ? parent->getEdges()
+                            : selection->getNonDefaultValuatedEdges(parent);
   while (itE->hasNext()) {
     const edge e = itE->next();
     if (selection->getEdgeValue(e) && parent->isElement(e)) edges.push_back(e);

@@ -8,7 +8,8 @@ template class AbstractProperty<BooleanType, BooleanType, PropertyInterface>;
 
 const std::string BooleanProperty::propertyTypename = "bool";
 
-BooleanProperty::BooleanProperty(Graph* g, std::string n) : AbstractProperty<BooleanType, BooleanType, PropertyInterface>(g, n) {}
+BooleanProperty::BooleanProperty(Graph* g, std::string n)
+    : AbstractProperty<BooleanType, BooleanType, PropertyInterface>(g, n) {}
 
 PropertyInterface* BooleanProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

@@ -8,7 +8,8 @@ template class AbstractProperty<ColorType, ColorType, PropertyInterface>;
 
 const std::string ColorProperty::propertyTypename = "color";
 
-ColorProperty::ColorProperty(Graph* g, std::string n) : AbstractProperty<ColorType, ColorType, PropertyInterface>(g, n) {}
+ColorProperty::ColorProperty(Graph* g, std::string n)
+    : AbstractProperty<ColorType, ColorType, PropertyInterface>(g, n) {}
 
 PropertyInterface* ColorProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

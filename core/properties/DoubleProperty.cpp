@@ -9,7 +9,8 @@ template class MinMaxProperty<DoubleType, DoubleType, NumericProperty>;
 
 const std::string DoubleProperty::propertyTypename = "double";
 
-DoubleProperty::DoubleProperty(Graph* g, std::string n) : MinMaxProperty<DoubleType, DoubleType, NumericProperty>(g, n) {}
+DoubleProperty::DoubleProperty(Graph* g, std::string n)
+    : MinMaxProperty<DoubleType, DoubleType, NumericProperty>(g, n) {}
 
 PropertyInterface* DoubleProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

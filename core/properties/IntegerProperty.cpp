@@ -9,7 +9,8 @@ template class MinMaxProperty<IntegerType, IntegerType, NumericProperty>;
 
 const std::string IntegerProperty::propertyTypename = "int";
 
-IntegerProperty::IntegerProperty(Graph* g, std::string n) : MinMaxProperty<IntegerType, IntegerType, NumericProperty>(g, n) {}
+IntegerProperty::IntegerProperty(Graph* g, std::string n)
+    : MinMaxProperty<IntegerType, IntegerType, NumericProperty>(g, n) {}
 
 PropertyInterface* IntegerProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

@@ -9,7 +9,8 @@ template class MinMaxProperty<PointType, LineType, PropertyInterface>;
 
 const std::string LayoutProperty::propertyTypename = "layout";
 
-LayoutProperty::LayoutProperty(Graph* g, std::string n) : MinMaxProperty<PointType, LineType, PropertyInterface>(g, n) {}
+LayoutProperty::LayoutProperty(Graph* g, std::string n)
+    : MinMaxProperty<PointType, LineType, PropertyInterface>(g, n) {}
 
 PropertyInterface* LayoutProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

@@ -8,7 +8,8 @@ template class AbstractProperty<SizeType, SizeType, PropertyInterface>;
 
 const std::string SizeProperty::propertyTypename = "size";
 
-SizeProperty::SizeProperty(Graph* g, std::string n) : AbstractProperty<SizeType, SizeType, PropertyInterface>(g, n) {}
+SizeProperty::SizeProperty(Graph* g, std::string n)
+    : AbstractProperty<SizeType, SizeType, PropertyInterface>(g, n) {}
 
 PropertyInterface* SizeProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

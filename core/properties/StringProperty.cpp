@@ -8,7 +8,8 @@ template class AbstractProperty<StringType, StringType, PropertyInterface>;
 
 const std::string StringProperty::propertyTypename = "string";
 
-StringProperty::StringProperty(Graph* g, std::string n) : AbstractProperty<StringType, StringType, PropertyInterface>(g, n) {}
+StringProperty::StringProperty(Graph* g, std::string n)
+    : AbstractProperty<StringType, StringType, PropertyInterface>(g, n) {}
 
 PropertyInterface* StringProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

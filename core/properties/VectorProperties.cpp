@@ -6,18 +6,27 @@ namespace vkr {
 
 template class AbstractProperty<StringVectorType, StringVectorType, PropertyInterface>;
 template class AbstractProperty<BooleanVectorType, BooleanVectorType, PropertyInterface>;
-template class AbstractProperty<SerializableVectorType<Color, 1>, SerializableVectorType<Color, 1>, PropertyInterface>;
-template class AbstractProperty<SerializableVectorType<Coord, 1>, SerializableVectorType<Coord, 1>, PropertyInterface>;
-template class AbstractProperty<SerializableVectorType<double, 0>, SerializableVectorType<double, 0>, PropertyInterface>;
-template class AbstractProperty<SerializableVectorType<int, 0>, SerializableVectorType<int, 0>, PropertyInterface>;
+template class AbstractProperty<SerializableVectorType<Color, 1>, SerializableVectorType<Color, 1>,
+                                PropertyInterface>;
+template class AbstractProperty<SerializableVectorType<Coord, 1>, SerializableVectorType<Coord, 1>,
+                                PropertyInterface>;
+template class AbstractProperty<SerializableVectorType<double, 0>,
+                                SerializableVectorType<double, 0>, PropertyInterface>;
+template class AbstractProperty<SerializableVectorType<int, 0>, SerializableVectorType<int, 0>,
+                                PropertyInterface>;
 
 template class AbstractVectorProperty<StringVectorType, StringType, PropertyInterface>;
 template class AbstractVectorProperty<BooleanVectorType, BooleanType, PropertyInterface>;
-template class AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType, PropertyInterface>;
-template class AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType, PropertyInterface>;
-template class AbstractVectorProperty<SerializableVectorType<Coord, 1>, SizeType, PropertyInterface>;
-template class AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType, PropertyInterface>;
-template class AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType, PropertyInterface>;
+template class AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType,
+                                      PropertyInterface>;
+template class AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType,
+                                      PropertyInterface>;
+template class AbstractVectorProperty<SerializableVectorType<Coord, 1>, SizeType,
+                                      PropertyInterface>;
+template class AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType,
+                                      PropertyInterface>;
+template class AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType,
+                                      PropertyInterface>;
 
 const std::string StringVectorProperty::propertyTypename = "vector<string>";
 
@@ -46,7 +55,8 @@ std::string BooleanVectorProperty::getTypename() const { return propertyTypename
 const std::string ColorVectorProperty::propertyTypename = "vector<color>";
 
 ColorVectorProperty::ColorVectorProperty(Graph* g, std::string n)
-    : AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType, PropertyInterface>(g, n) {}
+    : AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType, PropertyInterface>(g, n) {
+}
 
 PropertyInterface* ColorVectorProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;
@@ -58,7 +68,8 @@ std::string ColorVectorProperty::getTypename() const { return propertyTypename; 
 const std::string CoordVectorProperty::propertyTypename = "vector<coord>";
 
 CoordVectorProperty::CoordVectorProperty(Graph* g, std::string n)
-    : AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType, PropertyInterface>(g, n) {}
+    : AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType, PropertyInterface>(g, n) {
+}
 
 PropertyInterface* CoordVectorProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;
@@ -82,7 +93,8 @@ std::string SizeVectorProperty::getTypename() const { return propertyTypename; }
 const std::string DoubleVectorProperty::propertyTypename = "vector<double>";
 
 DoubleVectorProperty::DoubleVectorProperty(Graph* g, std::string n)
-    : AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType, PropertyInterface>(g, n) {}
+    : AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType, PropertyInterface>(g,
+                                                                                               n) {}
 
 PropertyInterface* DoubleVectorProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;
@@ -94,7 +106,8 @@ std::string DoubleVectorProperty::getTypename() const { return propertyTypename;
 const std::string IntegerVectorProperty::propertyTypename = "vector<int>";
 
 IntegerVectorProperty::IntegerVectorProperty(Graph* g, std::string n)
-    : AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType, PropertyInterface>(g, n) {}
+    : AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType, PropertyInterface>(g, n) {
+}
 
 PropertyInterface* IntegerVectorProperty::clonePrototype(Graph* g, const std::string& name) {
   if (g == nullptr || g->hasLocalProperty(name)) return nullptr;

@@ -213,13 +213,15 @@ class VEKRA_API AbstractVectorProperty : public AbstractProperty<vectType, vectT
   // Removes the last element; an empty vector is left alone (no notification).
   void popBackNodeEltValue(const node n);
   // Resizes the node's vector to size, new elements being value.
-  void resizeNodeValue(const node n, unsigned int size, ElementValue value = eltType::defaultValue());
+  void resizeNodeValue(const node n, unsigned int size,
+                       ElementValue value = eltType::defaultValue());
 
   void setEdgeEltValue(const edge e, unsigned int i, ElementValue value);
   ElementValue getEdgeEltValue(const edge e, unsigned int i) const;
   void pushBackEdgeEltValue(const edge e, ElementValue value);
   void popBackEdgeEltValue(const edge e);
-  void resizeEdgeValue(const edge e, unsigned int size, ElementValue value = eltType::defaultValue());
+  void resizeEdgeValue(const edge e, unsigned int size,
+                       ElementValue value = eltType::defaultValue());
 };
 
 }  // namespace vkr

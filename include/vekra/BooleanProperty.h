@@ -11,7 +11,8 @@ namespace vkr {
 
 extern template class VEKRA_API AbstractProperty<BooleanType, BooleanType, PropertyInterface>;
 
-class VEKRA_API BooleanProperty : public AbstractProperty<BooleanType, BooleanType, PropertyInterface> {
+class VEKRA_API BooleanProperty
+    : public AbstractProperty<BooleanType, BooleanType, PropertyInterface> {
  public:
   // Type name of the class in graph files: "bool".
   static const std::string propertyTypename;

@@ -11,7 +11,8 @@ namespace vkr {
 
 extern template class VEKRA_API AbstractProperty<StringType, StringType, PropertyInterface>;
 
-class VEKRA_API StringProperty : public AbstractProperty<StringType, StringType, PropertyInterface> {
+class VEKRA_API StringProperty
+    : public AbstractProperty<StringType, StringType, PropertyInterface> {
  public:
   // Type name of the class in graph files: "string".
   static const std::string propertyTypename;

@@ -37,23 +37,37 @@ struct PropertyValueOrder<SerializableVectorType<Coord, 1> > {
   }
 };
 
-extern template class VEKRA_API AbstractProperty<StringVectorType, StringVectorType, PropertyInterface>;
-extern template class VEKRA_API AbstractProperty<BooleanVectorType, BooleanVectorType, PropertyInterface>;
-extern template class VEKRA_API AbstractProperty<SerializableVectorType<Color, 1>, SerializableVectorType<Color, 1>, PropertyInterface>;
-extern template class VEKRA_API AbstractProperty<SerializableVectorType<Coord, 1>, SerializableVectorType<Coord, 1>, PropertyInterface>;
-extern template class VEKRA_API AbstractProperty<SerializableVectorType<double, 0>, SerializableVectorType<double, 0>, PropertyInterface>;
-extern template class VEKRA_API AbstractProperty<SerializableVectorType<int, 0>, SerializableVectorType<int, 0>, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractProperty<StringVectorType, StringVectorType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractProperty<BooleanVectorType, BooleanVectorType, PropertyInterface>;
+extern template class VEKRA_API AbstractProperty<
+    SerializableVectorType<Color, 1>, SerializableVectorType<Color, 1>, PropertyInterface>;
+extern template class VEKRA_API AbstractProperty<
+    SerializableVectorType<Coord, 1>, SerializableVectorType<Coord, 1>, PropertyInterface>;
+extern template class VEKRA_API AbstractProperty<
+    SerializableVectorType<double, 0>, SerializableVectorType<double, 0>, PropertyInterface>;
+extern template class VEKRA_API AbstractProperty<SerializableVectorType<int, 0>,
+                                                 SerializableVectorType<int, 0>, PropertyInterface>;
 
-extern template class VEKRA_API AbstractVectorProperty<StringVectorType, StringType, PropertyInterface>;
-extern template class VEKRA_API AbstractVectorProperty<BooleanVectorType, BooleanType, PropertyInterface>;
-extern template class VEKRA_API AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType, PropertyInterface>;
-extern template class VEKRA_API AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType, PropertyInterface>;
-extern template class VEKRA_API AbstractVectorProperty<SerializableVectorType<Coord, 1>, SizeType, PropertyInterface>;
-extern template class VEKRA_API AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType, PropertyInterface>;
-extern template class VEKRA_API AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<StringVectorType, StringType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<BooleanVectorType, BooleanType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<SerializableVectorType<Coord, 1>, SizeType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType, PropertyInterface>;
+extern template class VEKRA_API
+    AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType, PropertyInterface>;
 
 // A list of strings per node and per edge; type name "vector<string>".
-class VEKRA_API StringVectorProperty : public AbstractVectorProperty<StringVectorType, StringType, PropertyInterface> {
+class VEKRA_API StringVectorProperty
+    : public AbstractVectorProperty<StringVectorType, StringType, PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.
@@ -65,7 +79,8 @@ class VEKRA_API StringVectorProperty : public AbstractVectorProperty<StringVecto
 };
 
 // A list of booleans per node and per edge; type name "vector<bool>".
-class VEKRA_API BooleanVectorProperty : public AbstractVectorProperty<BooleanVectorType, BooleanType, PropertyInterface> {
+class VEKRA_API BooleanVectorProperty
+    : public AbstractVectorProperty<BooleanVectorType, BooleanType, PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.
@@ -77,7 +92,9 @@ class VEKRA_API BooleanVectorProperty : public AbstractVectorProperty<BooleanVec
 };
 
 // A list of colours per node and per edge; type name "vector<color>".
-class VEKRA_API ColorVectorProperty : public AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType, PropertyInterface> {
+class VEKRA_API ColorVectorProperty
+    : public AbstractVectorProperty<SerializableVectorType<Color, 1>, ColorType,
+                                    PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.
@@ -89,7 +106,9 @@ class VEKRA_API ColorVectorProperty : public AbstractVectorProperty<Serializable
 };
 
 // A list of points per node and per edge; type name "vector<coord>".
-class VEKRA_API CoordVectorProperty : public AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType, PropertyInterface> {
+class VEKRA_API CoordVectorProperty
+    : public AbstractVectorProperty<SerializableVectorType<Coord, 1>, PointType,
+                                    PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.
@@ -101,7 +120,8 @@ class VEKRA_API CoordVectorProperty : public AbstractVectorProperty<Serializable
 };
 
 // A list of sizes per node and per edge; type name "vector<size>".
-class VEKRA_API SizeVectorProperty : public AbstractVectorProperty<SerializableVectorType<Coord, 1>, SizeType, PropertyInterface> {
+class VEKRA_API SizeVectorProperty
+    : public AbstractVectorProperty<SerializableVectorType<Coord, 1>, SizeType, PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.
@@ -113,7 +133,9 @@ class VEKRA_API SizeVectorProperty : public AbstractVectorProperty<SerializableV
 };
 
 // A list of doubles per node and per edge; type name "vector<double>".
-class VEKRA_API DoubleVectorProperty : public AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType, PropertyInterface> {
+class VEKRA_API DoubleVectorProperty
+    : public AbstractVectorProperty<SerializableVectorType<double, 0>, DoubleType,
+                                    PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.
@@ -125,7 +147,9 @@ class VEKRA_API DoubleVectorProperty : public AbstractVectorProperty<Serializabl
 };
 
 // A list of integers per node and per edge; type name "vector<int>".
-class VEKRA_API IntegerVectorProperty : public AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType, PropertyInterface> {
+class VEKRA_API IntegerVectorProperty
+    : public AbstractVectorProperty<SerializableVectorType<int, 0>, IntegerType,
+                                    PropertyInterface> {
  public:
   static const std::string propertyTypename;
   // A property of g (not owned, may be null) named n, holding empty lists.

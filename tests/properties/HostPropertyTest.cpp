@@ -32,7 +32,7 @@ TEST(GraphPropertyRead, ResolvesIdsBelowTheRootAndRejectsUnknownOnes) {
     bool ok;
     Graph* expected;  // the value afterwards
   };
-  const Row rows[] = {{2, true, h.sub2}, {7, true, subsub}, {0, true, nullptr},
+  const Row rows[] = {{2, true, h.sub2}, {7, true, subsub},   {0, true, nullptr},
                       {1, true, h.sub1}, {99, false, h.sub1}, {0xFFFFFFFFu, false, h.sub1}};
   for (const Row& r : rows) {
     std::istringstream in(u32(r.id) + "z", std::ios::binary);
@@ -181,10 +181,10 @@ TEST(SelectionFill, NewSubgraphTakesTheSelectedElementsOfItsParent) {
   BooleanProperty* sel = h.root->getLocalProperty<BooleanProperty>("viewSelection");
   sel->setNodeValue(node(0), true);
   sel->setNodeValue(node(4), true);
-  sel->setNodeValue(node(8), true);   // not in sub1
+  sel->setNodeValue(node(8), true);    // not in sub1
   sel->setNodeValue(node(500), true);  // in no graph
-  sel->setEdgeValue(edge(1), true);   // brings nodes 1 and 2
-  sel->setEdgeValue(edge(7), true);   // not in sub1
+  sel->setEdgeValue(edge(1), true);    // brings nodes 1 and 2
+  sel->setEdgeValue(edge(7), true);    // not in sub1
   Graph* g = static_cast<GraphAbstract*>(h.sub1)->addSubGraph(10, sel);
   ASSERT_NE(g, nullptr);
   for (unsigned int i = 0; i < 12; ++i)

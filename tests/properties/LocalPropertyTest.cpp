@@ -107,12 +107,12 @@ TEST(LocalPropertyPairs, SizeAndCoordVectorsAreDifferentClasses) {
 
 TEST(LocalPropertyPairs, EveryClassHasItsOwnTypeName) {
   const std::vector<std::string> names = {
-      GraphProperty::propertyTypename,        DoubleProperty::propertyTypename,
-      LayoutProperty::propertyTypename,       StringProperty::propertyTypename,
-      IntegerProperty::propertyTypename,      ColorProperty::propertyTypename,
-      SizeProperty::propertyTypename,         BooleanProperty::propertyTypename,
-      SizeVectorProperty::propertyTypename,   ColorVectorProperty::propertyTypename,
-      CoordVectorProperty::propertyTypename,  DoubleVectorProperty::propertyTypename,
+      GraphProperty::propertyTypename,         DoubleProperty::propertyTypename,
+      LayoutProperty::propertyTypename,        StringProperty::propertyTypename,
+      IntegerProperty::propertyTypename,       ColorProperty::propertyTypename,
+      SizeProperty::propertyTypename,          BooleanProperty::propertyTypename,
+      SizeVectorProperty::propertyTypename,    ColorVectorProperty::propertyTypename,
+      CoordVectorProperty::propertyTypename,   DoubleVectorProperty::propertyTypename,
       IntegerVectorProperty::propertyTypename, BooleanVectorProperty::propertyTypename,
       StringVectorProperty::propertyTypename};
   const std::set<std::string> distinct(names.begin(), names.end());

@@ -24,8 +24,8 @@ class StringCalculator : public AbstractProperty<StringType, StringType>::MetaVa
     lastSub = sg;
     lastMeta = mg;
   }
-  void computeEdgeMetaValue(AbstractProperty<StringType, StringType>* p, edge e, Iterator<edge>* itE,
-                            Graph* mg) override {
+  void computeEdgeMetaValue(AbstractProperty<StringType, StringType>* p, edge e,
+                            Iterator<edge>* itE, Graph* mg) override {
     ++edgeCalls;
     prop = p;
     lastEdge = e;
@@ -126,9 +126,9 @@ std::string expectedWarning(const std::string& instantiation, const char* calcul
 
 TEST(MetaValueCalculatorDeathTest, WrongClassWarnsAndAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string stringWarning =
-      expectedWarning("Tnode = vkr::StringType; Tedge = vkr::StringType; Tprop = vkr::PropertyInterface",
-                      typeid(AbstractProperty<StringType, StringType>::MetaValueCalculator*).name());
+  const std::string stringWarning = expectedWarning(
+      "Tnode = vkr::StringType; Tedge = vkr::StringType; Tprop = vkr::PropertyInterface",
+      typeid(AbstractProperty<StringType, StringType>::MetaValueCalculator*).name());
   EXPECT_EXIT(
       {
         StringProperty p(nullptr, "label");
@@ -140,7 +140,8 @@ TEST(MetaValueCalculatorDeathTest, WrongClassWarnsAndAborts) {
   // A bare base-class calculator is of the wrong class too.
   const std::string doubleWarning = expectedWarning(
       "Tnode = vkr::DoubleType; Tedge = vkr::DoubleType; Tprop = vkr::NumericProperty",
-      typeid(AbstractProperty<DoubleType, DoubleType, NumericProperty>::MetaValueCalculator*).name());
+      typeid(AbstractProperty<DoubleType, DoubleType, NumericProperty>::MetaValueCalculator*)
+          .name());
   EXPECT_EXIT(
       {
         DoubleProperty p(nullptr, "metric");

@@ -55,18 +55,20 @@ class EventLog : public Observable {
 };
 
 inline void PrintTo(const EventLog::Entry& e, std::ostream* os) {
-  static const char* const names[] = {"before-set-node", "after-set-node", "before-set-all-node",
-                                      "after-set-all-node", "before-set-edge", "after-set-edge",
-                                      "before-set-all-edge", "after-set-all-edge"};
+  static const char* const names[] = {
+      "before-set-node", "after-set-node", "before-set-all-node", "after-set-all-node",
+      "before-set-edge", "after-set-edge", "before-set-all-edge", "after-set-all-edge"};
   *os << names[e.type];
   if (e.id != UINT_MAX) *os << "(" << e.id << ")";
 }
 
 inline std::vector<EventLog::Entry> nodeSetEvents(unsigned int id) {
-  return {{PropertyEvent::TLP_BEFORE_SET_NODE_VALUE, id}, {PropertyEvent::TLP_AFTER_SET_NODE_VALUE, id}};
+  return {{PropertyEvent::TLP_BEFORE_SET_NODE_VALUE, id},
+          {PropertyEvent::TLP_AFTER_SET_NODE_VALUE, id}};
 }
 inline std::vector<EventLog::Entry> edgeSetEvents(unsigned int id) {
-  return {{PropertyEvent::TLP_BEFORE_SET_EDGE_VALUE, id}, {PropertyEvent::TLP_AFTER_SET_EDGE_VALUE, id}};
+  return {{PropertyEvent::TLP_BEFORE_SET_EDGE_VALUE, id},
+          {PropertyEvent::TLP_AFTER_SET_EDGE_VALUE, id}};
 }
 inline std::vector<EventLog::Entry> setAllNodeEvents() {
   return {{PropertyEvent::TLP_BEFORE_SET_ALL_NODE_VALUE, UINT_MAX},
@@ -133,33 +135,29 @@ struct OrderCase {
 template <class P>
 struct Case;
 
-template <class V>
-std::vector<OrderCase<V>> noOrder() {
-  return {};
-}
-
-#define VKR_SAME_VALUE_CASE(P, NAME, SIZE, DEFAULT, A, BAD)                       \
-  template <>                                                                     \
-  struct Case<P> {                                                                \
-    typedef P::NodeValue N;                                                       \
-    typedef P::EdgeValue E;                                                       \
-    static constexpr const char* typeName = NAME;                                 \
-    static constexpr unsigned int nodeSize = SIZE;                                \
-    static constexpr unsigned int edgeSize = SIZE;                                \
-    static N nodeDefault() { return DEFAULT; }                                    \
-    static E edgeDefault() { return DEFAULT; }                                    \
-    static N nodeA(const Hierarchy&) { return A; }                                \
-    static E edgeA(const Hierarchy&) { return A; }                                \
-    static constexpr const char* badNodeText = BAD;                               \
-    static constexpr const char* badEdgeText = BAD;                               \
-    static std::vector<OrderCase<N>> nodeOrder(const Hierarchy&);                 \
+#define VKR_SAME_VALUE_CASE(P, NAME, SIZE, DEFAULT, A, BAD)                                 \
+  template <>                                                                               \
+  struct Case<P> {                                                                          \
+    typedef P::NodeValue N;                                                                 \
+    typedef P::EdgeValue E;                                                                 \
+    static constexpr const char* typeName = NAME;                                           \
+    static constexpr unsigned int nodeSize = SIZE;                                          \
+    static constexpr unsigned int edgeSize = SIZE;                                          \
+    static N nodeDefault() { return DEFAULT; }                                              \
+    static E edgeDefault() { return DEFAULT; }                                              \
+    static N nodeA(const Hierarchy&) { return A; }                                          \
+    static E edgeA(const Hierarchy&) { return A; }                                          \
+    static constexpr const char* badNodeText = BAD;                                         \
+    static constexpr const char* badEdgeText = BAD;                                         \
+    static std::vector<OrderCase<N>> nodeOrder(const Hierarchy&);                           \
     static std::vector<OrderCase<E>> edgeOrder(const Hierarchy& h) { return nodeOrder(h); } \
   };
 
-VKR_SAME_VALUE_CASE(StringProperty, "string", 0, std::string(), std::string("with \"quotes\", \\ and \xff"),
-                    nullptr)
+VKR_SAME_VALUE_CASE(StringProperty, "string", 0, std::string(),
+                    std::string("with \"quotes\", \\ and \xff"), nullptr)
 VKR_SAME_VALUE_CASE(BooleanProperty, "bool", 1, false, true, "maybe")
-VKR_SAME_VALUE_CASE(ColorProperty, "color", 4, Color(0, 0, 0, 255), Color(10, 20, 30, 40), "(1,2,3)")
+VKR_SAME_VALUE_CASE(ColorProperty, "color", 4, Color(0, 0, 0, 255), Color(10, 20, 30, 40),
+                    "(1,2,3)")
 VKR_SAME_VALUE_CASE(StringVectorProperty, "vector<string>", 0, std::vector<std::string>(),
                     (std::vector<std::string>{"a", "", "b \"c\""}), "(\"a\", b)")
 VKR_SAME_VALUE_CASE(BooleanVectorProperty, "vector<bool>", 0, std::vector<bool>(),
@@ -215,10 +213,10 @@ struct Case<GraphProperty> {
 };
 
 // The fifteen classes, in the order of the reader's type table.
-typedef ::testing::Types<GraphProperty, DoubleProperty, LayoutProperty, StringProperty, IntegerProperty,
-                         ColorProperty, SizeProperty, BooleanProperty, SizeVectorProperty,
-                         ColorVectorProperty, CoordVectorProperty, DoubleVectorProperty,
-                         IntegerVectorProperty, BooleanVectorProperty, StringVectorProperty>
+typedef ::testing::Types<
+    GraphProperty, DoubleProperty, LayoutProperty, StringProperty, IntegerProperty, ColorProperty,
+    SizeProperty, BooleanProperty, SizeVectorProperty, ColorVectorProperty, CoordVectorProperty,
+    DoubleVectorProperty, IntegerVectorProperty, BooleanVectorProperty, StringVectorProperty>
     AllProperties;
 
 class PropertyNames {

@@ -31,7 +31,9 @@ std::vector<OrderCase<std::string>> Case<StringProperty>::nodeOrder(const Hierar
 }
 
 std::vector<OrderCase<bool>> Case<BooleanProperty>::nodeOrder(const Hierarchy&) {
-  return {{false, false, 0, "defaults"}, {false, true, -1, "false first"}, {true, false, 1, ""},
+  return {{false, false, 0, "defaults"},
+          {false, true, -1, "false first"},
+          {true, false, 1, ""},
           {true, true, 0, ""}};
 }
 
@@ -44,7 +46,8 @@ std::vector<OrderCase<Color>> Case<ColorProperty>::nodeOrder(const Hierarchy&) {
           {Color(7, 7, 7, 7), Color(7, 7, 7, 7), 0, "equal"}};
 }
 
-std::vector<OrderCase<std::vector<std::string>>> Case<StringVectorProperty>::nodeOrder(const Hierarchy&) {
+std::vector<OrderCase<std::vector<std::string>>> Case<StringVectorProperty>::nodeOrder(
+    const Hierarchy&) {
   typedef std::vector<std::string> V;
   return {{V(), V(), 0, "defaults"},
           {V{"a"}, V{"a", ""}, -1, "a proper prefix sorts first"},
@@ -79,7 +82,8 @@ std::vector<OrderCase<std::vector<int>>> Case<IntegerVectorProperty>::nodeOrder(
           {V{1, 2, 3}, V{1, 2, 3}, 0, "equal"}};
 }
 
-std::vector<OrderCase<std::vector<double>>> Case<DoubleVectorProperty>::nodeOrder(const Hierarchy&) {
+std::vector<OrderCase<std::vector<double>>> Case<DoubleVectorProperty>::nodeOrder(
+    const Hierarchy&) {
   typedef std::vector<double> V;
   return {{V(), V(), 0, "defaults"},
           {V{-0.5}, V{0.25}, -1, ""},
@@ -112,8 +116,8 @@ std::vector<OrderCase<Points>> Case<SizeVectorProperty>::nodeOrder(const Hierarc
 }
 
 std::vector<OrderCase<double>> Case<DoubleProperty>::nodeOrder(const Hierarchy&) {
-  return {{0.0, 0.0, 0, "defaults"},        {-1.0, 2.0, -1, ""}, {2.0, -1.0, 1, ""},
-          {NaN, NaN, 1, "NaN is not equal"}, {NaN, 1.0, 1, ""},  {1.0, NaN, 1, ""},
+  return {{0.0, 0.0, 0, "defaults"},         {-1.0, 2.0, -1, ""},         {2.0, -1.0, 1, ""},
+          {NaN, NaN, 1, "NaN is not equal"}, {NaN, 1.0, 1, ""},           {1.0, NaN, 1, ""},
           {-0.0, 0.0, 0, "signed zeros"},    {1e-300, 1e-300, 0, "exact"}};
 }
 

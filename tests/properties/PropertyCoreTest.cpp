@@ -136,7 +136,8 @@ TYPED_TEST(PropertyCore, SetAllReplacesOneDefaultAndDropsItsOwnValues) {
   p->setAllNodeValue(this->nodeA());
   EXPECT_EQ(events, setAllNodeEvents());
   EXPECT_EQ(p->getNodeDefaultValue(), this->nodeA());
-  for (unsigned int i = 0; i < Hierarchy::NODES; ++i) EXPECT_EQ(N(p->getNodeValue(node(i))), this->nodeA());
+  for (unsigned int i = 0; i < Hierarchy::NODES; ++i)
+    EXPECT_EQ(N(p->getNodeValue(node(i))), this->nodeA());
   EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
   // The edge side is untouched.
   EXPECT_EQ(p->getEdgeDefaultValue(), C::edgeDefault());
@@ -253,7 +254,8 @@ TYPED_TEST(PropertyCore, ShortBinaryInputFailsAndKeepsThePreviousValue) {
   const N a = this->nodeA();
   const N d = C::nodeDefault();
   // (value held before, bytes cut short)
-  const std::pair<N, std::string> nodeCases[] = {{d, this->nodeBytesOf(a)}, {a, this->nodeBytesOf(d)}};
+  const std::pair<N, std::string> nodeCases[] = {{d, this->nodeBytesOf(a)},
+                                                 {a, this->nodeBytesOf(d)}};
   for (const auto& c : nodeCases) {
     for (size_t cut = 0; cut < c.second.size(); ++cut) {
       q->setNodeValue(node(4), c.first);
@@ -266,7 +268,8 @@ TYPED_TEST(PropertyCore, ShortBinaryInputFailsAndKeepsThePreviousValue) {
   }
   const E ea = this->edgeA();
   const E ed = C::edgeDefault();
-  const std::pair<E, std::string> edgeCases[] = {{ed, this->edgeBytesOf(ea)}, {ea, this->edgeBytesOf(ed)}};
+  const std::pair<E, std::string> edgeCases[] = {{ed, this->edgeBytesOf(ea)},
+                                                 {ea, this->edgeBytesOf(ed)}};
   for (const auto& c : edgeCases) {
     for (size_t cut = 0; cut < c.second.size(); ++cut) {
       q->setEdgeValue(edge(4), c.first);

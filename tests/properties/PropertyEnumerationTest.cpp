@@ -125,13 +125,9 @@ TEST(GraphEltIterator, KeepsTheOrderOfTheMembersAndOwnsTheWrappedIterator) {
     std::vector<unsigned int> in;
     std::vector<unsigned int> out;
   };
-  const Row rows[] = {{{}, {}},
-                      {{3}, {3}},
-                      {{9}, {}},
-                      {{4, 9, 0, 8, 8, 2}, {4, 0, 2}},
-                      {{9, 9, 1}, {1}},
-                      {{1, 9, 9}, {1}},
-                      {{7, 8, 9}, {}}};
+  const Row rows[] = {
+      {{}, {}},         {{3}, {3}},       {{9}, {}},      {{4, 9, 0, 8, 8, 2}, {4, 0, 2}},
+      {{9, 9, 1}, {1}}, {{1, 9, 9}, {1}}, {{7, 8, 9}, {}}};
   for (const Row& r : rows) {
     bool deleted = false;
     EXPECT_EQ(filtered(h.sub1, r.in, &deleted), r.out);

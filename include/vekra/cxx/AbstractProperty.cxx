@@ -427,13 +427,16 @@ template <class Tnode, class Tedge, class Tprop>
 void AbstractProperty<Tnode, Tedge, Tprop>::computeMetaValue(node n, Graph* sg, Graph* mg) {
   // setMetaValueCalculator admits only our own calculator class.
   if (this->metaValueCalculator != nullptr)
-    static_cast<MetaValueCalculator*>(this->metaValueCalculator)->computeNodeMetaValue(this, n, sg, mg);
+    static_cast<MetaValueCalculator*>(this->metaValueCalculator)
+        ->computeNodeMetaValue(this, n, sg, mg);
 }
 
 template <class Tnode, class Tedge, class Tprop>
-void AbstractProperty<Tnode, Tedge, Tprop>::computeMetaValue(edge e, Iterator<edge>* itE, Graph* mg) {
+void AbstractProperty<Tnode, Tedge, Tprop>::computeMetaValue(edge e, Iterator<edge>* itE,
+                                                             Graph* mg) {
   if (this->metaValueCalculator != nullptr)
-    static_cast<MetaValueCalculator*>(this->metaValueCalculator)->computeEdgeMetaValue(this, e, itE, mg);
+    static_cast<MetaValueCalculator*>(this->metaValueCalculator)
+        ->computeEdgeMetaValue(this, e, itE, mg);
 }
 
 template <class Tnode, class Tedge, class Tprop>
