@@ -166,4 +166,18 @@ TEST(CrossLibraryTypes, ProgramRecognisesClassesOfTheCore) {
   EXPECT_NE(dynamic_cast<TypedValueContainer<std::string>*>(holder.get()), nullptr);
 }
 
+// Holders made here, of a value type without exported type information of its
+// own, are accepted by the core's setters; the core's are recognised here.
+TEST(CrossLibraryTypes, ValueHoldersTravelBothWays) {
+  Hierarchy h;
+  ColorVectorProperty* p = h.root->getLocalProperty<ColorVectorProperty>("colours");
+  const std::vector<Color> v{Color(1, 2, 3, 4)};
+  TypedValueContainer<std::vector<Color>> mine(v);
+  p->setNodeDataMemValue(node(1), &mine);
+  EXPECT_EQ(p->getNodeValue(node(1)), v);
+  std::unique_ptr<DataMem> theirs(p->getNonDefaultDataMemValue(node(1)));
+  ASSERT_NE(dynamic_cast<TypedValueContainer<std::vector<Color>>*>(theirs.get()), nullptr);
+  EXPECT_EQ(static_cast<TypedValueContainer<std::vector<Color>>*>(theirs.get())->value, v);
+}
+
 }  // namespace
