@@ -5,6 +5,7 @@
 #define VKRB_BLOCKSTREAMBUF_H
 
 #include <cstddef>
+#include <cstring>
 #include <streambuf>
 
 namespace vkrb {
@@ -15,6 +16,17 @@ namespace vkrb {
 class BlockStreamBuf : public std::streambuf {
  public:
   BlockStreamBuf(char* data, std::size_t size) { setg(data, data, data + size); }
+
+ protected:
+  // Bulk reads copy what is left of the block, up to n bytes, in one piece.
+  std::streamsize xsgetn(char* s, std::streamsize n) override {
+    const std::streamsize left = egptr() - gptr();
+    if (n > left) n = left;
+    if (n <= 0) return 0;
+    std::memcpy(s, gptr(), static_cast<std::size_t>(n));
+    setg(eback(), gptr() + n, egptr());
+    return n;
+  }
 
  private:
   BlockStreamBuf(const BlockStreamBuf&);
