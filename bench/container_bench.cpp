@@ -50,9 +50,17 @@ template <>
 struct Values<bool> {
   static bool at(unsigned int) { return true; }
 };
+// Values come from memory, as they do when read from a file.
 template <>
 struct Values<Color> {
-  static Color at(unsigned int i) { return Color(i & 255, (i >> 8) & 255, 7, 255); }
+  static const Color& at(unsigned int i) {
+    static const std::vector<Color> pool = [] {
+      std::vector<Color> p;
+      for (int k = 0; k < 256; ++k) p.push_back(Color(k, 255 - k, 7, 255));
+      return p;
+    }();
+    return pool[i & 255];
+  }
 };
 template <>
 struct Values<std::string> {
@@ -451,4 +459,15 @@ BENCHMARK(DenseStore_DequeByValue_string)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Keep freed memory in the process: every benchmark then runs on memory that
+  // is already mapped, whatever ran before it, instead of the first one paying
+  // the page faults of the whole program.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, -1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -16,6 +16,7 @@
 #define VEKRA_STOREDTYPE_H
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct StoredType<bool> : public StoredInline<bool> {
 template <>
 struct StoredType<Color> : public StoredInline<Color> {
   static constexpr double ratio = 0.25;  // 4 / (12 + 4)
+  // All four components at once: one 32-bit comparison.
+  static bool equal(const Color& a, const Color& b) {
+    return std::memcmp(&a, &b, sizeof(Color)) == 0;
+  }
 };
 
 template <>

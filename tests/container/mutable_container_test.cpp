@@ -2,6 +2,7 @@
 // ownership of pointer-stored values, setAll and the internal-error path.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -233,6 +234,8 @@ const DensityCase quarterCases[] = {
     {"sparse 15 of 40", {S(0), S(39), S(1, 13), S(20)}, I::HASH, 16, 0, 39, 0, 0},
     // 16 are: dense first, then id 20 stored.
     {"sparse 16 of 40", {S(0), S(39), S(1, 14), S(20)}, I::VECT, 17, 0, 39, 40, 23},
+    // An append right after the last slot still runs the rule: 1 value of 41.
+    {"append to a thinned span", {S(0, 39), R(1, 39), S(40)}, I::HASH, 2, 0, 40, 0, 0},
     // A dense span whose values were all reset: the next store sees 0 of 100
     // ids, builds an empty table (bounds 0xFFFFFFFF..0) and then stores.
     {"all reset then store", {S(0, 99), R(0, 99), S(50)}, I::HASH, 1, 50, 50, 0, 0},
@@ -294,6 +297,37 @@ TEST(ContainerBool, DensityRuleThresholds) {
     EXPECT_EQ(I::maxIndex(c), k.maxIndex);
     EXPECT_EQ(I::slots(c), k.slots);
     EXPECT_EQ(I::defaultSlots(c), k.defaultSlots);
+  }
+}
+
+// The thresholds of every type over a span of 40 ids (limit L = ratio * 40):
+// a dense container holding ceil(L) values stays dense when one more is stored
+// inside the span, one holding a value less turns sparse first; a sparse one
+// holding floor(1.5 L) stays sparse, one holding a value more turns dense.
+TYPED_TEST(ContainerAllTypes, ThresholdsOverASpanOf40) {
+  const double limit = expectedRatio<TypeParam>() * 40.0;
+  const unsigned int denseStay = static_cast<unsigned int>(std::ceil(limit));
+  const unsigned int sparseStay = static_cast<unsigned int>(std::floor(limit * 1.5));
+  struct Case {
+    bool dense;
+    unsigned int held;
+    int expected;
+  } cases[] = {{true, denseStay, I::VECT},
+               {true, denseStay - 1, I::HASH},
+               {false, sparseStay, I::HASH},
+               {false, sparseStay + 1, I::VECT}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.dense ? "dense" : "sparse") + " holding " + std::to_string(k.held));
+    MutableContainer<TypeParam> c;
+    if (k.dense)
+      apply(c, {S(0, 39), R(k.held, 39)});
+    else
+      apply(c, {S(0), S(39), S(1, k.held - 2)});
+    ASSERT_EQ(I::state(c), k.dense ? I::VECT : I::HASH);
+    ASSERT_EQ(c.numberOfNonDefaultValues(), k.held);
+    c.set(38, Samples<TypeParam>::a());
+    EXPECT_EQ(I::state(c), k.expected);
+    EXPECT_EQ(c.numberOfNonDefaultValues(), k.held + 1);
   }
 }
 

@@ -130,18 +130,22 @@ inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
   // Fast path, the import's common case: an append right after the last slot
   // of a dense container that holds at least half of its span, where the
   // density rule cannot switch (every ratio is at most 1/2).
+  // Members are read once into locals: the slot store may alias them (a
+  // colour is bytes), and rereading them would cost more than the test.
+  const unsigned int count = elementInserted;
   if (state == VECT && maxIndex < NO_INDEX - 1 && i == maxIndex + 1 &&
-      uint64_t(elementInserted) * 2 >= uint64_t(i) - minIndex + 1 &&
+      uint64_t(count) * 2 >= uint64_t(i) - minIndex + 1 &&
       !StoredType<TYPE>::equal(defaultValue, value)) {
+    VectData* const dense = vData;
     const Value newVal = StoredType<TYPE>::clone(value);
     try {
-      vData->push_back(newVal);
+      dense->push_back(newVal);
     } catch (...) {
       StoredType<TYPE>::destroy(newVal);
       throw;
     }
     maxIndex = i;
-    ++elementInserted;
+    elementInserted = count + 1;
     return;
   }
   setAny(i, value, __PRETTY_FUNCTION__);
@@ -357,7 +361,7 @@ void MutableContainer<TYPE>::hashtovect() {
 // state VECT it has minIndex = maxIndex = NO_INDEX, so the one unsigned range
 // test below fails for every id but NO_INDEX, which is tested apart.
 template <typename TYPE>
-typename MutableContainer<TYPE>::ReturnedConstValue MutableContainer<TYPE>::get(
+inline typename MutableContainer<TYPE>::ReturnedConstValue MutableContainer<TYPE>::get(
     unsigned int i) const {
   if (state == VECT) {
     const unsigned int k = i - minIndex;
@@ -375,7 +379,7 @@ typename MutableContainer<TYPE>::ReturnedConstValue MutableContainer<TYPE>::get(
 }
 
 template <typename TYPE>
-typename MutableContainer<TYPE>::ReturnedValue MutableContainer<TYPE>::get(
+inline typename MutableContainer<TYPE>::ReturnedValue MutableContainer<TYPE>::get(
     unsigned int i, bool& notDefault) const {
   if (state == VECT) {
     const unsigned int k = i - minIndex;
