@@ -1,14 +1,19 @@
-// Plugin folders, loading and the one import the command runs.
+// Plugin folders, loading, and the imports and exports the command runs.
 #include "PluginHost.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <memory>
 #include <new>
 #include <sstream>
 
 #include "vekra/DataSet.h"
+#include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Messages.h"
@@ -21,6 +26,7 @@ namespace vkrb {
 namespace {
 
 const char VKRB_IMPORT_NAME[] = "VKRB Import";
+const char VKRB_EXPORT_NAME[] = "VKRB Export";
 const char VKRB_EXTENSION[] = "vkrb";
 
 // Sends vkr::error() of this thread to a string for as long as it lives.
@@ -41,6 +47,11 @@ bool readsVkrb(const vkr::Plugin* info) {
   if (!import) return false;
   const std::list<std::string> extensions = import->fileExtensions();
   return std::find(extensions.begin(), extensions.end(), VKRB_EXTENSION) != extensions.end();
+}
+
+bool writesVkrb(const vkr::Plugin* info) {
+  const vkr::ExportModule* exporter = dynamic_cast<const vkr::ExportModule*>(info);
+  return exporter != nullptr && exporter->fileExtension() == VKRB_EXTENSION;
 }
 
 // The failure line: the progress object's error text when the plugin left
@@ -106,6 +117,52 @@ ImportResult importFile(const std::string& pluginName, const std::string& path, 
     result.pluginMessages = capture.text();
   else
     result.reason = failureReason(path, progress.getError());
+  return result;
+}
+
+std::string vkrbExportPluginName() {
+  vkr::PluginLister* lister = vkr::PluginLister::instance();
+  if (writesVkrb(lister->pluginInformation(VKRB_EXPORT_NAME))) return VKRB_EXPORT_NAME;
+  for (const std::string& name : lister->availablePlugins())
+    if (writesVkrb(lister->pluginInformation(name))) return name;
+  return std::string();
+}
+
+ExportResult exportFile(const std::string& pluginName, vkr::Graph& graph, const std::string& path) {
+  ExportResult result;
+  vkr::SimplePluginProgress progress;
+  ErrorCapture capture;  // a failure is told by reason alone
+  try {
+    vkr::AlgorithmContext context(&graph, nullptr, &progress);
+    std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
+    vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
+    if (!exporter) {
+      result.reason = "cannot write " + path + ": \"" + pluginName + "\" is not an export plugin";
+      return result;
+    }
+    std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+      result.reason = "cannot write " + path + ": " + std::strerror(errno);
+      return result;
+    }
+    errno = 0;
+    const bool exported = exporter->exportGraph(out);
+    out.close();
+    if (exported && !out.fail()) {
+      result.ok = true;
+      return result;
+    }
+    // A refused graph leaves the plugin's reason; a failed write the system's.
+    const int err = errno;
+    const std::string why = progress.getError();
+    std::string detail = why.substr(0, why.find('\n'));
+    if (out.fail() && err != 0) detail = std::strerror(err);
+    if (detail.empty()) detail = "the output was not written completely";
+    result.reason = "cannot write " + path + ": " + detail;
+  } catch (const std::bad_alloc&) {
+    result.reason = "cannot write " + path + ": out of memory";
+  }
+  std::remove(path.c_str());
   return result;
 }
 

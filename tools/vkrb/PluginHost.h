@@ -1,4 +1,5 @@
-// How the vkrb command finds its plugins and runs an import through them.
+// How the vkrb command finds its plugins and runs an import or an export
+// through them.
 #ifndef VKRB_PLUGINHOST_H
 #define VKRB_PLUGINHOST_H
 
@@ -44,6 +45,23 @@ struct ImportResult {
 // object. Never throws: an allocation failure is a failed import ("out of
 // memory"); target then keeps what was created until that point.
 ImportResult importFile(const std::string& pluginName, const std::string& path, vkr::Graph& target);
+
+// The registered export plugin that writes VKRB files: "VKRB Export" when it
+// is known, else the first export plugin whose extension is "vkrb"; "" when
+// there is none.
+std::string vkrbExportPluginName();
+
+// What one export gave.
+struct ExportResult {
+  bool ok = false;
+  // Why it failed, one line without the "vkrb: " prefix; "" on success.
+  std::string reason;
+};
+
+// Writes graph to the file path (created or truncated) with the named export
+// plugin, given an AlgorithmContext with graph and a progress object. Never
+// throws; when the export fails, whatever was written to path is removed.
+ExportResult exportFile(const std::string& pluginName, vkr::Graph& graph, const std::string& path);
 
 }  // namespace vkrb
 

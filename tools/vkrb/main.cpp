@@ -1,10 +1,13 @@
-// vkrb: the command-line host of the VKRB import plugin. Parses the command
-// line, loads the plugins and runs one command.
+// vkrb: the command-line host of the VKRB import and export plugins. Parses
+// the command line, loads the plugins and runs one command.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -12,19 +15,22 @@
 
 #include "InfoText.h"
 #include "JsonDump.h"
+#include "JsonRead.h"
 #include "PluginHost.h"
 #include "vekra/Graph.h"
 
 namespace {
 
 const char USAGE[] =
-    "Usage: vkrb [OPTIONS] COMMAND [FILE]\n"
-    "Reads Vekra binary graph files (.vkrb) through the VKRB import plugin.\n"
+    "Usage: vkrb [OPTIONS] COMMAND [FILE...]\n"
+    "Reads and writes Vekra binary graph files (.vkrb) through the VKRB plugins.\n"
     "\n"
     "Commands:\n"
     "  info FILE       summary: counts, the subgraph tree, the properties and\n"
     "                  attributes of each graph\n"
     "  dump FILE       the whole imported graph as one JSON document on standard output\n"
+    "  convert IN OUT  IN.vkrb to OUT.json (the document of 'dump'), or the\n"
+    "                  reverse, IN.json to OUT.vkrb; OUT's extension decides\n"
     "  plugins         the plugins found, with their metadata\n"
     "\n"
     "Options:\n"
@@ -38,14 +44,26 @@ const char USAGE[] =
     "  VEKRA_PLUGIN_PATH  plugin folders joined by ':'; an empty entry is the\n"
     "                     built-in folder\n"
     "\n"
-    "Exit status: 0 success, 1 the import failed, 2 wrong usage.\n";
+    "Exit status: 0 success, 1 the import, the conversion or the output failed,\n"
+    "2 wrong usage.\n";
 
 struct Options {
   std::string command;
   std::string file;
+  std::string output;  // convert: the file to write
+  bool toJson = false;  // convert: OUT is a .json file, else a .vkrb file
   std::vector<std::string> pluginDirs;
   bool partial = false;
 };
+
+// Whether path ends with extension (".json"), letters compared without case.
+bool hasExtension(const std::string& path, const char* extension) {
+  const std::size_t n = std::strlen(extension);
+  if (path.size() <= n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != extension[i]) return false;
+  return true;
+}
 
 int usageError(const std::string& message) {
   std::cerr << "vkrb: " << message << "\nTry 'vkrb --help' for more information.\n";
@@ -94,6 +112,14 @@ int parseArguments(int argc, char** argv, Options& options) {
     if (operands == 0) return usageError("'" + options.command + "' needs a FILE");
     if (operands > 1) return usageError("'" + options.command + "' takes one FILE");
     options.file = positional[1];
+  } else if (options.command == "convert") {
+    if (operands != 2) return usageError("'convert' needs IN and OUT");
+    options.file = positional[1];
+    options.output = positional[2];
+    if (hasExtension(options.output, ".json"))
+      options.toJson = true;
+    else if (!hasExtension(options.output, ".vkrb"))
+      return usageError("'convert' writes OUT.json or OUT.vkrb, not '" + options.output + "'");
   } else {
     return usageError("unknown command '" + options.command + "'");
   }
@@ -123,6 +149,87 @@ int runPlugins(const Options& options) {
   vkrb::writePluginList(std::cout, folders);
   std::cout.flush();
   return std::cout ? 0 : outputFailed();
+}
+
+// The plugins of the folders, loaded; their load errors are printed by the
+// caller when a needed plugin is missing.
+std::vector<std::string> loadPluginsFor(const Options& options, std::vector<std::string>& folders) {
+  folders = vkrb::pluginFolders(options.pluginDirs);
+  return vkrb::loadPlugins(folders);
+}
+
+std::string searched(const std::vector<std::string>& folders) {
+  return "(searched " + (folders.empty() ? std::string("no folder") : joined(folders)) + ")";
+}
+
+// convert IN.vkrb OUT.json: the dump, to a file.
+int convertToJson(const Options& options) {
+  std::vector<std::string> folders;
+  const std::vector<std::string> loadErrors = loadPluginsFor(options, folders);
+  const std::string pluginName = vkrb::vkrbImportPluginName();
+  if (pluginName.empty()) {
+    printLoadErrors(loadErrors);
+    std::cerr << "vkrb: cannot import " << options.file << ": no plugin reads VKRB files " << searched(folders)
+              << "\n";
+    return 1;
+  }
+  std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
+  const vkrb::ImportResult result = vkrb::importFile(pluginName, options.file, *graph);
+  if (!result.ok) {
+    std::cerr << "vkrb: " << result.reason << "\n";
+    return 1;
+  }
+  std::cerr << result.pluginMessages;
+  std::FILE* out = std::fopen(options.output.c_str(), "wb");
+  if (out == nullptr) {
+    std::cerr << "vkrb: cannot write " << options.output << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  errno = 0;
+  bool written = vkrb::dumpGraphJson(*graph, out);
+  int err = errno;
+  if (std::fclose(out) != 0 && written) {
+    written = false;
+    err = errno;
+  }
+  if (written) return 0;
+  std::remove(options.output.c_str());
+  std::cerr << "vkrb: cannot write " << options.output << ": "
+            << (err != 0 ? std::strerror(err) : "the output was not written completely") << "\n";
+  return 1;
+}
+
+// convert IN.json OUT.vkrb: the document back to a graph, written by the
+// export plugin.
+int convertToVkrb(const Options& options) {
+  std::ifstream in(options.file, std::ios::in | std::ios::binary);
+  std::string text;
+  if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) {
+    std::cerr << "vkrb: cannot read " << options.file << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
+  std::string error;
+  if (!vkrb::readGraphJson(text, *graph, error)) {
+    std::cerr << "vkrb: cannot convert " << options.file << ": " << error << "\n";
+    return 1;
+  }
+  std::vector<std::string> folders;
+  const std::vector<std::string> loadErrors = loadPluginsFor(options, folders);
+  const std::string pluginName = vkrb::vkrbExportPluginName();
+  if (pluginName.empty()) {
+    printLoadErrors(loadErrors);
+    std::cerr << "vkrb: cannot write " << options.output << ": no plugin writes VKRB files " << searched(folders)
+              << "\n";
+    return 1;
+  }
+  const vkrb::ExportResult result = vkrb::exportFile(pluginName, *graph, options.output);
+  if (!result.ok) {
+    std::cerr << "vkrb: " << result.reason << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 int runImport(const Options& options) {
@@ -160,7 +267,9 @@ int main(int argc, char** argv) {
       std::cout.flush();
       return status;
     }
-    return options.command == "plugins" ? runPlugins(options) : runImport(options);
+    if (options.command == "plugins") return runPlugins(options);
+    if (options.command == "convert") return options.toJson ? convertToJson(options) : convertToVkrb(options);
+    return runImport(options);
   } catch (const std::bad_alloc&) {
     std::cerr << "vkrb: out of memory\n";
   } catch (const std::exception& e) {
