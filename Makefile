@@ -1,5 +1,5 @@
 # Entry points for people and CI. Each target installs what it needs first.
-#   make demo    build, write the sample file and show it with `vkrb info`
+#   make demo    build, make data/karate.json a .vkrb file and show it with `vkrb info`
 #   make test    build (plain and with ASan+UBSan) and run the whole suite
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
@@ -26,8 +26,8 @@ build-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 
 demo: build
-	$(BUILD)/bin/vkrb-sample $(BUILD)/sample.vkrb
-	$(BUILD)/bin/vkrb info $(BUILD)/sample.vkrb
+	$(BUILD)/bin/vkrb convert data/karate.json $(BUILD)/karate.vkrb
+	$(BUILD)/bin/vkrb info $(BUILD)/karate.vkrb
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
