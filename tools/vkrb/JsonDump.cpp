@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/Iterator.h"
+#include "vekra/Properties.h"
+#include "vekra/PropertyInterface.h"
 #include "vekra/Vector.h"
 
 namespace vkrb {
@@ -57,6 +63,20 @@ bool writeVector(JsonWriter& w, const std::vector<T>& values) {
   if (!w.StartArray()) return false;
   for (const auto& v : values)  // by value for std::vector<bool>
     if (!writeElement(w, static_cast<const T&>(v))) return false;
+  return w.EndArray();
+}
+
+// Property values besides the scalars: vectors (layout bends included), graph
+// node values as the subgraph's id or null, graph edge values as edge ids.
+template <typename T>
+bool writeElement(JsonWriter& w, const std::vector<T>& values) {
+  return writeVector(w, values);
+}
+bool writeElement(JsonWriter& w, const vkr::Graph* g) { return g == nullptr ? w.Null() : w.Uint(g->getId()); }
+bool writeElement(JsonWriter& w, const std::set<vkr::edge>& edges) {
+  if (!w.StartArray()) return false;
+  for (const vkr::edge e : edges)
+    if (!w.Uint(e.id)) return false;
   return w.EndArray();
 }
 
@@ -161,13 +181,108 @@ bool writeAttributes(JsonWriter& w, const vkr::DataSet& set) {
   return w.EndArray();
 }
 
+namespace {
+
+// Calls each(id) for the ids an enumeration yields, ascending. newIterator()
+// gives a new enumeration (owned here); a first walk checks its order (a
+// dense store yields ascending ids), and only an enumeration in another
+// order (a sparse store) is collected and sorted.
+template <typename Element, typename NewIterator, typename Each>
+bool forEachAscending(NewIterator newIterator, Each each) {
+  bool ascending = true;
+  std::size_t count = 0;
+  {
+    std::unique_ptr<vkr::Iterator<Element>> it(newIterator());
+    unsigned int previous = 0;
+    for (; it->hasNext(); ++count) {
+      const unsigned int id = it->next().id;
+      if (count != 0 && id <= previous) ascending = false;
+      previous = id;
+    }
+  }
+  std::unique_ptr<vkr::Iterator<Element>> it(newIterator());
+  if (ascending) {
+    while (it->hasNext())
+      if (!each(it->next())) return false;
+    return true;
+  }
+  std::vector<unsigned int> ids;
+  ids.reserve(count);
+  while (it->hasNext()) ids.push_back(it->next().id);
+  it.reset();
+  std::sort(ids.begin(), ids.end());
+  for (unsigned int id : ids)
+    if (!each(Element(id))) return false;
+  return true;
+}
+
+// The members from "nodeDefault" on of a property of class P; false when
+// prop is not a P (nothing is written then).
+template <class P>
+bool writePropertyValuesAs(JsonWriter& w, const vkr::PropertyInterface& prop, bool& written) {
+  const P* p = dynamic_cast<const P*>(&prop);
+  if (p == nullptr) return false;
+  written = w.Key("nodeDefault") && writeElement(w, p->getNodeDefaultValue()) && w.Key("edgeDefault") &&
+            writeElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
+            forEachAscending<vkr::node>([p] { return p->getNonDefaultValuatedNodes(); },
+                                        [&](vkr::node n) {
+                                          return w.StartArray() && w.Uint(n.id) &&
+                                                 writeElement(w, p->getNodeValue(n)) && w.EndArray();
+                                        }) &&
+            w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
+            forEachAscending<vkr::edge>([p] { return p->getNonDefaultValuatedEdges(); },
+                                        [&](vkr::edge e) {
+                                          return w.StartArray() && w.Uint(e.id) &&
+                                                 writeElement(w, p->getEdgeValue(e)) && w.EndArray();
+                                        }) &&
+            w.EndArray();
+  return true;
+}
+
+// The same for a class the command does not know: values as their text forms.
+bool writePropertyValuesAsText(JsonWriter& w, const vkr::PropertyInterface& p) {
+  return w.Key("nodeDefault") && w.Text(p.getNodeDefaultStringValue()) && w.Key("edgeDefault") &&
+         w.Text(p.getEdgeDefaultStringValue()) && w.Key("nodeValues") && w.StartArray() &&
+         forEachAscending<vkr::node>(
+             [&p] { return p.getNonDefaultValuatedNodes(); },
+             [&](vkr::node n) { return w.StartArray() && w.Uint(n.id) && w.Text(p.getNodeStringValue(n)) && w.EndArray(); }) &&
+         w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
+         forEachAscending<vkr::edge>(
+             [&p] { return p.getNonDefaultValuatedEdges(); },
+             [&](vkr::edge e) { return w.StartArray() && w.Uint(e.id) && w.Text(p.getEdgeStringValue(e)) && w.EndArray(); }) &&
+         w.EndArray();
+}
+
+typedef std::tuple<vkr::GraphProperty, vkr::DoubleProperty, vkr::LayoutProperty, vkr::SizeProperty,
+                   vkr::ColorProperty, vkr::IntegerProperty, vkr::BooleanProperty, vkr::StringProperty,
+                   vkr::SizeVectorProperty, vkr::ColorVectorProperty, vkr::CoordVectorProperty,
+                   vkr::DoubleVectorProperty, vkr::IntegerVectorProperty, vkr::BooleanVectorProperty,
+                   vkr::StringVectorProperty>
+    PropertyClasses;
+
+template <std::size_t... I>
+bool writePropertyValues(JsonWriter& w, const vkr::PropertyInterface& p, std::index_sequence<I...>) {
+  bool written = false;
+  const bool known = (writePropertyValuesAs<std::tuple_element_t<I, PropertyClasses>>(w, p, written) || ...);
+  return known ? written : writePropertyValuesAsText(w, p);
+}
+
+bool writeProperty(JsonWriter& w, const std::string& name, const vkr::PropertyInterface& p) {
+  return w.StartObject() && w.Key("name") && w.Text(name) && w.Key("type") && w.Text(p.getTypename()) &&
+         writePropertyValues(w, p, std::make_index_sequence<std::tuple_size<PropertyClasses>::value>()) &&
+         w.EndObject();
+}
+
+}  // namespace
+
 bool writeProperties(JsonWriter& w, const vkr::Graph& g) {
-  // A PROPERTY object needs the typed values of the property classes, which
-  // the import does not create yet. When it does, this array holds
-  // writeProperty(w, *g.findProperty(name)) for each of
-  // g.getLocalPropertyNames(), which come ascending by their bytes.
-  (void)g;
-  return w.StartArray() && w.EndArray();
+  // The names come ascending by their bytes.
+  if (!w.StartArray()) return false;
+  for (const std::string& name : g.getLocalPropertyNames()) {
+    const vkr::PropertyInterface* p = g.findProperty(name);
+    if (p != nullptr && !writeProperty(w, name, *p)) return false;
+  }
+  return w.EndArray();
 }
 
 bool dumpGraphJson(const vkr::Graph& root, std::FILE* out) {

@@ -17,8 +17,9 @@ class PropertyInterface;
 namespace vkrb {
 
 // Writes the document of root (a root graph) and a newline to out. Memory
-// does not grow with the number of elements; the walk over the hierarchy
-// keeps one entry per open graph and needs no recursion. False when the
+// does not grow with the number of elements, except for a sorted copy of the
+// ids of a property whose sparse store does not give them in order; the walk
+// over the hierarchy keeps one entry per open graph and needs no recursion. False when the
 // output could not be written completely (errno then tells why, when the
 // FILE failed); out is flushed either way.
 bool dumpGraphJson(const vkr::Graph& root, std::FILE* out);
@@ -30,9 +31,9 @@ bool writeGraph(JsonWriter& w, const vkr::Graph& g);
 // ascending by key bytes compared unsigned; a nested set is such an array.
 bool writeAttributes(JsonWriter& w, const vkr::DataSet& set);
 
-// The graph's own properties, ascending by name. Stays an empty array until
-// writeProperty(JsonWriter&, const vkr::PropertyInterface&) can write the
-// typed values of the property classes.
+// The graph's own properties, ascending by name, each with its defaults and
+// its own values in ascending ids; a property of a class other than the
+// fifteen of the framework has its values as their text forms.
 bool writeProperties(JsonWriter& w, const vkr::Graph& g);
 
 }  // namespace vkrb
