@@ -99,8 +99,7 @@ class IdHashTable {
   // The entry of key, created (value uninitialised, inserted set to true) when
   // key was absent. key must not be NO_KEY.
   Entry& findOrInsert(unsigned int key, bool& inserted) {
-    if ((count + 1) * MAX_LOAD_DEN > slots.size() * MAX_LOAD_NUM)
-      rehash(slots.empty() ? MIN_CAPACITY : slots.size() * 2);
+    if ((count + 1) * MAX_LOAD_DEN > slots.size() * MAX_LOAD_NUM) grow();
     size_t i = home(key);
     for (;; i = (i + 1) & mask) {
       const unsigned int k = slots[i].first;
@@ -162,6 +161,9 @@ class IdHashTable {
   size_t home(unsigned int key) const {
     return static_cast<size_t>((static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15ull) >> shift);
   }
+
+  // Doubles the array; kept out of line so that the probe loops inline.
+  __attribute__((noinline)) void grow() { rehash(slots.empty() ? MIN_CAPACITY : slots.size() * 2); }
 
   void rehash(size_t capacity) {
     std::vector<Entry> old;

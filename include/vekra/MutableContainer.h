@@ -92,6 +92,9 @@ class MutableContainer {
   // Everything set() does outside its inline append path; function is set()'s
   // signature text for the internal-error line.
   void setAny(unsigned int i, const TYPE& value, const char* function);
+  // The common sparse store, when it provably leaves the state as it is
+  // (false, and nothing done, otherwise). State HASH only.
+  bool storeSparse(unsigned int i, const TYPE& value);
   // Dense store of a stored form (never the default) at id i, growing the
   // deque at either end as needed.
   void vectset(unsigned int i, Value value);

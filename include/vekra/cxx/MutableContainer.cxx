@@ -127,7 +127,7 @@ void MutableContainer<TYPE>::setAll(const TYPE& value) {
 
 template <typename TYPE>
 inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
-  // Fast path, the import's common case: an append right after the last slot
+  // Fast path of dense stores, the import's common case: an append right after the last slot
   // of a dense container that holds at least half of its span, where the
   // density rule cannot switch (every ratio is at most 1/2).
   // Members are read once into locals: the slot store may alias them (a
@@ -148,7 +148,38 @@ inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
     elementInserted = count + 1;
     return;
   }
+  if (state == HASH && storeSparse(i, value)) return;
   setAny(i, value, __PRETTY_FUNCTION__);
+}
+
+// Fast path of sparse stores: a table holding at most a ninth of the span
+// cannot turn dense (every ratio is at least 1/13, and 1.5 / 13 > 1 / 9).
+template <typename TYPE>
+bool MutableContainer<TYPE>::storeSparse(unsigned int i, const TYPE& value) {
+  const unsigned int count = elementInserted;
+  const unsigned int lo = std::min(minIndex, i);
+  const unsigned int hi = std::max(maxIndex, i);
+  if (i == NO_INDEX || uint64_t(count) * 9 > uint64_t(hi) - lo + 1 ||
+      StoredType<TYPE>::equal(defaultValue, value))
+    return false;
+  HashData* const table = hData;
+  const Value newVal = StoredType<TYPE>::clone(value);
+  bool inserted;
+  typename HashData::Entry* e;
+  try {
+    e = &table->findOrInsert(i, inserted);
+  } catch (...) {
+    StoredType<TYPE>::destroy(newVal);
+    throw;
+  }
+  if (inserted)
+    elementInserted = count + 1;
+  else
+    StoredType<TYPE>::destroy(e->second);
+  e->second = newVal;
+  minIndex = lo;
+  maxIndex = hi;
+  return true;
 }
 
 template <typename TYPE>
