@@ -4,10 +4,13 @@
 // subgraphs with random defaults and dense or sparse values (ids outside the
 // graph included), the two bitmap-path properties, and attribute sets of
 // every serializable type, nested sets included. The same seed and size give
-// the same hierarchy.
+// the same hierarchy. In DUMP_FORM, what the JSON of `vkrb dump` keeps
+// exactly: strings are valid UTF-8, and each graph's subgraphs are created in
+// ascending id order (the order in which the dump lists them).
 #ifndef VEKRA_TESTS_ROUNDTRIP_RANDOMGRAPH_H
 #define VEKRA_TESTS_ROUNDTRIP_RANDOMGRAPH_H
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -42,7 +45,10 @@ class IdListIterator : public vkr::Iterator<Element> {
 
 class RandomGraphMaker {
  public:
-  RandomGraphMaker(unsigned int seed, unsigned int nodes) : rng(seed), nodeCount(nodes), noNaN(false) {}
+  enum Form { ANY_BYTES, DUMP_FORM };
+
+  RandomGraphMaker(unsigned int seed, unsigned int nodes, Form form = ANY_BYTES)
+      : rng(seed), nodeCount(nodes), form(form), noNaN(false) {}
 
   std::unique_ptr<vkr::Graph> make() {
     root.reset(new vkr::GraphAbstract());
@@ -79,12 +85,15 @@ class RandomGraphMaker {
   // --- Hierarchy. ---
   void makeSubGraphs() {
     const unsigned int count = 3 + below(6);
+    std::vector<unsigned int> ids;
     std::set<unsigned int> usedIds;
-    for (unsigned int i = 0; i < count; ++i) {
+    while (ids.size() < count) {
+      const unsigned int id = 1 + below(5000);
+      if (usedIds.insert(id).second) ids.push_back(id);
+    }
+    if (form == DUMP_FORM) std::sort(ids.begin(), ids.end());
+    for (unsigned int id : ids) {
       vkr::GraphAbstract* parent = static_cast<vkr::GraphAbstract*>(graphs[below(graphs.size())]);
-      unsigned int id;
-      do id = 1 + below(5000);
-      while (!usedIds.insert(id).second);
       vkr::Graph* sub = parent->addSubGraph(id);
       fillFromParent(sub, parent);
       graphs.push_back(sub);
@@ -137,9 +146,18 @@ class RandomGraphMaker {
     return std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(rng);
   }
   std::string randomString() {
+    // In DUMP_FORM: characters of one to four bytes, NUL and controls included.
+    static const char* const WIDE[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\"", "\\"};
     const unsigned int length = chance(5) ? 100 + below(300) : below(12);
     std::string s;
-    for (unsigned int i = 0; i < length; ++i) s += static_cast<char>(below(256));
+    for (unsigned int i = 0; i < length; ++i) {
+      if (form == ANY_BYTES)
+        s += static_cast<char>(below(256));
+      else if (chance(20))
+        s += WIDE[below(5)];
+      else
+        s += static_cast<char>(below(128));
+    }
     return s;
   }
   vkr::Coord randomCoord() { return vkr::Coord(randomFloat(), randomFloat(), randomFloat()); }
@@ -288,6 +306,7 @@ class RandomGraphMaker {
 
   std::mt19937 rng;
   unsigned int nodeCount;
+  Form form;
   bool noNaN;  // while defaults are made
   std::unique_ptr<vkr::GraphAbstract> root;
   std::vector<vkr::Graph*> graphs;  // root first, then the subgraphs in creation order

@@ -1,0 +1,229 @@
+// End-to-end tests of `vkrb convert`: the real command with the plugins of
+// the build. JSON -> VKRB -> JSON gives back the document, VKRB -> JSON ->
+// VKRB the bytes; faulty documents are refused with the place of the fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../cli/RunVkrb.h"
+#include "../roundtrip/GraphCompare.h"
+#include "../roundtrip/RandomGraph.h"
+#include "../roundtrip/RoundTripSupport.h"
+#include "VkrbBuilder.h"
+
+namespace {
+
+TempFolder& folder() {
+  static TempFolder f;
+  return f;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs `vkrb convert in out` and expects it to succeed silently.
+void convert(const std::string& in, const std::string& out) {
+  const RunResult r = runVkrb({"convert", in, out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(VkrbConvert, KarateSampleThroughVkrbGivesBackTheDocument) {
+  const std::string sample = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
+  const std::string vkrb = folder().path("karate.vkrb");
+  const std::string json = folder().path("karate.json");
+  convert(sample, vkrb);
+  convert(vkrb, json);
+  EXPECT_TRUE(readFile(json) == readFile(sample)) << "the document changed on its way through VKRB";
+
+  const RunResult info = runVkrb({"info", vkrb});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("34 nodes, 78 edges, 2 subgraphs"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("viewLayout  layout  34 node values"), std::string::npos) << info.out;
+}
+
+// Random hierarchies with every property class and attribute type, in the
+// form the document keeps exactly (text is UTF-8), through both directions.
+class ConvertRandom : public ::testing::TestWithParam<std::tuple<unsigned int, unsigned int>> {};
+
+TEST_P(ConvertRandom, JsonAndVkrbGiveBackEachOther) {
+  const std::string tag = std::to_string(std::get<0>(GetParam())) + "-" + std::to_string(std::get<1>(GetParam()));
+  std::unique_ptr<vkr::Graph> original =
+      roundtrip::RandomGraphMaker(std::get<0>(GetParam()), std::get<1>(GetParam()),
+                                  roundtrip::RandomGraphMaker::DUMP_FORM)
+          .make();
+  const std::string first = roundtrip::exportBytes(*original);
+  const std::string x = folder().write("x" + tag + ".vkrb", first);
+  const std::string a = folder().path("a" + tag + ".json");
+  const std::string b = folder().path("b" + tag + ".vkrb");
+  const std::string c = folder().path("c" + tag + ".json");
+  convert(x, a);
+  convert(a, b);
+  convert(b, c);
+  EXPECT_TRUE(readFile(a) == readFile(c)) << "JSON -> VKRB -> JSON changed the document";
+  EXPECT_TRUE(readFile(b) == first) << "VKRB -> JSON -> VKRB changed the bytes";
+  EXPECT_TRUE(roundtrip::sameGraph(*original, *roundtrip::importGraphFrom(readFile(b))));
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedsAndSizes, ConvertRandom,
+                         ::testing::Combine(::testing::Values(11u, 12u, 13u), ::testing::Values(0u, 40u, 700u)));
+
+// One faulty document, and the message after "vkrb: cannot convert PATH: ".
+struct Faulty {
+  const char* fault;
+  std::string document;
+  const char* message;
+};
+
+void PrintTo(const Faulty& f, std::ostream* os) { *os << f.fault; }
+
+const std::string HEAD = "{\"nodes\": 3, \"edges\": [[0, 1], [1, 2]], \"graph\": {\"id\": 0, ";
+
+const Faulty FAULTY[] = {
+    {"control: a valid document", HEAD + "\"attributes\": []}}", ""},
+    {"a value record that is not a pair",
+     HEAD + "\"subgraphs\": [{\"id\": 1, \"nodes\": [0, 1], \"edges\": [0]}, {\"id\": 2, \"nodes\": [1, 2], "
+            "\"properties\": [{\"name\": \"w\", \"type\": \"double\", "
+            "\"nodeValues\": [[1, 0.5], [2, 1.5], [0, 2], [1, 2, 3]]}]}]}}",
+     "graph.subgraphs[1].properties[0].nodeValues[3]: expected [id, value]"},
+    {"a syntax error on the third line", "{\"nodes\": 3,\n  \"edges\": [[0, 1],\n            [1 2]],\n  \"graph\": {}}",
+     "3:16: Missing a comma or ']' after an array element."},
+    {"an empty file", "", "1:1: The document is empty."},
+    {"text after the document", HEAD + "\"attributes\": []}} {}",
+     "1:79: The document root must not be followed by other values."},
+    {"a string that is not UTF-8", HEAD + "\"attributes\": [{\"name\": \"a\xC3\", \"type\": \"int\", \"value\": 1}]}}",
+     "1:86: Invalid encoding in string."},
+    {"a NUL byte", HEAD + "}}" + std::string(1, '\0'), "1:62: a NUL byte, which JSON does not allow"},
+    {"not an object", "[]", "document: expected an object"},
+    {"a missing member", "{\"nodes\": 3, \"edges\": []}", "document: missing member \"graph\""},
+    {"an unknown member", HEAD + "\"nodez\": []}}", "graph: unknown member \"nodez\""},
+    {"a negative node count", "{\"nodes\": -1, \"edges\": [], \"graph\": {\"id\": 0}}",
+     "nodes: expected a node count (an integer from 0 to 4294967294)"},
+    {"an edge end that is no node", "{\"nodes\": 3, \"edges\": [[0, 3]], \"graph\": {\"id\": 0}}",
+     "edges[0][1]: node 3 is not one of the 3 nodes"},
+    {"a root id other than 0", "{\"nodes\": 3, \"edges\": [], \"graph\": {\"id\": 4}}",
+     "graph.id: expected 0, the root graph's id"},
+    {"members listed in the root graph", HEAD + "\"nodes\": [0]}}",
+     "graph: the root graph's elements are the document's \"nodes\" and \"edges\", not members of \"graph\""},
+    {"a subgraph id used twice",
+     HEAD + "\"subgraphs\": [{\"id\": 1}, {\"id\": 2, \"subgraphs\": [{\"id\": 1}]}]}}",
+     "graph.subgraphs[1].subgraphs[0].id: the id 1 is already used by another graph"},
+    {"a member its parent does not hold",
+     HEAD + "\"subgraphs\": [{\"id\": 1, \"nodes\": [0], \"subgraphs\": [{\"id\": 2, \"nodes\": [2]}]}]}}",
+     "graph.subgraphs[0].subgraphs[0].nodes[0]: node 2 is not one of the parent graph's"},
+    {"an unknown property type", HEAD + "\"properties\": [{\"name\": \"p\", \"type\": \"Double\"}]}}",
+     "graph.properties[0].type: unknown property type \"Double\""},
+    {"a property name used twice",
+     HEAD + "\"properties\": [{\"name\": \"p\", \"type\": \"int\"}, {\"name\": \"p\", \"type\": \"bool\"}]}}",
+     "graph.properties[1].name: a property named \"p\" is given twice"},
+    {"a colour component above 255",
+     HEAD + "\"properties\": [{\"name\": \"c\", \"type\": \"color\", \"nodeDefault\": [1, 2, 256, 4]}]}}",
+     "graph.properties[0].nodeDefault[2]: expected an integer from 0 to 255"},
+    {"an integer beyond 32 bits",
+     HEAD + "\"properties\": [{\"name\": \"i\", \"type\": \"int\", \"edgeValues\": [[0, 2147483648]]}]}}",
+     "graph.properties[0].edgeValues[0][1]: expected an integer from -2147483648 to 2147483647"},
+    {"a point of two components",
+     HEAD + "\"properties\": [{\"name\": \"l\", \"type\": \"layout\", \"nodeValues\": [[0, [1, 2]]]}]}}",
+     "graph.properties[0].nodeValues[0][1]: expected [x, y, z]"},
+    {"a non-finite double in another spelling",
+     HEAD + "\"properties\": [{\"name\": \"d\", \"type\": \"double\", \"nodeDefault\": \"NaN\"}]}}",
+     "graph.properties[0].nodeDefault: expected a number, or \"nan\", \"inf\" or \"-inf\""},
+    {"the invalid element id",
+     HEAD + "\"properties\": [{\"name\": \"i\", \"type\": \"int\", \"nodeValues\": [[4294967295, 1]]}]}}",
+     "graph.properties[0].nodeValues[0][0]: expected a node id (an integer from 0 to 4294967294)"},
+    {"a graph value naming no subgraph",
+     HEAD + "\"properties\": [{\"name\": \"g\", \"type\": \"graph\", \"nodeValues\": [[0, 5]]}]}}",
+     "graph.properties[0].nodeValues[0][1]: no subgraph has the id 5"},
+    {"an unknown attribute type in a nested set",
+     HEAD + "\"attributes\": [{\"name\": \"d\", \"type\": \"DataSet\", \"value\": "
+            "[{\"name\": \"x\", \"type\": \"matrix\", \"value\": 1}]}]}}",
+     "graph.attributes[0].value[0].type: unknown attribute type \"matrix\""},
+    {"an attribute key used twice",
+     HEAD + "\"attributes\": [{\"name\": \"k\", \"type\": \"int\", \"value\": 1}, "
+            "{\"name\": \"k\", \"type\": \"int\", \"value\": 2}]}}",
+     "graph.attributes[1].name: an attribute named \"k\" is given twice"},
+    {"a float attribute out of range",
+     HEAD + "\"attributes\": [{\"name\": \"f\", \"type\": \"float\", \"value\": 1e300}]}}",
+     "graph.attributes[0].value: number out of the range of a float"},
+};
+
+class ConvertFaulty : public ::testing::TestWithParam<Faulty> {};
+
+TEST_P(ConvertFaulty, IsRefusedWithThePlaceOfTheFault) {
+  const Faulty& f = GetParam();
+  const std::string in = folder().write("faulty.json", f.document);
+  const std::string out = folder().path("faulty.vkrb");
+  std::filesystem::remove(out);
+  const RunResult r = runVkrb({"convert", in, out});
+  if (std::string(f.message).empty()) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(out));
+    return;
+  }
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vkrb: cannot convert " + in + ": " + f.message + "\n");
+  EXPECT_FALSE(std::filesystem::exists(out)) << "an output was written for a faulty document";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ConvertFaulty, ::testing::ValuesIn(FAULTY));
+
+TEST(VkrbConvert, InputAndOutputFailures) {
+  const std::string karate = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
+  const std::string missing = folder().path("missing.json");
+  const std::string truncated = folder().write("truncated.vkrb", VkrbBuilder::shortestFile().truncated(20));
+  const std::string noFolder = folder().path("no-such-folder/out.vkrb");
+  const std::string out = folder().path("failed.json");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"convert", missing, out + ".vkrb"}, "vkrb: cannot read " + missing + ": No such file or directory\n"},
+      {{"convert", truncated, out}, "vkrb: cannot import " + truncated + ": the file is truncated or malformed\n"},
+      {{"convert", karate, noFolder}, "vkrb: cannot write " + noFolder + ": No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const RunResult r = runVkrb(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(c.args[2]));
+  }
+}
+
+TEST(VkrbConvert, WrongUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"convert"},
+      {"convert", "a.json"},
+      {"convert", "a.json", "b.vkrb", "c.vkrb"},
+      {"convert", "a.json", "b.txt"},
+      {"convert", "a.json", ".vkrb"},
+      {"--partial", "convert", "a.vkrb", "b.json"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const RunResult r = runVkrb(args);
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.err.compare(0, 6, "vkrb: "), 0) << r.err;
+  }
+}
+
+TEST(VkrbConvert, TheExportIsRegisteredByTheModuleLibrary) {
+  const RunResult r = runVkrb({"plugins"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t block = r.out.find("VKRB Export\n");
+  ASSERT_NE(block, std::string::npos) << r.out;
+  const std::string text = r.out.substr(block, r.out.find("\n\n", block) - block);
+  EXPECT_NE(text.find("  category:       Export\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  extensions:     vkrb\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("libvkrbimport.so"), std::string::npos) << text;
+}
+
+}  // namespace
