@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Draw.h"
 #include "InfoText.h"
 #include "JsonDump.h"
 #include "JsonRead.h"
@@ -31,12 +32,20 @@ const char USAGE[] =
     "  dump FILE       the whole imported graph as one JSON document on standard output\n"
     "  convert IN OUT  IN.vkrb to OUT.json (the document of 'dump'), or the\n"
     "                  reverse, IN.json to OUT.vkrb; OUT's extension decides\n"
+    "  draw FILE OUT   an SVG picture of the graph in OUT ('-': standard output)\n"
     "  plugins         the plugins found, with their metadata\n"
     "\n"
     "Options:\n"
     "  --plugins DIR   load the plugins from DIR (may be repeated) instead of the\n"
     "                  folders of VEKRA_PLUGIN_PATH or the built-in plugin folder\n"
     "  --partial       dump: print what was imported even when the import fails\n"
+    "  --layout NAME   draw: node positions and edge bends from the layout property\n"
+    "                  NAME (default viewLayout; '' or none: vkrb places the nodes)\n"
+    "  --color NAME, --size NAME, --label NAME\n"
+    "                  draw: colours, node sizes and node labels from these\n"
+    "                  properties (default viewColor, viewSize, viewLabel)\n"
+    "  --subgraphs     draw: outline each subgraph\n"
+    "  --max-labels N  draw: beyond N nodes (default 500) thin edges, no labels\n"
     "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -54,6 +63,8 @@ struct Options {
   bool toJson = false;  // convert: OUT is a .json file, else a .vkrb file
   std::vector<std::string> pluginDirs;
   bool partial = false;
+  vkrb::DrawOptions draw;  // draw: what to draw with
+  bool drawOptionSeen = false;
 };
 
 // Whether path ends with extension (".json"), letters compared without case.
@@ -75,6 +86,7 @@ int usageError(const std::string& message) {
 int parseArguments(int argc, char** argv, Options& options) {
   std::vector<std::string> positional;
   bool optionsEnded = false;
+  std::string drawError;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -99,6 +111,9 @@ int parseArguments(int argc, char** argv, Options& options) {
       }
       if (dir.empty()) return usageError("option '--plugins' needs a folder");
       options.pluginDirs.push_back(dir);
+    } else if (int d = vkrb::parseDrawOption(argc, argv, i, options.draw, drawError); d != 0) {
+      if (d < 0) return usageError(drawError);
+      options.drawOptionSeen = true;
     } else {
       return usageError("unknown option '" + arg + "'");
     }
@@ -120,11 +135,17 @@ int parseArguments(int argc, char** argv, Options& options) {
       options.toJson = true;
     else if (!hasExtension(options.output, ".vkrb"))
       return usageError("'convert' writes OUT.json or OUT.vkrb, not '" + options.output + "'");
+  } else if (options.command == "draw") {
+    if (operands != 2) return usageError("'draw' needs FILE and OUT");
+    options.file = positional[1];
+    options.output = positional[2];
   } else {
     return usageError("unknown command '" + options.command + "'");
   }
   if (options.partial && options.command != "dump")
     return usageError("option '--partial' applies to 'dump' only");
+  if (options.drawOptionSeen && options.command != "draw")
+    return usageError("the drawing options apply to 'draw' only");
   return -1;
 }
 
@@ -252,6 +273,7 @@ int runImport(const Options& options) {
   }
   std::cerr << result.pluginMessages;
   if (options.command == "dump") return vkrb::dumpGraphJson(*graph, stdout) ? 0 : outputFailed();
+  if (options.command == "draw") return vkrb::runDraw(*graph, options.output, options.draw);
   vkrb::writeInfo(std::cout, options.file, *graph);
   std::cout.flush();
   return std::cout ? 0 : outputFailed();
