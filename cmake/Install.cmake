@@ -7,6 +7,8 @@ set(VEKRA_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Vekra")
 # Installed binaries find the core library next to themselves, so an unpacked
 # package runs from any folder.
 set_target_properties(vkrb PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+# The module sits two folders below the core library (<libdir>/vekra/plugins).
+set_target_properties(vkrbimport PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
 set_target_properties(vekra-core PROPERTIES EXPORT_NAME core)
 
 install(TARGETS vekra-core EXPORT VekraTargets
@@ -27,6 +29,14 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VekraConfigVersion.cmake
 install(FILES "${PROJECT_BINARY_DIR}/VekraConfig.cmake" "${PROJECT_BINARY_DIR}/VekraConfigVersion.cmake"
   DESTINATION "${VEKRA_CMAKE_DIR}" COMPONENT dev)
 
+# The .pc file finds the prefix from its own place, so an installation moved
+# elsewhere (cmake --install --prefix, dpkg -x) still describes itself.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(VEKRA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH VEKRA_PC_UP "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
+  set(VEKRA_PC_PREFIX "\${pcfiledir}/${VEKRA_PC_UP}")
+endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/vekra.pc.in" "${PROJECT_BINARY_DIR}/vekra.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/vekra.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT dev)
 

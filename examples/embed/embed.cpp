@@ -1,0 +1,97 @@
+// embed: the smallest host of the Vekra framework that imports a VKRB file.
+//
+//   embed FILE.vkrb [PLUGIN_DIR]
+//
+// It loads the plugin libraries of one folder (which registers their plugins),
+// creates the "VKRB Import" plugin through the registry, imports FILE into a new
+// graph and prints the subgraph tree and the labels of each graph's nodes.
+// Exit status: 0 imported, 1 the import failed, 2 wrong usage.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <vekra/DataSet.h>
+#include <vekra/Graph.h>
+#include <vekra/ImportModule.h>
+#include <vekra/Iterator.h>
+#include <vekra/PluginContext.h>
+#include <vekra/PluginLibraryLoader.h>
+#include <vekra/PluginLister.h>
+#include <vekra/PluginProgress.h>
+#include <vekra/StringProperty.h>
+
+namespace {
+
+// A host's own progress object: an import reports its status and its error here.
+class ConsoleProgress : public vkr::PluginProgress {
+ public:
+  void setDisplayFlag(bool) override {}
+  std::string getError() override { return error; }
+  void setError(const std::string& text) override { error = text; }
+  void setStatusText(const std::string& text) override { std::cerr << "status: " << text << "\n"; }
+
+ private:
+  std::string error;
+};
+
+// Prints g and its subgraphs, one line each, with the labels of its nodes.
+void walk(vkr::Graph* g, const vkr::StringProperty* labels, int depth) {
+  std::cout << std::string(2 * depth, ' ') << "graph " << g->getId() << ": "
+            << g->numberOfNodes() << " nodes, " << g->numberOfEdges() << " edges";
+  std::string name;
+  if (g->attributes().get("name", name)) std::cout << ", name \"" << name << "\"";
+  if (labels) {
+    std::cout << ", labels";
+    // The iterator is new and the caller's to delete.
+    std::unique_ptr<vkr::Iterator<vkr::node>> nodes(g->getNodes());
+    while (nodes->hasNext()) std::cout << " " << labels->getNodeValue(nodes->next());
+  }
+  std::cout << "\n";
+  for (vkr::Graph* sub : g->subGraphs()) walk(sub, labels, depth + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::cerr << "usage: embed FILE.vkrb [PLUGIN_DIR]\n";
+    return 2;
+  }
+  const std::string file = argv[1];
+  // The installed plugin folder, as find_package(Vekra) told CMake (Vekra_PLUGIN_DIR);
+  // vkr::defaultPluginDir() would find the same folder at run time.
+  const std::string pluginDir = argc > 2 ? argv[2] : EMBED_PLUGIN_DIR;
+
+  std::vector<std::string> loadErrors;
+  vkr::loadPluginsFromDir(pluginDir, loadErrors);
+  for (const std::string& e : loadErrors) std::cerr << "warning: " << e << "\n";
+  vkr::PluginLister* registry = vkr::PluginLister::instance();
+  if (!registry->pluginExists("VKRB Import")) {
+    std::cerr << "no \"VKRB Import\" plugin in " << pluginDir << "\n";
+    return 1;
+  }
+
+  // The graph, the parameters and the progress object stay ours; the plugin
+  // object is ours to delete.
+  std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
+  vkr::DataSet parameters;
+  parameters.set<std::string>("file::filename", file);
+  ConsoleProgress progress;
+  vkr::AlgorithmContext context(graph.get(), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject("VKRB Import", &context));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
+  if (!import || !import->importGraph()) {
+    // The error text (also written to the framework's error stream) names the file.
+    const std::string error = progress.getError();
+    std::cerr << "embed: " << (error.empty() ? "cannot import " + file + ": malformed file" : error)
+              << "\n";
+    return 1;
+  }
+
+  // A property of the wrong class (or none) is reported as absent.
+  const vkr::StringProperty* labels =
+      dynamic_cast<const vkr::StringProperty*>(graph->findProperty("viewLabel"));
+  walk(graph.get(), labels, 0);
+  return 0;
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Proves that an installation is usable by others: installs a build tree into a
+# temporary prefix, runs the installed vkrb there (and after moving the whole
+# prefix elsewhere), builds examples/embed against it with find_package(Vekra)
+# and once more with pkg-config, and runs the example on the karate sample.
+#   scripts/test-install.sh BUILD_DIR [EXTRA_CXX_FLAGS]
+# EXTRA_CXX_FLAGS reach every compile and link of the example (the sanitizer
+# flags of a sanitized build tree). Exit status 0 when every check passed.
+set -euo pipefail
+
+build=$(cd "${1:?usage: test-install.sh BUILD_DIR [EXTRA_CXX_FLAGS]}" && pwd)
+extra_flags=${2:-}
+source=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vekra-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+# The compiler of the build tree builds the example too.
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+cxx=${cxx:-c++}
+# The installed command must find its module by itself.
+unset VEKRA_PLUGIN_PATH
+
+cmake=${CMAKE:-cmake}
+
+fail() { echo "test-install: $*" >&2; exit 1; }
+step() { echo "test-install: $*"; }
+# Runs a command, keeping its output for the log when it fails.
+quiet() { "$@" >"$work/log" 2>&1 || { cat "$work/log" >&2; fail "failed: $*"; }; }
+
+step "installing $build into $prefix"
+quiet "$cmake" --install "$build" --prefix "$prefix"
+
+libdir=$(cd "$prefix" && dirname "$(ls lib*/libvekra-core.so.1 2>/dev/null | head -n 1)")
+[[ -n "$libdir" && "$libdir" != . ]] || fail "no libvekra-core.so.1 under $prefix"
+for f in bin/vkrb "$libdir/libvekra-core.so" "$libdir/vekra/plugins/libvkrbimport.so" \
+         "$libdir/cmake/Vekra/VekraConfig.cmake" "$libdir/cmake/Vekra/VekraConfigVersion.cmake" \
+         "$libdir/pkgconfig/vekra.pc" include/vekra/Graph.h include/vekra/cxx/Graph.cxx; do
+  [[ -e "$prefix/$f" ]] || fail "$f is not installed"
+done
+
+step "installed vkrb: plugins, convert, info"
+plugins=$("$prefix/bin/vkrb" plugins) || fail "vkrb plugins failed"
+grep -qxF "  library:        $prefix/$libdir/vekra/plugins/libvkrbimport.so" <<<"$plugins" ||
+  fail "the installed vkrb did not load the installed module:"$'\n'"$plugins"
+sample="$work/karate.vkrb"
+quiet "$prefix/bin/vkrb" convert "$source/data/karate.json" "$sample"
+info=$("$prefix/bin/vkrb" info "$sample") || fail "vkrb info failed on the sample"
+grep -q "34 nodes" <<<"$info" || fail "unexpected vkrb info output:"$'\n'"$info"
+
+step "building examples/embed with find_package(Vekra)"
+quiet "$cmake" -S "$source/examples/embed" -B "$work/embed-build" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror $extra_flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$extra_flags"
+quiet "$cmake" --build "$work/embed-build"
+
+expected="graph 0: 34 nodes, 78 edges, name \"Zachary's karate club\", labels"
+check_embed() {  # BINARY [PLUGIN_DIR]
+  local out
+  out=$("$@" 2>"$work/err") || { cat "$work/err" >&2; fail "$* failed"; }
+  head -n 1 <<<"$out" | grep -qF "$expected" || fail "unexpected output of $*:"$'\n'"$out"
+  [[ $(grep -c '^  graph [0-9]*: 17 nodes' <<<"$out") -eq 2 ]] ||
+    fail "the two faction subgraphs are missing from the output of $*:"$'\n'"$out"
+}
+step "running the example (compiled-in plugin folder, then one given on the command line)"
+check_embed "$work/embed-build/embed" "$sample"
+check_embed "$work/embed-build/embed" "$sample" "$prefix/$libdir/vekra/plugins"
+out=$("$work/embed-build/embed" "$work/missing.vkrb" 2>&1) && fail "importing a missing file succeeded"
+grep -qF "missing.vkrb" <<<"$out" || fail "no reason given for a missing file: $out"
+
+step "building the example with pkg-config"
+export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
+plugindir=$(pkg-config --variable=pluginsdir vekra)
+[[ "$(cd "$plugindir" && pwd)" == "$prefix/$libdir/vekra/plugins" ]] ||
+  fail "pkg-config pluginsdir is $plugindir"
+# shellcheck disable=SC2046,SC2086
+quiet "$cxx" -std=c++17 -Wall -Wextra -Werror $extra_flags -DEMBED_PLUGIN_DIR="\"$plugindir\"" \
+  $(pkg-config --cflags vekra) -o "$work/embed-pc" "$source/examples/embed/embed.cpp" \
+  $(pkg-config --libs vekra) -Wl,-rpath,"$prefix/$libdir"
+check_embed "$work/embed-pc" "$sample"
+
+step "vkr::defaultPluginDir() of the installed library"
+cat >"$work/default-dir.cpp" <<'CPP'
+#include <iostream>
+#include <vekra/PluginLibraryLoader.h>
+int main() { std::cout << vkr::defaultPluginDir() << "\n"; }
+CPP
+# shellcheck disable=SC2046,SC2086
+quiet "$cxx" -std=c++17 $extra_flags $(pkg-config --cflags vekra) -o "$work/default-dir" \
+  "$work/default-dir.cpp" $(pkg-config --libs vekra) -Wl,-rpath,"$prefix/$libdir"
+dir=$("$work/default-dir") || fail "defaultPluginDir failed"
+[[ "$dir" == "$prefix/$libdir/vekra/plugins" ]] || fail "defaultPluginDir() is '$dir'"
+
+step "moving the installation: the command still finds its library and module"
+mv "$prefix" "$work/moved"
+info=$("$work/moved/bin/vkrb" info "$sample") || fail "the moved vkrb failed"
+grep -q "34 nodes" <<<"$info" || fail "unexpected output of the moved vkrb:"$'\n'"$info"
+
+step "all checks passed"
