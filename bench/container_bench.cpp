@@ -1,15 +1,17 @@
 // Cost of MutableContainer against the plain standard structures it is built
 // from, for a bool, a colour and a string container:
 //   dense:  10 million ascending stores, lookups in order and at random ids,
-//           the non-default enumeration; floor std::deque (std::vector for the
-//           enumeration of a string by value is also shown);
+//           the non-default enumeration; floor std::deque (and, for strings,
+//           a deque of strings held by value, to show what the owned heap
+//           object per value costs);
 //   sparse: 1 million stores at random ids in a span of 100 million, lookups of
 //           stored ids and of random ids (mostly absent), the enumeration;
 //           floor std::unordered_map, and the bare IdHashTable underneath.
 // Floors hold values in the container's own stored form (a heap object per
 // string), so a ratio shows the container's overhead alone. Each benchmark
 // reports "bytes/value": heap bytes held per stored value, allocator overhead
-// included.
+// included. Compare minima over interleaved repetitions on a shared machine:
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
