@@ -1,12 +1,15 @@
 # Entry points for people and CI. Each target installs what it needs first.
 #   make demo    build, make data/karate.json a .vkrb file and show it with `vkrb info`
 #   make test    build (plain and with ASan+UBSan) and run the whole suite
+#   make package a Release build for /usr and its Debian package (.deb in $(PKG)),
+#                checked unpacked with dpkg -x
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
+PKG    ?= build-package
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan demo test test-plain test-asan clean
+.PHONY: all deps build build-asan demo test test-plain test-asan package clean
 
 all: build
 
@@ -38,5 +41,14 @@ test-asan: build-asan
 
 test: test-plain test-asan
 
+package: deps
+	scripts/setup-deps.sh package
+	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DVEKRA_BUILD_TESTS=OFF -DVEKRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(PKG) -j $(JOBS)
+	rm -f $(PKG)/vekra_*.deb
+	cd $(PKG) && cpack -G DEB
+	scripts/test-package.sh $(PKG)
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(PKG)
