@@ -582,8 +582,15 @@ void readRootElements(const Members& top, const Path& path, vkr::Graph& root) {
   const Value& nodes = top.need("nodes");
   if (!nodes.IsUint() || nodes.GetUint() == 0xFFFFFFFFu) np.fail(std::string("expected a node count") + ID_RANGE);
   const unsigned int nodeCount = nodes.GetUint();
+  // In steps, so that the list of new handles stays small however many
+  // nodes the count asks for.
+  const unsigned int STEP = 1u << 20;
   std::vector<vkr::node> added;
-  root.addNodes(nodeCount, added);
+  for (unsigned int remaining = nodeCount; remaining != 0;) {
+    const unsigned int n = std::min(remaining, STEP);
+    root.addNodes(n, added);
+    remaining -= n;
+  }
 
   const Path ep = path.member("edges");
   const Value& edges = array(top.need("edges"), ep, "an array of [source, target] pairs");
