@@ -2,6 +2,9 @@
 // streams the sections in file order through one output buffer; nothing is
 // built per value, and memory stays constant except for a sorted copy of the
 // ids of a sparse property whose store does not hand them out in order.
+// Graph order, for subgraph records, properties and attributes alike: the
+// root, then its subgraphs depth first, each graph's in creation order, so
+// that every parent precedes its children and a rewrite keeps the order.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

@@ -36,14 +36,13 @@ class VKRBExport : public vkr::ExportModule {
   std::string vekraRelease() const override { return "4.5"; }
   std::string fileExtension() const override { return "vkrb"; }
 
-  // Writes graph (a root graph) to os: the header, the edges in id order, the
-  // subgraphs parent before child (depth first, creation order) with their
-  // members as id ranges, every property of every graph with its defaults and
-  // its own values in ascending ids, one attribute record per graph. The same
-  // graph always gives the same bytes. Output goes through a buffer of its own
-  // straight to os's stream buffer; os is not flushed. False, with a reason on
-  // the progress object, when there is no graph, graph is a subgraph, a name or
-  // value is too long for the format, or os failed (its badbit is then set).
+  // Writes graph (a root graph) to os as the import reads it, the same graph
+  // always giving the same bytes; output is buffered here and handed straight
+  // to os's stream buffer, which is not flushed. False, with a reason on the
+  // progress object, for no graph, a subgraph, a name or value too long for
+  // the format, or a failed os (its badbit then set); what the format cannot
+  // say (a "viewFont"/"viewTexture" string holding the marker text, a graph
+  // value naming the root) is written as it is and reads back otherwise.
   bool exportGraph(std::ostream& os) override;
 
  private:
