@@ -1,0 +1,46 @@
+// The entry functions of the fuzz targets. The same functions are called by
+// the libFuzzer programs of this folder and by the replay tests of the normal
+// suite (tests/robustness), so a committed input is checked the same way in
+// both.
+//
+// Each takes arbitrary bytes, runs one reader over them, and checks the
+// contracts that must hold whatever the bytes are: a failed read leaves its
+// stream failed, a successful read writes a form that reads back to the same
+// form, a successful import exports and re-imports to the same bytes. They
+// return the first broken contract as text, empty when all hold. A crash, a
+// leak or a hang is left to the sanitizers and to the fuzzer's limits.
+#ifndef VEKRA_FUZZ_FUZZENTRIES_H
+#define VEKRA_FUZZ_FUZZENTRIES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vkrfuzz {
+
+// The whole VKRB import of one file holding the bytes, into a fresh graph,
+// through the import plugin's importGraph (the bytes are handed over as an
+// in-memory file). Inputs whose header claims more than MAX_IMPORT_NODES nodes
+// are skipped: nodes have no records, so a 16-byte header may rightly ask for
+// gigabytes, and that allocation failure is the caller's to handle (the vkrb
+// command turns it into "out of memory"; tests/cli checks that).
+const std::uint32_t MAX_IMPORT_NODES = 1000000;
+std::string importFile(const std::uint8_t* data, std::size_t size);
+
+// DataSet::read over the bytes as one serialized attribute set.
+std::string readDataSet(const std::uint8_t* data, std::size_t size);
+
+// The text and binary readers of every value type. The first byte chooses the
+// value type (low four bits, sixteen types) and the reader (next two bits:
+// readb, readb from a stream that delivers a few bytes per refill, read,
+// fromString); the rest is the input.
+std::string readValue(const std::uint8_t* data, std::size_t size);
+
+// The JSON input of `vkrb convert`, readGraphJson, into a fresh graph.
+// Documents whose top-level "nodes" count is above MAX_IMPORT_NODES are
+// skipped, for the reason given at importFile.
+std::string readJson(const std::uint8_t* data, std::size_t size);
+
+}  // namespace vkrfuzz
+
+#endif
