@@ -156,6 +156,11 @@ std::vector<Point> convexHull(std::vector<Point>& points) {
   return hull;
 }
 
+// "a layout", "an int".
+std::string withArticle(const std::string& word) {
+  return (!word.empty() && std::strchr("aeiou", word[0]) ? "an " : "a ") + word;
+}
+
 // The property called name in g when it is a P. A missing or mistyped one is
 // an error when the user named it, a note otherwise (missing and not
 // noteMissing: nothing at all). Returns null whenever it is not usable.
@@ -172,7 +177,8 @@ const P* typedProperty(const vkr::Graph& g, const std::string& name, bool named,
   } else if (const P* typed = dynamic_cast<const P*>(prop)) {
     return typed;
   } else {
-    problem = "property \"" + name + "\" is a " + prop->getTypename() + ", not a " + kind;
+    const std::string type = prop->getTypename();
+    problem = "property \"" + name + "\" is " + withArticle(type) + ", not " + withArticle(kind);
   }
   if (!named)
     notes.push_back(problem + ": " + consequence);

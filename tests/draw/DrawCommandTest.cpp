@@ -1,0 +1,120 @@
+// `vkrb draw` end to end: the karate sample converted to VKRB by the command
+// itself, drawn, and the picture parsed; the command's usage and failures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../cli/RunVkrb.h"
+#include "SvgDoc.h"
+
+namespace {
+
+TempFolder& folder() {
+  static TempFolder f;
+  return f;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// data/karate.json as a VKRB file, converted once per test program.
+const std::string& karate() {
+  static const std::string path = [] {
+    const std::string out = folder().path("karate.vkrb");
+    const RunResult r = runVkrb({"convert", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", out});
+    if (r.status != 0) ADD_FAILURE() << "convert failed: " << r.err;
+    return out;
+  }();
+  return path;
+}
+
+std::map<std::string, int> tally(const std::vector<std::string>& values) {
+  std::map<std::string, int> counts;
+  for (const std::string& v : values) ++counts[v];
+  return counts;
+}
+
+TEST(VkrbDraw, KarateSampleShowsEveryMemberAndFriendshipInTheFactionColours) {
+  const std::string svg = folder().path("karate.svg");
+  const RunResult r = runVkrb({"draw", karate(), svg});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "") << "the sample has every property a picture needs";
+  EXPECT_EQ(r.out, "");
+
+  const SvgDoc doc(readFile(svg));
+  ASSERT_TRUE(doc.ok()) << doc.errors();
+  EXPECT_EQ(doc.number("count(//svg:circle)"), 34);
+  EXPECT_EQ(doc.number("count(//svg:line)"), 78);
+  EXPECT_EQ(doc.number("count(//svg:g[@id='edges']/*)"), 78);
+  std::set<std::string> expectedLabels;
+  for (int i = 1; i <= 34; ++i) expectedLabels.insert(std::to_string(i));
+  const std::vector<std::string> labels = doc.strings("//svg:g[@id='labels']/svg:text");
+  EXPECT_EQ(std::set<std::string>(labels.begin(), labels.end()), expectedLabels);
+  EXPECT_EQ(labels.size(), 34u);
+  // The two factions' colours, 17 members each.
+  EXPECT_EQ(tally(doc.strings("//svg:circle/@fill")),
+            (std::map<std::string, int>{{"rgb(46,134,171)", 17}, {"rgb(232,93,4)", 17}}));
+  EXPECT_EQ(doc.strings("/svg:svg/svg:title"), std::vector<std::string>{"Zachary's karate club"});
+}
+
+TEST(VkrbDraw, SubgraphsOutlineTheTwoFactions) {
+  const RunResult r = runVkrb({"draw", "--subgraphs", karate(), "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const SvgDoc doc(r.out);
+  ASSERT_TRUE(doc.ok()) << doc.errors();
+  EXPECT_EQ(doc.strings("//svg:polygon/svg:title"),
+            (std::vector<std::string>{"subgraph 1: faction Mr. Hi", "subgraph 2: faction Officer"}));
+  EXPECT_EQ(doc.number("count(//svg:circle)"), 34);
+  EXPECT_EQ(doc.number("count(//svg:line)"), 78);
+}
+
+TEST(VkrbDraw, OwnLayoutAndLimitsAreSaidOnStandardError) {
+  const RunResult r =
+      runVkrb({"draw", "--layout=", "--max-labels", "10", "--color", "viewColor", karate(), "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "vkrb: 34 nodes, more than 10: edges drawn thin and labels left out "
+                   "(--max-labels N changes the limit)\n");
+  const SvgDoc doc(r.out);
+  ASSERT_TRUE(doc.ok()) << doc.errors();
+  EXPECT_EQ(doc.number("count(//svg:text)"), 0);
+  EXPECT_EQ(doc.number("count(//svg:line)"), 78);
+}
+
+TEST(VkrbDraw, FailuresAndWrongUsage) {
+  const std::string kept = folder().write("kept.svg", "old picture");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string errStart;
+  };
+  const Case cases[] = {
+      {{"draw", karate()}, 2, "vkrb: 'draw' needs FILE and OUT\n"},
+      {{"draw", karate(), "a.svg", "b.svg"}, 2, "vkrb: 'draw' needs FILE and OUT\n"},
+      {{"info", "--subgraphs", karate()}, 2, "vkrb: the drawing options apply to 'draw' only\n"},
+      {{"draw", "--max-labels", "many", karate(), "-"}, 2,
+       "vkrb: option '--max-labels' needs a count, not 'many'\n"},
+      {{"draw", karate(), "--layout"}, 2, "vkrb: option '--layout' needs a value\n"},
+      {{"draw", "--layout", "nope", karate(), kept}, 1, "vkrb: cannot draw: no layout property \"nope\"\n"},
+      {{"draw", "--label", "degree", karate(), kept}, 1,
+       "vkrb: cannot draw: property \"degree\" is an int, not a string\n"},
+      {{"draw", karate(), folder().path("no/such/folder.svg")}, 1, "vkrb: cannot write "},
+      {{"draw", folder().path("missing.vkrb"), folder().path("never.svg")}, 1, "vkrb: "},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = runVkrb(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
+    EXPECT_EQ(r.err.compare(0, c.errStart.size(), c.errStart), 0) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(readFile(kept), "old picture") << "a refused drawing leaves the output file alone";
+  EXPECT_FALSE(std::filesystem::exists(folder().path("never.svg")));
+}
+
+}  // namespace
