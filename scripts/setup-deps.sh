@@ -5,7 +5,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev python3"
+  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libxml2-dev python3"
   [bench]="libigraph-dev python3-networkx time"
   [fuzz]="clang-14 libclang-rt-14-dev"
   [package]="dpkg-dev file"
