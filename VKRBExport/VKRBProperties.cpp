@@ -116,13 +116,15 @@ constexpr std::size_t BITMAP_DIR_MARKER_LENGTH = sizeof(BITMAP_DIR_MARKER) - 1;
 bool isBitmapPathName(const std::string& name) { return name == "viewFont" || name == "viewTexture"; }
 
 // Reads one string and puts the bitmap directory in place of the marker's
-// first occurrence. The read's result is left in the stream's state: a failed
-// read gives a partial (possibly empty) string, which the caller still uses.
-void readBitmapPath(std::istream& in, std::string& path) {
+// first occurrence. False when the string could not be read whole: the
+// stream is then failed, which the record's next read reports, and the
+// partial string must not reach the property.
+bool readBitmapPath(std::istream& in, std::string& path) {
   path.clear();
-  vkr::StringType::readb(in, path);
+  if (!vkr::StringType::readb(in, path)) return false;
   const std::size_t at = path.find(BITMAP_DIR_MARKER, 0, BITMAP_DIR_MARKER_LENGTH);
   if (at != std::string::npos) path.replace(at, BITMAP_DIR_MARKER_LENGTH, vkr::VekraBitmapDir);
+  return true;
 }
 
 // ------------------------------------------------------------ value lists
@@ -196,8 +198,7 @@ bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringPrope
     unsigned int id = 0;
     if (!readU32(in, id)) return false;
     if (bitmap != nullptr) {
-      readBitmapPath(in, path);
-      Side::setString(bitmap, id, path);
+      if (readBitmapPath(in, path)) Side::setString(bitmap, id, path);
     } else {
       Side::readValue(prop, in, id);
     }
@@ -228,12 +229,11 @@ bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
     bitmap = static_cast<vkr::StringProperty*>(prop);
 
   if (bitmap != nullptr) {
-    // Unchecked: a failed read shows at the node value count.
+    // A failed read shows at the node value count; what was cut short is
+    // not set.
     std::string path;
-    readBitmapPath(in, path);
-    bitmap->setAllNodeValue(path);
-    readBitmapPath(in, path);
-    bitmap->setAllEdgeValue(path);
+    if (readBitmapPath(in, path)) bitmap->setAllNodeValue(path);
+    if (readBitmapPath(in, path)) bitmap->setAllEdgeValue(path);
   } else {
     if (!prop->readNodeDefaultValue(in)) return false;
     if (!prop->readEdgeDefaultValue(in)) return false;
