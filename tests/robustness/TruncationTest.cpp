@@ -1,0 +1,73 @@
+// A valid file cut at every byte offset: each prefix fails cleanly (false, no
+// error text, nothing on the error stream), and the graph it leaves holds
+// only complete elements of the whole file's graph.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "RobustnessSupport.h"
+#include "vekra/Graph.h"
+#include "vekra/Properties.h"
+
+namespace {
+
+using robustness::partialGraphFault;
+
+// Cuts the file at every offset; reports at most a few faults per file.
+void sweep(const std::string& path) {
+  SCOPED_TRACE(path);
+  const std::string bytes = robustness::readFile(path);
+  std::unique_ptr<vkr::Graph> full(vkr::newGraph());
+  ASSERT_TRUE(vkrfuzz::importBytes(full.get(), bytes).result);
+  int faults = 0;
+  for (std::size_t n = 0; n < bytes.size() && faults < 3; ++n) {
+    std::unique_ptr<vkr::Graph> partial(vkr::newGraph());
+    const vkrfuzz::ImportOutcome outcome = vkrfuzz::importBytes(partial.get(), bytes.substr(0, n));
+    const std::string fault = partialGraphFault(*partial, *full);
+    if (outcome.result || !outcome.errorText.empty() || !outcome.errorStream.empty() || !fault.empty()) {
+      ++faults;
+      ADD_FAILURE() << "cut after " << n << " of " << bytes.size() << " bytes: result " << outcome.result
+                    << ", error text \"" << outcome.errorText << "\", " << fault;
+    }
+  }
+}
+
+// The seeds: every property class, a hierarchy with all of them, every
+// attribute type and the bitmap-path properties, the sample files.
+TEST(Truncation, EveryPrefixOfEverySeedFailsAndLeavesOnlyCompleteElements) {
+  const std::vector<std::string> seeds = robustness::filesIn(robustness::fuzzPath("corpus/import"));
+  ASSERT_FALSE(seeds.empty());
+  for (const std::string& path : seeds) sweep(path);
+}
+
+// The checker itself: a graph with a value the file does not hold, or a
+// property of another class, is caught.
+TEST(Truncation, PartialGraphCheckSeesForeignContent) {
+  const std::string bytes = robustness::readFile(robustness::fuzzPath("corpus/import/class-int.vkrb"));
+  std::unique_ptr<vkr::Graph> full(vkr::newGraph());
+  ASSERT_TRUE(vkrfuzz::importBytes(full.get(), bytes).result);
+  {
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    ASSERT_TRUE(vkrfuzz::importBytes(g.get(), bytes).result);
+    EXPECT_EQ(partialGraphFault(*g, *full), "");
+    ASSERT_TRUE(g->findProperty("p")->setNodeStringValue(vkr::node(3), "12345"));
+    EXPECT_NE(partialGraphFault(*g, *full), "");
+  }
+  {
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    ASSERT_TRUE(vkrfuzz::importBytes(g.get(), bytes).result);
+    g->delLocalProperty("p");
+    ASSERT_NE(g->getLocalProperty<vkr::DoubleProperty>("p"), nullptr);
+    EXPECT_NE(partialGraphFault(*g, *full), "");
+  }
+  {
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    ASSERT_TRUE(vkrfuzz::importBytes(g.get(), bytes).result);
+    g->getAttributes().set("name", std::string("other"));
+    EXPECT_NE(partialGraphFault(*g, *full), "");
+  }
+}
+
+}  // namespace
