@@ -6,11 +6,6 @@
 // creates the "VKRB Import" plugin through the registry, imports FILE into a new
 // graph and prints the subgraph tree and the labels of each graph's nodes.
 // Exit status: 0 imported, 1 the import failed, 2 wrong usage.
-#include <iostream>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <vekra/DataSet.h>
 #include <vekra/Graph.h>
 #include <vekra/ImportModule.h>
@@ -20,6 +15,11 @@
 #include <vekra/PluginLister.h>
 #include <vekra/PluginProgress.h>
 #include <vekra/StringProperty.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,8 +37,8 @@ class ConsoleProgress : public vkr::PluginProgress {
 
 // Prints g and its subgraphs, one line each, with the labels of its nodes.
 void walk(vkr::Graph* g, const vkr::StringProperty* labels, int depth) {
-  std::cout << std::string(2 * depth, ' ') << "graph " << g->getId() << ": "
-            << g->numberOfNodes() << " nodes, " << g->numberOfEdges() << " edges";
+  std::cout << std::string(2 * depth, ' ') << "graph " << g->getId() << ": " << g->numberOfNodes()
+            << " nodes, " << g->numberOfEdges() << " edges";
   std::string name;
   if (g->attributes().get("name", name)) std::cout << ", name \"" << name << "\"";
   if (labels) {

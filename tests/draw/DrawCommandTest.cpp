@@ -28,7 +28,8 @@ std::string readFile(const std::string& path) {
 const std::string& karate() {
   static const std::string path = [] {
     const std::string out = folder().path("karate.vkrb");
-    const RunResult r = runVkrb({"convert", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", out});
+    const RunResult r =
+        runVkrb({"convert", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", out});
     if (r.status != 0) ADD_FAILURE() << "convert failed: " << r.err;
     return out;
   }();
@@ -69,8 +70,9 @@ TEST(VkrbDraw, SubgraphsOutlineTheTwoFactions) {
   ASSERT_EQ(r.status, 0) << r.err;
   const SvgDoc doc(r.out);
   ASSERT_TRUE(doc.ok()) << doc.errors();
-  EXPECT_EQ(doc.strings("//svg:polygon/svg:title"),
-            (std::vector<std::string>{"subgraph 1: faction Mr. Hi", "subgraph 2: faction Officer"}));
+  EXPECT_EQ(
+      doc.strings("//svg:polygon/svg:title"),
+      (std::vector<std::string>{"subgraph 1: faction Mr. Hi", "subgraph 2: faction Officer"}));
   EXPECT_EQ(doc.number("count(//svg:circle)"), 34);
   EXPECT_EQ(doc.number("count(//svg:line)"), 78);
 }
@@ -79,8 +81,9 @@ TEST(VkrbDraw, OwnLayoutAndLimitsAreSaidOnStandardError) {
   const RunResult r =
       runVkrb({"draw", "--layout=", "--max-labels", "10", "--color", "viewColor", karate(), "-"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "vkrb: 34 nodes, more than 10: edges drawn thin and labels left out "
-                   "(--max-labels N changes the limit)\n");
+  EXPECT_EQ(r.err,
+            "vkrb: 34 nodes, more than 10: edges drawn thin and labels left out "
+            "(--max-labels N changes the limit)\n");
   const SvgDoc doc(r.out);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   EXPECT_EQ(doc.number("count(//svg:text)"), 0);
@@ -98,11 +101,15 @@ TEST(VkrbDraw, FailuresAndWrongUsage) {
       {{"draw", karate()}, 2, "vkrb: 'draw' needs FILE and OUT\n"},
       {{"draw", karate(), "a.svg", "b.svg"}, 2, "vkrb: 'draw' needs FILE and OUT\n"},
       {{"info", "--subgraphs", karate()}, 2, "vkrb: the drawing options apply to 'draw' only\n"},
-      {{"draw", "--max-labels", "many", karate(), "-"}, 2,
+      {{"draw", "--max-labels", "many", karate(), "-"},
+       2,
        "vkrb: option '--max-labels' needs a count, not 'many'\n"},
       {{"draw", karate(), "--layout"}, 2, "vkrb: option '--layout' needs a value\n"},
-      {{"draw", "--layout", "nope", karate(), kept}, 1, "vkrb: cannot draw: no layout property \"nope\"\n"},
-      {{"draw", "--label", "degree", karate(), kept}, 1,
+      {{"draw", "--layout", "nope", karate(), kept},
+       1,
+       "vkrb: cannot draw: no layout property \"nope\"\n"},
+      {{"draw", "--label", "degree", karate(), kept},
+       1,
        "vkrb: cannot draw: property \"degree\" is an int, not a string\n"},
       {{"draw", karate(), folder().path("no/such/folder.svg")}, 1, "vkrb: cannot write "},
       {{"draw", folder().path("missing.vkrb"), folder().path("never.svg")}, 1, "vkrb: "},

@@ -124,12 +124,14 @@ TEST(DrawSvg, EdgesAreLinesPolylinesThroughTheirBendsAndLoops) {
   const std::vector<double> cy = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cy");
   ASSERT_EQ(cx.size(), 3u);
   EXPECT_LT(cy[2], cy[1]) << "the layout's y grows upwards, the picture's downwards";
-  const std::vector<std::string> polyline = doc.strings("//svg:g[@id='edges']/svg:polyline/@points");
+  const std::vector<std::string> polyline =
+      doc.strings("//svg:g[@id='edges']/svg:polyline/@points");
   ASSERT_EQ(polyline.size(), 1u);
   std::vector<std::pair<double, double>> points;
   std::istringstream in(polyline[0]);
   for (std::string xy; in >> xy;)
-    points.emplace_back(std::stod(xy.substr(0, xy.find(','))), std::stod(xy.substr(xy.find(',') + 1)));
+    points.emplace_back(std::stod(xy.substr(0, xy.find(','))),
+                        std::stod(xy.substr(xy.find(',') + 1)));
   ASSERT_EQ(points.size(), 4u) << "source, two bends, target";
   EXPECT_NEAR(points.front().first, cx[1], 0.01);
   EXPECT_NEAR(points.front().second, cy[1], 0.01);
@@ -155,11 +157,13 @@ TEST(DrawSvg, ColoursAndSizesComeFromTheirProperties) {
   // Larger nodes are drawn first: node 1, then node 0.
   EXPECT_EQ(doc.strings("//svg:g[@id='nodes']/svg:circle/@fill"),
             (std::vector<std::string>{"rgb(200,100,0)", "rgb(10,20,30)"}));
-  EXPECT_EQ(doc.strings("//svg:g[@id='nodes']/svg:circle/@fill-opacity"), std::vector<std::string>{"0.2"});
+  EXPECT_EQ(doc.strings("//svg:g[@id='nodes']/svg:circle/@fill-opacity"),
+            std::vector<std::string>{"0.2"});
   const std::vector<double> r = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@r");
   ASSERT_EQ(r.size(), 2u);
   EXPECT_NEAR(r[0] / r[1], 2.0, 0.01);
-  EXPECT_EQ(doc.strings("//svg:g[@id='edges']/svg:line/@stroke"), std::vector<std::string>{"rgb(1,2,3)"});
+  EXPECT_EQ(doc.strings("//svg:g[@id='edges']/svg:line/@stroke"),
+            std::vector<std::string>{"rgb(1,2,3)"});
 }
 
 TEST(DrawSvg, ExplicitlyNamedPropertiesMustExistWithTheirClass) {
@@ -174,12 +178,14 @@ TEST(DrawSvg, ExplicitlyNamedPropertiesMustExistWithTheirClass) {
     const char* error;
   };
   const Case cases[] = {
-      {&vkrb::DrawOptions::layout, &vkrb::DrawOptions::layoutNamed, "nope", "no layout property \"nope\""},
+      {&vkrb::DrawOptions::layout, &vkrb::DrawOptions::layoutNamed, "nope",
+       "no layout property \"nope\""},
       {&vkrb::DrawOptions::layout, &vkrb::DrawOptions::layoutNamed, "viewColor",
        "property \"viewColor\" is a color, not a layout"},
       {&vkrb::DrawOptions::color, &vkrb::DrawOptions::colorNamed, "viewLabel",
        "property \"viewLabel\" is a string, not a color"},
-      {&vkrb::DrawOptions::size, &vkrb::DrawOptions::sizeNamed, "viewSize", "no size property \"viewSize\""},
+      {&vkrb::DrawOptions::size, &vkrb::DrawOptions::sizeNamed, "viewSize",
+       "no size property \"viewSize\""},
       {&vkrb::DrawOptions::label, &vkrb::DrawOptions::labelNamed, "viewLayout",
        "property \"viewLayout\" is a layout, not a string"},
   };
@@ -273,7 +279,8 @@ TEST(DrawSvg, BeyondTheLabelLimitEdgesAreThinAndLabelsLeftOut) {
   vkr::StringProperty* labels = g->getLocalProperty<vkr::StringProperty>("viewLabel");
   for (unsigned int i = 0; i < 5; ++i) labels->setNodeValue(vkr::node(i), "n" + std::to_string(i));
   // limit, labels drawn
-  for (const auto& [limit, labelled] : {std::pair<unsigned int, bool>{5, true}, {4, false}, {0, false}}) {
+  for (const auto& [limit, labelled] :
+       {std::pair<unsigned int, bool>{5, true}, {4, false}, {0, false}}) {
     vkrb::DrawOptions options;
     options.maxLabels = limit;
     const Picture p = draw(*g, options);
@@ -281,7 +288,8 @@ TEST(DrawSvg, BeyondTheLabelLimitEdgesAreThinAndLabelsLeftOut) {
     ASSERT_TRUE(doc.ok()) << doc.errors();
     EXPECT_EQ(doc.number("count(//svg:text)"), labelled ? 5 : 0) << limit;
     EXPECT_EQ(doc.number("count(//svg:circle)"), 5);
-    EXPECT_EQ(p.noted("5 nodes, more than " + std::to_string(limit) + ": edges drawn thin and labels left out"),
+    EXPECT_EQ(p.noted("5 nodes, more than " + std::to_string(limit) +
+                      ": edges drawn thin and labels left out"),
               !labelled);
     EXPECT_EQ(doc.strings("//svg:g[@id='edges']/@stroke-width"),
               std::vector<std::string>{labelled ? "1.5" : "0.4"});
@@ -293,7 +301,8 @@ std::vector<double> boxOf(const std::string& points) {
   std::vector<double> box = {1e300, 1e300, -1e300, -1e300};
   std::istringstream in(points);
   for (std::string xy; in >> xy;) {
-    const double x = std::stod(xy.substr(0, xy.find(','))), y = std::stod(xy.substr(xy.find(',') + 1));
+    const double x = std::stod(xy.substr(0, xy.find(','))),
+                 y = std::stod(xy.substr(xy.find(',') + 1));
     box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
   }
   return box;
@@ -302,7 +311,8 @@ std::vector<double> boxOf(const std::string& points) {
 TEST(DrawSvg, SubgraphsAreOutlinedNestedInsideTheirParents) {
   auto g = graphWith(6, {{0, 1}, {2, 3}, {4, 5}});
   place(*g, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {5, 0}, {5, 1}});
-  auto subgraph = [&](vkr::GraphAbstract& parent, unsigned int id, std::vector<unsigned int> members) {
+  auto subgraph = [&](vkr::GraphAbstract& parent, unsigned int id,
+                      std::vector<unsigned int> members) {
     vkr::BooleanProperty selection(g.get());
     for (unsigned int m : members) selection.setNodeValue(vkr::node(m), true);
     return static_cast<vkr::GraphAbstract*>(parent.addSubGraph(id, &selection));
@@ -319,14 +329,16 @@ TEST(DrawSvg, SubgraphsAreOutlinedNestedInsideTheirParents) {
   const SvgDoc doc(draw(*g, options).svg);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   EXPECT_EQ(doc.strings("//svg:polygon/svg:title"),
-            (std::vector<std::string>{"subgraph 1: left & co", "subgraph 3: faction bottom", "subgraph 2"}))
+            (std::vector<std::string>{"subgraph 1: left & co", "subgraph 3: faction bottom",
+                                      "subgraph 2"}))
       << "an empty subgraph has no outline";
   EXPECT_EQ(doc.strings("//svg:g[@id='legend']/svg:text"),
-            (std::vector<std::string>{"subgraph 1: left & co", "subgraph 3: faction bottom", "subgraph 2",
-                                      "subgraph 4"}));
+            (std::vector<std::string>{"subgraph 1: left & co", "subgraph 3: faction bottom",
+                                      "subgraph 2", "subgraph 4"}));
   const std::vector<std::string> hulls = doc.strings("//svg:polygon/@points");
   ASSERT_EQ(hulls.size(), 3u);
-  const std::vector<double> outer = boxOf(hulls[0]), inner = boxOf(hulls[1]), other = boxOf(hulls[2]);
+  const std::vector<double> outer = boxOf(hulls[0]), inner = boxOf(hulls[1]),
+                            other = boxOf(hulls[2]);
   EXPECT_LT(outer[0], inner[0]);
   EXPECT_LT(outer[1], inner[1]);
   EXPECT_GT(outer[2], inner[2]);
@@ -371,18 +383,21 @@ TEST(DrawOptions, ParsesEveryOptionAndRefusesBadValues) {
     int i = 0;
     vkrb::DrawOptions options;
     std::string error;
-    EXPECT_EQ(vkrb::parseDrawOption(static_cast<int>(argv.size()), argv.data(), i, options, error), c.result)
+    EXPECT_EQ(vkrb::parseDrawOption(static_cast<int>(argv.size()), argv.data(), i, options, error),
+              c.result)
         << c.args[0];
     EXPECT_EQ(i, c.nextIndex) << c.args[0];
     EXPECT_EQ(error.empty(), c.result >= 0) << c.args[0] << ": " << error;
   }
   vkrb::DrawOptions options;
   std::string error;
-  std::vector<std::string> words = {"--layout=pos", "--max-labels", "7", "--label", "name", "--subgraphs"};
+  std::vector<std::string> words = {"--layout=pos", "--max-labels", "7",
+                                    "--label",      "name",         "--subgraphs"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   for (int i = 0; i < static_cast<int>(argv.size()); ++i)
-    ASSERT_EQ(vkrb::parseDrawOption(static_cast<int>(argv.size()), argv.data(), i, options, error), 1);
+    ASSERT_EQ(vkrb::parseDrawOption(static_cast<int>(argv.size()), argv.data(), i, options, error),
+              1);
   EXPECT_EQ(options.layout, "pos");
   EXPECT_TRUE(options.layoutNamed);
   EXPECT_EQ(options.label, "name");

@@ -43,7 +43,8 @@ class SvgDoc {
     xmlXPathFreeObject(r);
     return v;
   }
-  // The text contents of the nodes (elements or attributes) an expression selects, in document order.
+  // The text contents of the nodes (elements or attributes) an expression selects, in document
+  // order.
   std::vector<std::string> strings(const std::string& expression) const {
     std::vector<std::string> out;
     if (!xpath_) return out;

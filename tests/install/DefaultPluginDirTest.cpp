@@ -14,7 +14,8 @@ TEST(DefaultPluginDir, IsTheBuildTreePluginFolderAndHoldsTheModule) {
   const std::string dir = vkr::defaultPluginDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_TRUE(std::filesystem::path(dir).is_absolute()) << dir;
-  EXPECT_EQ(std::filesystem::weakly_canonical(dir), std::filesystem::weakly_canonical(VEKRA_PLUGIN_DIR));
+  EXPECT_EQ(std::filesystem::weakly_canonical(dir),
+            std::filesystem::weakly_canonical(VEKRA_PLUGIN_DIR));
   // The module's code is linked into this program too, so registration proves
   // nothing here; that the library is found there does.
   EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(dir) / "libvkrbimport.so"));

@@ -48,7 +48,7 @@ constexpr double LEGEND_LINE = 18;
 const vkr::Color DEFAULT_NODE_COLOR(95, 135, 190);
 const vkr::Color DEFAULT_EDGE_COLOR(150, 150, 150);
 // Subgraph outline colours, cycled.
-const vkr::Color PALETTE[] = {{31, 119, 180},  {255, 127, 14}, {44, 160, 44},  {214, 39, 40},
+const vkr::Color PALETTE[] = {{31, 119, 180},  {255, 127, 14}, {44, 160, 44},   {214, 39, 40},
                               {148, 103, 189}, {140, 86, 75},  {227, 119, 194}, {127, 127, 127},
                               {188, 189, 34},  {23, 190, 207}};
 
@@ -130,9 +130,7 @@ const char* textColorOn(const vkr::Color& c) {
   return luminance > 150 || c.getA() < 100 ? "rgb(0,0,0)" : "rgb(255,255,255)";
 }
 
-bool finite(const vkr::Coord& c) {
-  return std::isfinite(c[0]) && std::isfinite(c[1]);
-}
+bool finite(const vkr::Coord& c) { return std::isfinite(c[0]) && std::isfinite(c[1]); }
 
 // The convex hull of points, counter-clockwise (monotone chain); points is reordered.
 std::vector<Point> convexHull(std::vector<Point>& points) {
@@ -199,9 +197,9 @@ struct Properties {
 // named explicitly is missing or of another class.
 bool resolveProperties(const vkr::Graph& graph, const DrawOptions& options, Properties& props,
                        std::vector<std::string>& notes, std::string& error) {
-  props.layout = typedProperty<vkr::LayoutProperty>(graph, options.layout, options.layoutNamed,
-                                                    "layout", true, "nodes placed by vkrb", notes,
-                                                    error);
+  props.layout =
+      typedProperty<vkr::LayoutProperty>(graph, options.layout, options.layoutNamed, "layout", true,
+                                         "nodes placed by vkrb", notes, error);
   props.color = typedProperty<vkr::ColorProperty>(graph, options.color, options.colorNamed, "color",
                                                   false, "default colours", notes, error);
   props.size = typedProperty<vkr::SizeProperty>(graph, options.size, options.sizeNamed, "size",
@@ -357,14 +355,30 @@ void appendXmlText(std::string& out, std::string_view bytes) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
       switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\t': out += "&#9;"; break;  // kept as characters inside attributes too
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
+        case '\t':
+          out += "&#9;";
+          break;  // kept as characters inside attributes too
+        case '\n':
+          out += "&#10;";
+          break;
+        case '\r':
+          out += "&#13;";
+          break;
         default:
           if (c < 0x20 || c == 0x7F)
             out += REPLACEMENT;
@@ -468,7 +482,8 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
   const double width = (maxX - minX) * scale + 2 * margin;
   const double pictureHeight = (maxY - minY) * scale + 2 * margin;
   const std::size_t legendLines =
-      subgraphs.empty() ? 0 : std::min(subgraphs.size(), LEGEND_MAX) + (subgraphs.size() > LEGEND_MAX);
+      subgraphs.empty() ? 0
+                        : std::min(subgraphs.size(), LEGEND_MAX) + (subgraphs.size() > LEGEND_MAX);
   const double height = pictureHeight + (legendLines ? legendLines * LEGEND_LINE + 10 : 0);
 
   std::string text;  // one element at a time, flushed as it grows
@@ -501,7 +516,8 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
         if (i == NodeIndex::NONE) continue;
         for (unsigned int k = 0; k < HULL_POINTS_PER_NODE; ++k) {
           const double a = 2 * PI * k / HULL_POINTS_PER_NODE;
-          around.push_back({px[i].x + (pr[i] + pad) * std::cos(a), px[i].y + (pr[i] + pad) * std::sin(a)});
+          around.push_back(
+              {px[i].x + (pr[i] + pad) * std::cos(a), px[i].y + (pr[i] + pad) * std::sin(a)});
         }
       }
       if (around.empty()) continue;
@@ -522,11 +538,13 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
   for (vkr::edge e : edges) {
     const unsigned int s = index(graph.source(e)), t = index(graph.target(e));
     if (s == NodeIndex::NONE || t == NodeIndex::NONE) continue;
-    const std::string stroke = paint("stroke", color ? color->getEdgeValue(e) : DEFAULT_EDGE_COLOR, 0.75);
+    const std::string stroke =
+        paint("stroke", color ? color->getEdgeValue(e) : DEFAULT_EDGE_COLOR, 0.75);
     std::vector<Point> bends;
     if (layout) {
       for (const vkr::Coord& b : layout->getEdgeValue(e))
-        if (finite(b)) bends.push_back({(b[0] - minX) * scale + margin, (maxY - b[1]) * scale + margin});
+        if (finite(b))
+          bends.push_back({(b[0] - minX) * scale + margin, (maxY - b[1]) * scale + margin});
     }
     if (!bends.empty()) {
       text += "<polyline points=\"" + num(px[s].x) + "," + num(px[s].y);
@@ -535,8 +553,8 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
     } else if (s == t) {
       // A loop: a drop above the node.
       const double r = pr[s] * 1.5 + 6;
-      text += "<path d=\"M" + num(px[s].x) + "," + num(px[s].y) + " c" + num(-r) + "," + num(-2 * r) +
-              " " + num(r) + "," + num(-2 * r) + " 0,0\" " + stroke + "/>\n";
+      text += "<path d=\"M" + num(px[s].x) + "," + num(px[s].y) + " c" + num(-r) + "," +
+              num(-2 * r) + " " + num(r) + "," + num(-2 * r) + " 0,0\" " + stroke + "/>\n";
     } else {
       text += "<line x1=\"" + num(px[s].x) + "\" y1=\"" + num(px[s].y) + "\" x2=\"" + num(px[t].x) +
               "\" y2=\"" + num(px[t].y) + "\" " + stroke + "/>\n";
@@ -545,14 +563,17 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
   }
   text += "</g>\n";
 
-  text += "<g id=\"nodes\" stroke=\"rgb(51,51,51)\" stroke-width=\"" + num(thin ? 0.3 : 1) + "\">\n";
+  text +=
+      "<g id=\"nodes\" stroke=\"rgb(51,51,51)\" stroke-width=\"" + num(thin ? 0.3 : 1) + "\">\n";
   // Larger nodes first, so that small ones stay visible on top of them.
   std::vector<std::size_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&pr](std::size_t a, std::size_t b) { return pr[a] > pr[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&pr](std::size_t a, std::size_t b) { return pr[a] > pr[b]; });
   for (std::size_t i : order) {
     text += "<circle cx=\"" + num(px[i].x) + "\" cy=\"" + num(px[i].y) + "\" r=\"" + num(pr[i]) +
-            "\" " + paint("fill", color ? color->getNodeValue(nodes[i]) : DEFAULT_NODE_COLOR) + "/>\n";
+            "\" " + paint("fill", color ? color->getNodeValue(nodes[i]) : DEFAULT_NODE_COLOR) +
+            "/>\n";
     flush();
   }
   text += "</g>\n";
@@ -563,8 +584,9 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
       const std::string& l = label->getNodeValue(nodes[i]);
       if (l.empty()) continue;
       const vkr::Color fill = color ? color->getNodeValue(nodes[i]) : DEFAULT_NODE_COLOR;
-      text += "<text x=\"" + num(px[i].x) + "\" y=\"" + num(px[i].y) + "\" dy=\"0.35em\" font-size=\"" +
-              num(std::clamp(pr[i] * 0.9, 9.0, 18.0)) + "\" fill=\"" + textColorOn(fill) + "\">";
+      text += "<text x=\"" + num(px[i].x) + "\" y=\"" + num(px[i].y) +
+              "\" dy=\"0.35em\" font-size=\"" + num(std::clamp(pr[i] * 0.9, 9.0, 18.0)) +
+              "\" fill=\"" + textColorOn(fill) + "\">";
       appendXmlText(text, l);
       text += "</text>\n";
       flush();
@@ -585,8 +607,9 @@ bool writeSvg(const vkr::Graph& graph, const DrawOptions& options, std::ostream&
       text += "</text>\n";
     }
     if (subgraphs.size() > LEGEND_MAX)
-      text += "<text x=\"" + num(MARGIN) + "\" y=\"" + num(pictureHeight + LEGEND_MAX * LEGEND_LINE + 11) +
-              "\">and " + std::to_string(subgraphs.size() - LEGEND_MAX) + " more subgraphs</text>\n";
+      text += "<text x=\"" + num(MARGIN) + "\" y=\"" +
+              num(pictureHeight + LEGEND_MAX * LEGEND_LINE + 11) + "\">and " +
+              std::to_string(subgraphs.size() - LEGEND_MAX) + " more subgraphs</text>\n";
     text += "</g>\n";
   }
   text += "</svg>\n";

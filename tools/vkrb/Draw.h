@@ -27,7 +27,7 @@ struct DrawOptions {
   std::string size = "viewSize";      // size: node diameter (the larger of width and height)
   std::string label = "viewLabel";    // string: node labels
   bool layoutNamed = false, colorNamed = false, sizeNamed = false, labelNamed = false;
-  bool subgraphs = false;             // outline every subgraph, with a legend
+  bool subgraphs = false;  // outline every subgraph, with a legend
   // Beyond this many nodes the edges are drawn thin and the labels left out.
   unsigned int maxLabels = 500;
 };
