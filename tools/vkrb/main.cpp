@@ -40,7 +40,7 @@ const char USAGE[] =
     "                  folders of VEKRA_PLUGIN_PATH or the built-in plugin folder\n"
     "  --partial       dump: print what was imported even when the import fails\n"
     "  --layout NAME   draw: node positions and edge bends from the layout property\n"
-    "                  NAME (default viewLayout; '' or none: vkrb places the nodes)\n"
+    "                  NAME (default viewLayout; an empty NAME: vkrb places the nodes)\n"
     "  --color NAME, --size NAME, --label NAME\n"
     "                  draw: colours, node sizes and node labels from these\n"
     "                  properties (default viewColor, viewSize, viewLabel)\n"
