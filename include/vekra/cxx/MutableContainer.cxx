@@ -366,7 +366,8 @@ void MutableContainer<TYPE>::hashtovect() {
   unsigned int lo = NO_INDEX;
   unsigned int hi = 0;
   for (typename HashData::const_iterator it = hData->begin(); it != hData->end(); ++it) {
-    if (isDefaultSlot(it->second)) continue;
+    const Value v = it->second;  // a copy: packed entries must not be bound to references
+    if (isDefaultSlot(v)) continue;
     lo = std::min(lo, it->first);
     hi = std::max(hi, it->first);
   }
