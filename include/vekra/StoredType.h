@@ -89,9 +89,27 @@ struct StoredType<int> : public StoredInline<int> {
   static constexpr double ratio = 0.25;  // 4 / (12 + 4)
 };
 
+// Doubles compare exactly, and a NaN equals a NaN: otherwise a NaN default
+// would never match itself, and every default slot would count as a value.
 template <>
 struct StoredType<double> : public StoredInline<double> {
   static constexpr double ratio = 0.4;  // 8 / (12 + 8)
+  static bool equal(double a, double b) { return a == b || (a != a && b != b); }
+};
+
+// Vectors of doubles: same length, elements equal as above (NaN equals NaN).
+template <>
+struct StoredType<std::vector<double> > : public StoredByPointer<std::vector<double> > {
+  static bool equal(Value a, const std::vector<double>& b) { return sameVectors(*a, b); }
+  static bool equal(const std::vector<double>& a, Value b) { return sameVectors(a, *b); }
+
+ private:
+  static bool sameVectors(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!StoredType<double>::equal(a[i], b[i])) return false;
+    return true;
+  }
 };
 
 template <>

@@ -347,6 +347,30 @@ TEST(ContainerColor, SwitchesBothWaysAndKeepsValues) {
   for (unsigned int id = 1; id < 1000; ++id) ASSERT_TRUE(c.get(id) == Color(id % 256, 1, 2, 3));
 }
 
+// A NaN default must match itself: otherwise every default slot inside a dense
+// span would count, and be enumerated, as a value of its own.
+TEST(ContainerDouble, NaNDefaultCountsOnlyRealValues) {
+  const double nan = std::nan("");
+  MutableContainer<double> c;
+  c.setAll(nan);
+  c.set(2, 1.5);
+  c.set(7, 2.5);
+  c.set(4, nan);  // the default: stores nothing
+  EXPECT_EQ(c.numberOfNonDefaultValues(), 2u);
+  std::unique_ptr<vkr::Iterator<unsigned int>> it(c.findAll(nan, false));
+  std::vector<unsigned int> ids;
+  while (it->hasNext()) ids.push_back(it->next());
+  EXPECT_EQ(ids, (std::vector<unsigned int>{2, 7}));
+  bool own = true;
+  EXPECT_TRUE(std::isnan(c.get(5, own)));
+  EXPECT_FALSE(own);
+
+  MutableContainer<std::vector<double>> v;
+  v.setAll(std::vector<double>{nan, 1.0});
+  v.set(3, std::vector<double>{nan, 1.0});
+  EXPECT_EQ(v.numberOfNonDefaultValues(), 0u);
+}
+
 // ---- Ownership of pointer-stored values.
 
 template <typename T>
