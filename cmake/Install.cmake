@@ -29,15 +29,14 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VekraConfigVersion.cmake
 install(FILES "${PROJECT_BINARY_DIR}/VekraConfig.cmake" "${PROJECT_BINARY_DIR}/VekraConfigVersion.cmake"
   DESTINATION "${VEKRA_CMAKE_DIR}" COMPONENT dev)
 
-# The .pc file finds the prefix from its own place, so an installation moved
-# elsewhere (cmake --install --prefix, dpkg -x) still describes itself.
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-  set(VEKRA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
-else()
-  file(RELATIVE_PATH VEKRA_PC_UP "/root/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/root")
-  set(VEKRA_PC_PREFIX "\${pcfiledir}/${VEKRA_PC_UP}")
-endif()
-configure_file("${PROJECT_SOURCE_DIR}/cmake/vekra.pc.in" "${PROJECT_BINARY_DIR}/vekra.pc" @ONLY)
+# vekra.pc names the prefix the files go to, which is only known when they are
+# installed (cmake --install --prefix, the package's /usr): the configured file
+# keeps a placeholder for it that the install step fills in.
+set(VEKRA_PC_PREFIX "@VEKRA_PC_PREFIX@")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/vekra.pc.in" "${PROJECT_BINARY_DIR}/vekra.pc.in" @ONLY)
+install(CODE "set(VEKRA_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/vekra.pc.in\" \"${PROJECT_BINARY_DIR}/vekra.pc\" @ONLY)"
+  COMPONENT dev)
 install(FILES "${PROJECT_BINARY_DIR}/vekra.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT dev)
 
 set(CPACK_PACKAGE_NAME "vekra")
