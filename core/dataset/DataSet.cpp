@@ -244,8 +244,8 @@ bool DataSet::readEntry(std::istream& is, DataSet& ds, unsigned int depth) {
       break;
     }
     case COORD_VECTOR: {
-      std::vector<Coord> v;
-      if (LineType::read(is, v)) held = hold(std::move(v), kind);
+      Bends v;
+      if (LineType::read(is, v)) held = hold(std::vector<Coord>(std::move(v)), kind);
       break;
     }
     case OTHER:

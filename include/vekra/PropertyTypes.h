@@ -14,10 +14,12 @@
 #define VEKRA_PROPERTYTYPES_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <istream>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vekra/Color.h"
@@ -118,11 +120,22 @@ class VEKRA_API SizeType : public SerializableType<Coord> {
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
 };
 
+// The bends of a layout edge: a list of points. A type of its own rather than
+// a plain vector of Coord, so that containers compare bends exactly while the
+// point vectors of CoordVectorProperty and SizeVectorProperty keep their
+// tolerance. Converts to and from std::vector<Coord> implicitly.
+struct Bends : public std::vector<Coord> {
+  Bends() {}
+  Bends(const std::vector<Coord>& v) : std::vector<Coord>(v) {}
+  Bends(std::vector<Coord>&& v) : std::vector<Coord>(std::move(v)) {}
+  Bends(std::initializer_list<Coord> points) : std::vector<Coord>(points) {}
+};
+
 // The bends of a layout edge value. Text "(" points as PointType ", " ")";
 // binary u32 count, then count points of 12 bytes; default no bends.
-class VEKRA_API LineType : public TypeInterface<std::vector<Coord>> {
+class VEKRA_API LineType : public TypeInterface<Bends> {
  public:
-  typedef std::vector<Coord> RealType;
+  typedef Bends RealType;
   static RealType defaultValue() { return RealType(); }
   static unsigned int valueSize() { return 0; }
   static void write(std::ostream& os, const RealType& v);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PropertyCases.h"
 
@@ -140,6 +142,25 @@ TEST(NumericProperty, ReadsDoublesAndIntegersAsDoubles) {
 }
 
 // ---------------------------------------------------------------- vector elements
+
+// Layout bends are the host's own values and compare exactly; only the point
+// vectors of the vector properties tolerate tiny differences.
+TEST(LayoutBends, CompareExactlyWhilePointVectorsKeepTheirTolerance) {
+  std::unique_ptr<Graph> g(newGraph());
+  const std::vector<Coord> base{Coord(0, 0, 0)};
+  const std::vector<Coord> near{Coord(0.0003f, 0, 0)};
+
+  LayoutProperty layout(g.get(), "bends");
+  layout.setAllEdgeValue(base);
+  layout.setEdgeValue(edge(3), near);
+  EXPECT_EQ(layout.numberOfNonDefaultValuatedEdges(), 1u);
+  EXPECT_EQ(layout.getEdgeValue(edge(3))[0].x(), 0.0003f);
+
+  CoordVectorProperty points(g.get(), "points");
+  points.setAllNodeValue(base);
+  points.setNodeValue(node(3), near);
+  EXPECT_EQ(points.numberOfNonDefaultValuatedNodes(), 0u);
+}
 
 TEST(VectorElements, ChangeOneElementThroughTheNotifyingSetters) {
   Hierarchy h;

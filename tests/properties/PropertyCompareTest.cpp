@@ -134,7 +134,7 @@ std::vector<OrderCase<Coord>> Case<SizeProperty>::nodeOrder(const Hierarchy&) {
 std::vector<OrderCase<Coord>> Case<LayoutProperty>::nodeOrder(const Hierarchy& h) {
   return Case<SizeProperty>::nodeOrder(h);
 }
-std::vector<OrderCase<Points>> Case<LayoutProperty>::edgeOrder(const Hierarchy&) {
+std::vector<OrderCase<LayoutProperty::EdgeValue>> Case<LayoutProperty>::edgeOrder(const Hierarchy&) {
   return {{Points(), Points(), 0, "defaults"},
           {Points{Coord(0, 0, 0)}, Points{Coord(0.0001f, 0, 0)}, -1, "bends compare exactly"},
           {Points{Coord(1, 1, 1)}, Points(), 1, "prefix first"}};

@@ -55,6 +55,10 @@ bool sameValue(const std::vector<T>& a, const std::vector<T>& b) {
   return true;
 }
 
+inline bool sameValue(const vkr::Bends& a, const vkr::Bends& b) {
+  return sameValue<vkr::Coord>(a, b);
+}
+
 // The ids an enumeration yields, ascending; the iterator is deleted.
 template <typename Element>
 std::vector<unsigned int> sortedIds(vkr::Iterator<Element>* it) {

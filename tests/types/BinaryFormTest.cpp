@@ -202,12 +202,12 @@ struct Counted<BooleanVectorType> {
 };
 template <>
 struct Counted<LineType> {
-  static std::vector<Coord> sample() { return {Coord(1, 2.5f, -3)}; }
+  static Bends sample() { return {Coord(1, 2.5f, -3)}; }
   static std::string image() {
     return bytes({1, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0x20, 0x40, 0, 0, 0x40, 0xC0});
   }
-  static std::vector<Coord> big() {
-    std::vector<Coord> v;
+  static Bends big() {
+    Bends v;
     for (int i = 0; i < 20000; ++i) v.push_back(Coord(float(i), float(-i), 0.5f));
     return v;
   }
@@ -255,7 +255,10 @@ struct Counted<SerializableVectorType<Color, 1>> {
   }
 };
 template <>
-struct Counted<SerializableVectorType<Coord, 1>> : Counted<LineType> {};
+struct Counted<SerializableVectorType<Coord, 1>> : Counted<LineType> {
+  static std::vector<Coord> sample() { return Counted<LineType>::sample(); }
+  static std::vector<Coord> big() { return Counted<LineType>::big(); }
+};
 
 template <typename VT>
 class CountedForm : public ::testing::Test {};
