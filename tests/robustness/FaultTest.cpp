@@ -1,0 +1,173 @@
+// Paths and streams that fail underneath the import: a directory, a file the
+// process may not read, and a FIFO that delivers the file in small pieces or
+// is closed by its writer in the middle. Each ends in a clean result.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "FuzzSupport.h"
+#include "RobustnessSupport.h"
+#include "vekra/Graph.h"
+
+namespace {
+
+// A folder of its own under the test temporary folder, readable and
+// searchable by everyone (so that another user can reach files in it),
+// removed with its content.
+class OpenFolder {
+ public:
+  OpenFolder() {
+    std::string pattern = ::testing::TempDir() + "vkrb-faults-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+    chmod(dir.c_str(), 0755);
+  }
+  ~OpenFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string path(const std::string& name) const { return dir + "/" + name; }
+  std::string write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path(name);
+  }
+
+ private:
+  OpenFolder(const OpenFolder&);
+  OpenFolder& operator=(const OpenFolder&);
+  std::string dir;
+};
+
+std::string seed(const std::string& name) { return robustness::readFile(robustness::fuzzPath("corpus/import/" + name)); }
+
+// The failures without words: false, no error text, nothing on the error
+// stream, nothing created.
+void expectSilentFailure(const vkrfuzz::ImportOutcome& outcome, const vkr::Graph& g) {
+  EXPECT_FALSE(outcome.result);
+  EXPECT_EQ(outcome.errorText, "");
+  EXPECT_EQ(outcome.errorStream, "");
+  EXPECT_EQ(g.numberOfNodes(), 0u);
+  EXPECT_TRUE(g.subGraphs().empty());
+}
+
+TEST(Faults, DirectoryPathFailsAtTheHeader) {
+  OpenFolder folder;
+  const std::string dir = folder.path("a.vkrb");
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  expectSilentFailure(vkrfuzz::importPath(g.get(), dir), *g);
+}
+
+// Bits of the exit status of the child that imports without permission.
+enum { RESULT_TRUE = 1, HAS_ERROR_TEXT = 2, HAS_ERROR_STREAM = 4, HAS_NODES = 8, NO_NOBODY = 77 };
+
+int importStatus(const std::string& path) {
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  const vkrfuzz::ImportOutcome outcome = vkrfuzz::importPath(g.get(), path);
+  return (outcome.result ? RESULT_TRUE : 0) | (outcome.errorText.empty() ? 0 : HAS_ERROR_TEXT) |
+         (outcome.errorStream.empty() ? 0 : HAS_ERROR_STREAM) | (g->numberOfNodes() != 0 ? HAS_NODES : 0);
+}
+
+// Root reads any file, so as root the import runs in a child process that
+// has dropped to the user nobody (65534); as any other user it runs here.
+TEST(Faults, UnreadableFileFailsAtTheHeader) {
+  OpenFolder folder;
+  const std::string path = folder.write("locked.vkrb", seed("class-int.vkrb"));
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  int status = 0;
+  if (geteuid() != 0) {
+    status = importStatus(path);
+  } else {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(NO_NOBODY);
+      _exit(importStatus(path));
+    }
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << "the child importing as nobody did not exit";
+    status = WEXITSTATUS(wstatus);
+    if (status == NO_NOBODY) GTEST_SKIP() << "running as root and cannot become nobody: root reads any file";
+  }
+  EXPECT_EQ(status, 0) << "result, error text, error stream, nodes: " << (status & RESULT_TRUE) << ", "
+                       << ((status & HAS_ERROR_TEXT) != 0) << ", " << ((status & HAS_ERROR_STREAM) != 0) << ", "
+                       << ((status & HAS_NODES) != 0);
+}
+
+// Writes bytes into the FIFO at path in pieces of `piece` bytes with a short
+// pause after each, then closes it. Gives up opening after a few seconds, so
+// that a reader that never comes cannot hang the test.
+void feed(const std::string& path, const std::string& bytes, std::size_t piece) {
+  int fd = -1;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (fd < 0 && std::chrono::steady_clock::now() < giveUp) {
+    fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);  // ENXIO until the reader opens
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (fd < 0) return;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    const std::size_t n = std::min(piece, bytes.size() - at);
+    if (write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) break;  // the reader left
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  close(fd);
+}
+
+// Imports from a FIFO fed with bytes in pieces.
+vkrfuzz::ImportOutcome importFromFifo(vkr::Graph* g, const std::string& bytes, std::size_t piece) {
+  OpenFolder folder;
+  const std::string path = folder.path("pipe.vkrb");
+  if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  signal(SIGPIPE, SIG_IGN);  // a reader that stops early must not end the test
+  std::thread writer(feed, path, bytes, piece);
+  vkrfuzz::ImportOutcome outcome = vkrfuzz::importPath(g, path);
+  writer.join();
+  return outcome;
+}
+
+// The whole file, a few bytes at a time: the same graph as from a file.
+TEST(Faults, FifoFedInPiecesImportsTheWholeGraph) {
+  const std::string bytes = seed("hierarchy.vkrb");
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  ASSERT_TRUE(importFromFifo(g.get(), bytes, 7).result);
+  std::string again, why;
+  ASSERT_TRUE(vkrfuzz::exportBytes(*g, again, why)) << why;
+  EXPECT_EQ(again, bytes);
+}
+
+// The writer closes the FIFO in the middle: the import fails and keeps only
+// complete elements.
+TEST(Faults, FifoCutWhileBeingReadFails) {
+  const std::string bytes = seed("hierarchy.vkrb");
+  std::unique_ptr<vkr::Graph> full(vkr::newGraph());
+  ASSERT_TRUE(vkrfuzz::importBytes(full.get(), bytes).result);
+  for (std::size_t cut : {std::size_t(10), bytes.size() / 4, bytes.size() / 2, bytes.size() - 1}) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes");
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    const vkrfuzz::ImportOutcome outcome = importFromFifo(g.get(), bytes.substr(0, cut), 13);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.errorText, "");
+    EXPECT_EQ(robustness::partialGraphFault(*g, *full), "");
+  }
+}
+
+}  // namespace
