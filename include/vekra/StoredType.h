@@ -112,9 +112,17 @@ struct StoredType<std::vector<double> > : public StoredByPointer<std::vector<dou
   }
 };
 
+// Points compare exactly, component by component, and a NaN component equals
+// a NaN, for the reason given at double: a default with a NaN must match the
+// slots that hold it.
 template <>
 struct StoredType<Coord> : public StoredInline<Coord> {
   static constexpr double ratio = 0.5;  // 12 / (12 + 12)
+  static bool equal(const Coord& a, const Coord& b) {
+    for (unsigned int i = 0; i < 3; ++i)
+      if (!(a[i] == b[i] || (a[i] != a[i] && b[i] != b[i]))) return false;
+    return true;
+  }
 };
 
 // Vectors of points compare with a tolerance: two vectors are equal when they

@@ -366,10 +366,12 @@ void MutableContainer<TYPE>::hashtovect() {
   unsigned int lo = NO_INDEX;
   unsigned int hi = 0;
   for (typename HashData::const_iterator it = hData->begin(); it != hData->end(); ++it) {
-    const Value v = it->second;  // a copy: packed entries must not be bound to references
+    // Copies: the fields of packed entries must not be bound to references.
+    const Value v = it->second;
+    const unsigned int id = it->first;
     if (isDefaultSlot(v)) continue;
-    lo = std::min(lo, it->first);
-    hi = std::max(hi, it->first);
+    lo = std::min(lo, id);
+    hi = std::max(hi, id);
   }
   VectData* dense =
       lo == NO_INDEX ? new VectData() : new VectData(size_t(hi - lo) + 1, defaultValue);
