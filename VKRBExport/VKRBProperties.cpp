@@ -6,6 +6,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "BlockStreamBuf.h"
 #include "VKRBExportImport.h"
@@ -13,6 +14,7 @@
 #include "vekra/BitmapDir.h"
 #include "vekra/Graph.h"
 #include "vekra/Properties.h"
+#include "vekra/PropertyClasses.h"
 #include "vekra/PropertyTypes.h"
 
 namespace vkrb {
@@ -41,69 +43,29 @@ bool readName(std::istream& in, std::string& text) {
   return true;
 }
 
-// ------------------------------------------------------------ type table
+// ------------------------------------------------------------ type names
 
-// The graph's own property of one class under a name, created when absent;
-// null when the graph's own property of that name has another class.
-typedef vkr::PropertyInterface* (*LocalPropertyFunction)(vkr::Graph* g, const std::string& name);
-
-template <class PropertyType>
-vkr::PropertyInterface* localProperty(vkr::Graph* g, const std::string& name) {
-  return g->getLocalProperty<PropertyType>(name);
-}
-
-struct PropertyClass {
-  const std::string& typeName;
-  LocalPropertyFunction localProperty;
-};
-
-// The classes a file can name, in the order their type names are compared.
-const PropertyClass PROPERTY_CLASSES[] = {
-    {vkr::GraphProperty::propertyTypename, &localProperty<vkr::GraphProperty>},
-    {vkr::DoubleProperty::propertyTypename, &localProperty<vkr::DoubleProperty>},
-    {vkr::LayoutProperty::propertyTypename, &localProperty<vkr::LayoutProperty>},
-    {vkr::SizeProperty::propertyTypename, &localProperty<vkr::SizeProperty>},
-    {vkr::ColorProperty::propertyTypename, &localProperty<vkr::ColorProperty>},
-    {vkr::IntegerProperty::propertyTypename, &localProperty<vkr::IntegerProperty>},
-    {vkr::BooleanProperty::propertyTypename, &localProperty<vkr::BooleanProperty>},
-    {vkr::StringProperty::propertyTypename, &localProperty<vkr::StringProperty>},
-    {vkr::SizeVectorProperty::propertyTypename, &localProperty<vkr::SizeVectorProperty>},
-    {vkr::ColorVectorProperty::propertyTypename, &localProperty<vkr::ColorVectorProperty>},
-    {vkr::CoordVectorProperty::propertyTypename, &localProperty<vkr::CoordVectorProperty>},
-    {vkr::DoubleVectorProperty::propertyTypename, &localProperty<vkr::DoubleVectorProperty>},
-    {vkr::IntegerVectorProperty::propertyTypename, &localProperty<vkr::IntegerVectorProperty>},
-    {vkr::BooleanVectorProperty::propertyTypename, &localProperty<vkr::BooleanVectorProperty>},
-    {vkr::StringVectorProperty::propertyTypename, &localProperty<vkr::StringVectorProperty>},
-};
-
-// The first class whose type name equals typeName; null when there is none.
-const PropertyClass* findClass(const std::string& typeName) {
-  for (const PropertyClass& c : PROPERTY_CLASSES)
-    if (c.typeName == typeName) return &c;
-  return nullptr;
-}
-
-// The length of the longest type name of the table: a type name field that
-// claims more can match none, and is refused without reading it.
+// The length of the longest type name of the property classes: a type name
+// field that claims more can match none, and is refused without reading it.
 std::size_t longestTypeName() {
   static const std::size_t longest = [] {
     std::size_t n = 0;
-    for (const PropertyClass& c : PROPERTY_CLASSES) n = std::max(n, c.typeName.size());
+    vkr::forEachPropertyClass(
+        [&n](auto tag) { n = std::max(n, decltype(tag)::type::propertyTypename.size()); });
     return n;
   }();
   return longest;
 }
 
-// Reads the type name field and selects its class; null when the field cannot
-// be read or names no class.
-const PropertyClass* readClass(std::istream& in) {
+// Reads the type name field into typeName; false when the field cannot be
+// read or is longer than any class's type name.
+bool readTypeName(std::istream& in, std::string& typeName) {
   unsigned int length = 0;
-  if (!readU32(in, length)) return nullptr;
-  if (length > longestTypeName()) return nullptr;
-  std::string typeName(length, '\0');
+  if (!readU32(in, length)) return false;
+  if (length > longestTypeName()) return false;
+  typeName.assign(length, '\0');
   in.read(&typeName[0], static_cast<std::streamsize>(length));
-  if (in.fail()) return nullptr;
-  return findClass(typeName);
+  return !in.fail();
 }
 
 // ------------------------------------------------------------ bitmap paths
@@ -217,16 +179,21 @@ bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
   vkr::Graph* owner = resolveGraph(root, graphId);
   if (owner == nullptr) return false;
 
-  const PropertyClass* propertyClass = readClass(in);
-  if (propertyClass == nullptr) return false;
-  vkr::PropertyInterface* prop = propertyClass->localProperty(owner, name);
-  if (prop == nullptr) return false;
-
-  // A bitmap-path name on a class other than the string class is an ordinary
+  // The owner's own property of the named class, created when absent; a
+  // bitmap-path name on a class other than the string class is an ordinary
   // property: its values are not strings.
+  std::string typeName;
+  if (!readTypeName(in, typeName)) return false;
+  vkr::PropertyInterface* prop = nullptr;
   vkr::StringProperty* bitmap = nullptr;
-  if (isBitmapPathName(name) && &propertyClass->typeName == &vkr::StringProperty::propertyTypename)
-    bitmap = static_cast<vkr::StringProperty*>(prop);
+  vkr::withPropertyClass(typeName, [&](auto tag) {
+    typedef typename decltype(tag)::type P;
+    P* local = owner->getLocalProperty<P>(name);
+    prop = local;
+    if constexpr (std::is_same<P, vkr::StringProperty>::value)
+      if (isBitmapPathName(name)) bitmap = local;
+  });
+  if (prop == nullptr) return false;  // no class of that name, or the name is another class's
 
   if (bitmap != nullptr) {
     // A failed read shows at the node value count; what was cut short is
