@@ -28,6 +28,7 @@
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/Properties.h"
+#include "vekra/PropertyClasses.h"
 
 namespace vkrb {
 namespace {
@@ -366,37 +367,6 @@ void readPropertyOf(vkr::Graph& g, const std::string& name, const Members& m, co
                                       [prop](vkr::edge e, const EdgeValue& v) { prop->setEdgeValue(e, v); });
 }
 
-typedef void (*PropertyReader)(vkr::Graph&, const std::string&, const Members&, const Path&, Context&);
-
-struct PropertyClass {
-  const std::string& typeName;
-  PropertyReader read;
-};
-
-// The property classes by type name.
-const PropertyClass* propertyClass(const std::string& typeName) {
-  static const PropertyClass classes[] = {
-      {vkr::GraphProperty::propertyTypename, &readPropertyOf<vkr::GraphProperty>},
-      {vkr::DoubleProperty::propertyTypename, &readPropertyOf<vkr::DoubleProperty>},
-      {vkr::LayoutProperty::propertyTypename, &readPropertyOf<vkr::LayoutProperty>},
-      {vkr::SizeProperty::propertyTypename, &readPropertyOf<vkr::SizeProperty>},
-      {vkr::ColorProperty::propertyTypename, &readPropertyOf<vkr::ColorProperty>},
-      {vkr::IntegerProperty::propertyTypename, &readPropertyOf<vkr::IntegerProperty>},
-      {vkr::BooleanProperty::propertyTypename, &readPropertyOf<vkr::BooleanProperty>},
-      {vkr::StringProperty::propertyTypename, &readPropertyOf<vkr::StringProperty>},
-      {vkr::SizeVectorProperty::propertyTypename, &readPropertyOf<vkr::SizeVectorProperty>},
-      {vkr::ColorVectorProperty::propertyTypename, &readPropertyOf<vkr::ColorVectorProperty>},
-      {vkr::CoordVectorProperty::propertyTypename, &readPropertyOf<vkr::CoordVectorProperty>},
-      {vkr::DoubleVectorProperty::propertyTypename, &readPropertyOf<vkr::DoubleVectorProperty>},
-      {vkr::IntegerVectorProperty::propertyTypename, &readPropertyOf<vkr::IntegerVectorProperty>},
-      {vkr::BooleanVectorProperty::propertyTypename, &readPropertyOf<vkr::BooleanVectorProperty>},
-      {vkr::StringVectorProperty::propertyTypename, &readPropertyOf<vkr::StringVectorProperty>},
-  };
-  for (const PropertyClass& c : classes)
-    if (c.typeName == typeName) return &c;
-  return nullptr;
-}
-
 void readProperties(const Value* list, const Path& p, vkr::Graph& g, Context& cx) {
   if (list == nullptr) return;
   array(*list, p, "an array of properties");
@@ -405,10 +375,12 @@ void readProperties(const Value* list, const Path& p, vkr::Graph& g, Context& cx
     const Members m((*list)[i], pp, {"name", "type", "nodeDefault", "edgeDefault", "nodeValues", "edgeValues"});
     const std::string name = readString(m.need("name"), pp.member("name"));
     const std::string typeName = readString(m.need("type"), pp.member("type"));
-    const PropertyClass* c = propertyClass(typeName);
-    if (c == nullptr) pp.member("type").fail("unknown property type " + quoted(m.need("type")));
-    if (g.hasLocalProperty(name)) pp.member("name").fail("a property named " + quoted(m.need("name")) + " is given twice");
-    c->read(g, name, m, pp, cx);
+    // An unknown type is reported before a repeated name.
+    const bool known = vkr::withPropertyClass(typeName, [&](auto tag) {
+      if (g.hasLocalProperty(name)) pp.member("name").fail("a property named " + quoted(m.need("name")) + " is given twice");
+      readPropertyOf<typename decltype(tag)::type>(g, name, m, pp, cx);
+    });
+    if (!known) pp.member("type").fail("unknown property type " + quoted(m.need("type")));
   }
 }
 
