@@ -1,15 +1,23 @@
 # Entry points for people and CI. Each target installs what it needs first.
 #   make demo    build, make data/karate.json a .vkrb file and show it with `vkrb info`
-#   make test    build (plain and with ASan+UBSan) and run the whole suite
+#   make test    build (plain and with ASan+UBSan) and run the whole suite, then
+#                the concurrent-import tests under ThreadSanitizer (make test-tsan)
+#   make fuzz    build the libFuzzer targets with clang, ASan and UBSan and run
+#                each for FUZZ_TIME seconds, all at once (make fuzz-seeds
+#                rewrites the seed corpora in fuzz/corpus/)
 #   make package a Release build for /usr and its Debian package (.deb in $(PKG)),
 #                checked unpacked with dpkg -x
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
+TSAN   ?= build-tsan
+FUZZ   ?= build-fuzz
+FUZZ_TIME ?= 60
 PKG    ?= build-package
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build build-asan demo test test-plain test-asan package clean
+.PHONY: all deps fuzz-deps build build-asan build-tsan build-fuzz demo test test-plain test-asan test-tsan fuzz \
+  fuzz-seeds package clean
 
 all: build
 
@@ -22,11 +30,28 @@ $(BUILD)/CMakeCache.txt: | deps
 $(ASAN)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVEKRA_SANITIZE=ON $(CMAKE_FLAGS)
 
+$(TSAN)/CMakeCache.txt: | deps
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKRA_TSAN=ON -DVEKRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+fuzz-deps:
+	scripts/setup-deps.sh build fuzz
+
+$(FUZZ)/CMakeCache.txt: | fuzz-deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKRA_FUZZ=ON \
+	  -DVEKRA_SANITIZE=ON -DVEKRA_BUILD_BENCH=OFF -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
+
+# Only what the concurrency tests need.
+build-tsan: deps $(TSAN)/CMakeCache.txt
+	cmake --build $(TSAN) -j $(JOBS) --target test_robustness
+
+build-fuzz: fuzz-deps $(FUZZ)/CMakeCache.txt
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers vkrb-sample
 
 demo: build
 	$(BUILD)/bin/vkrb convert data/karate.json $(BUILD)/karate.vkrb
@@ -39,7 +64,21 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan
+# setarch -R: ThreadSanitizer needs the fixed memory layout that address
+# space randomisation of recent kernels may break.
+test-tsan: build-tsan
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch $$(uname -m) -R \
+	  $(TSAN)/bin/test_robustness --gtest_filter='ConcurrentImport.*'
+
+test: test-plain test-asan test-tsan
+
+fuzz: build-fuzz
+	fuzz/run-fuzzers.sh $(FUZZ)/bin $(FUZZ_TIME)
+
+# The seeds: graphs made by the seed writer, the demo sample and data/karate.json.
+fuzz-seeds: build-fuzz
+	$(FUZZ)/bin/vkrb-sample $(FUZZ)/sample.vkrb
+	$(FUZZ)/bin/vkrb-fuzz-seeds fuzz/corpus $(FUZZ)/sample.vkrb data/karate.json
 
 package: deps
 	scripts/setup-deps.sh package
@@ -51,4 +90,4 @@ package: deps
 	scripts/test-package.sh $(PKG)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(PKG)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ) $(PKG)

@@ -28,6 +28,7 @@
 #include "vekra/PluginContext.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
+#include "vekra/PropertyInterface.h"
 
 namespace {
 
@@ -45,6 +46,27 @@ std::string dumpText(const vkr::Graph& g) {
   std::string text(buffer, length);
   std::free(buffer);
   return text;
+}
+
+// Every default and own value of every property of the hierarchy in its text
+// form, as the property classes give it (through the text codecs, which
+// reuse one stream per thread).
+void appendValueTexts(const vkr::Graph& g, std::string& out) {
+  for (const std::string& name : g.getLocalPropertyNames()) {
+    const vkr::PropertyInterface* p = g.findProperty(name);
+    out += name + ": " + p->getNodeDefaultStringValue() + " / " + p->getEdgeDefaultStringValue() + "\n";
+    for (unsigned int id : robustness::idsOf(p->getNonDefaultValuatedNodes()))
+      out += std::to_string(id) + " " + p->getNodeStringValue(vkr::node(id)) + "\n";
+    for (unsigned int id : robustness::idsOf(p->getNonDefaultValuatedEdges()))
+      out += std::to_string(id) + " " + p->getEdgeStringValue(vkr::edge(id)) + "\n";
+  }
+  for (const vkr::Graph* sub : g.subGraphs()) appendValueTexts(*sub, out);
+}
+
+std::string valueTexts(const vkr::Graph& g) {
+  std::string out;
+  appendValueTexts(g, out);
+  return out;
 }
 
 // One import through the registry's factory, as a host runs it; the error
@@ -70,6 +92,7 @@ struct Expected {
   std::string path;
   std::string bytes;  // the export of the imported graph
   std::string dump;   // its JSON document
+  std::string texts;  // its values in their text forms
 };
 
 struct Finding {
@@ -89,7 +112,7 @@ TEST(ConcurrentImport, EightThreadsImportDifferentFilesIntoDifferentGraphs) {
     std::unique_ptr<vkr::Graph> g(vkr::newGraph());
     std::string errors;
     ASSERT_TRUE(registryImport(g.get(), seeds[i], errors)) << seeds[i];
-    Expected e{seeds[i], std::string(), dumpText(*g)};
+    Expected e{seeds[i], std::string(), dumpText(*g), valueTexts(*g)};
     std::string why;
     ASSERT_TRUE(vkrfuzz::exportBytes(*g, e.bytes, why)) << why;
     expected.push_back(e);
@@ -125,7 +148,8 @@ TEST(ConcurrentImport, EightThreadsImportDifferentFilesIntoDifferentGraphs) {
         if (!registryImport(g.get(), e.path, errors) || !errors.empty()) mismatch("import of " + e.path);
         std::string bytes, why;
         if (!vkrfuzz::exportBytes(*g, bytes, why) || bytes != e.bytes) mismatch("export after import of " + e.path);
-        if (dumpText(*g) != e.dump) mismatch("text forms after import of " + e.path);
+        if (dumpText(*g) != e.dump) mismatch("JSON document after import of " + e.path);
+        if (valueTexts(*g) != e.texts) mismatch("text forms after import of " + e.path);
         std::unique_ptr<vkr::Graph> h(vkr::newGraph());
         if (registryImport(h.get(), badPath, errors) || errors != "file is not compatible\n")
           mismatch("messages of a failed import: \"" + errors + "\"");
