@@ -174,14 +174,18 @@ TEST(VkrbFailure, OutOfMemoryIsAFailedImport) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
-  // 0xFFFFFFFF nodes cannot be held in 2 GiB of address space.
-  VkrbBuilder b;
-  b.header(0xFFFFFFFFu, 0).noSubgraphs().noProperties().attributes(0);
-  const std::string path = folder().write("too-many-nodes.vkrb", b.data());
-  const RunResult r = runVkrb({"info", path}, {}, 2ul << 20);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.errLines(), std::vector<std::string>{"vkrb: cannot import " + path + ": out of memory"}) << r.err;
+  // Neither 4,000,000,000 nor 0xFFFFFFFF nodes can be held in 2 GiB of
+  // address space.
+  for (const std::uint32_t nodes : {4000000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(nodes);
+    VkrbBuilder b;
+    b.header(nodes, 0).noSubgraphs().noProperties().attributes(0);
+    const std::string path = folder().write("too-many-nodes-" + std::to_string(nodes) + ".vkrb", b.data());
+    const RunResult r = runVkrb({"info", path}, {}, 2ul << 20);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errLines(), std::vector<std::string>{"vkrb: cannot import " + path + ": out of memory"}) << r.err;
+  }
 }
 
 TEST(VkrbUsage, WrongUsageIsStatus2WithAHint) {
