@@ -5,7 +5,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,7 +12,7 @@
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/Iterator.h"
-#include "vekra/Properties.h"
+#include "vekra/PropertyClasses.h"
 #include "vekra/PropertyInterface.h"
 #include "vekra/Vector.h"
 
@@ -216,27 +215,24 @@ bool forEachAscending(NewIterator newIterator, Each each) {
   return true;
 }
 
-// The members from "nodeDefault" on of a property of class P; false when
-// prop is not a P (nothing is written then).
+// The members from "nodeDefault" on of a property of class P.
 template <class P>
-bool writePropertyValuesAs(JsonWriter& w, const vkr::PropertyInterface& prop, bool& written) {
-  const P* p = dynamic_cast<const P*>(&prop);
-  if (p == nullptr) return false;
-  written = w.Key("nodeDefault") && writeElement(w, p->getNodeDefaultValue()) && w.Key("edgeDefault") &&
-            writeElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
-            forEachAscending<vkr::node>([p] { return p->getNonDefaultValuatedNodes(); },
-                                        [&](vkr::node n) {
-                                          return w.StartArray() && w.Uint(n.id) &&
-                                                 writeElement(w, p->getNodeValue(n)) && w.EndArray();
-                                        }) &&
-            w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
-            forEachAscending<vkr::edge>([p] { return p->getNonDefaultValuatedEdges(); },
-                                        [&](vkr::edge e) {
-                                          return w.StartArray() && w.Uint(e.id) &&
-                                                 writeElement(w, p->getEdgeValue(e)) && w.EndArray();
-                                        }) &&
-            w.EndArray();
-  return true;
+bool writePropertyValuesAs(JsonWriter& w, const P& prop) {
+  const P* p = &prop;
+  return w.Key("nodeDefault") && writeElement(w, p->getNodeDefaultValue()) && w.Key("edgeDefault") &&
+         writeElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
+         forEachAscending<vkr::node>([p] { return p->getNonDefaultValuatedNodes(); },
+                                     [&](vkr::node n) {
+                                       return w.StartArray() && w.Uint(n.id) &&
+                                              writeElement(w, p->getNodeValue(n)) && w.EndArray();
+                                     }) &&
+         w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
+         forEachAscending<vkr::edge>([p] { return p->getNonDefaultValuatedEdges(); },
+                                     [&](vkr::edge e) {
+                                       return w.StartArray() && w.Uint(e.id) &&
+                                              writeElement(w, p->getEdgeValue(e)) && w.EndArray();
+                                     }) &&
+         w.EndArray();
 }
 
 // The same for a class the command does not know: values as their text forms.
@@ -253,24 +249,17 @@ bool writePropertyValuesAsText(JsonWriter& w, const vkr::PropertyInterface& p) {
          w.EndArray();
 }
 
-typedef std::tuple<vkr::GraphProperty, vkr::DoubleProperty, vkr::LayoutProperty, vkr::SizeProperty,
-                   vkr::ColorProperty, vkr::IntegerProperty, vkr::BooleanProperty, vkr::StringProperty,
-                   vkr::SizeVectorProperty, vkr::ColorVectorProperty, vkr::CoordVectorProperty,
-                   vkr::DoubleVectorProperty, vkr::IntegerVectorProperty, vkr::BooleanVectorProperty,
-                   vkr::StringVectorProperty>
-    PropertyClasses;
-
-template <std::size_t... I>
-bool writePropertyValues(JsonWriter& w, const vkr::PropertyInterface& p, std::index_sequence<I...>) {
+// Typed values for the fifteen property classes, text forms for any other.
+bool writePropertyValues(JsonWriter& w, const vkr::PropertyInterface& p) {
   bool written = false;
-  const bool known = (writePropertyValuesAs<std::tuple_element_t<I, PropertyClasses>>(w, p, written) || ...);
-  return known ? written : writePropertyValuesAsText(w, p);
+  if (!vkr::withPropertyOf(p, [&](const auto& typed) { written = writePropertyValuesAs(w, typed); }))
+    return writePropertyValuesAsText(w, p);
+  return written;
 }
 
 bool writeProperty(JsonWriter& w, const std::string& name, const vkr::PropertyInterface& p) {
   return w.StartObject() && w.Key("name") && w.Text(name) && w.Key("type") && w.Text(p.getTypename()) &&
-         writePropertyValues(w, p, std::make_index_sequence<std::tuple_size<PropertyClasses>::value>()) &&
-         w.EndObject();
+         writePropertyValues(w, p) && w.EndObject();
 }
 
 }  // namespace
