@@ -15,13 +15,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
-#include "vekra/Properties.h"
+#include "vekra/PropertyClasses.h"
 
 namespace roundtrip {
 
@@ -69,13 +68,13 @@ std::vector<unsigned int> sortedIds(vkr::Iterator<Element>* it) {
   return ids;
 }
 
-// Compares a and b as properties of class P; false when they are not both P.
+// Compares a and b as properties of class P; false when b is not a P.
 // diff receives the first difference.
 template <class P>
-bool compareAs(const vkr::PropertyInterface& pa, const vkr::PropertyInterface& pb, std::string& diff) {
-  const P* a = dynamic_cast<const P*>(&pa);
+bool compareAs(const P& pa, const vkr::PropertyInterface& pb, std::string& diff) {
+  const P* a = &pa;
   const P* b = dynamic_cast<const P*>(&pb);
-  if (a == nullptr || b == nullptr) return false;
+  if (b == nullptr) return false;
   if (!sameValue(a->getNodeDefaultValue(), b->getNodeDefaultValue()))
     diff = "node default " + a->getNodeDefaultStringValue() + " vs " + b->getNodeDefaultStringValue();
   else if (!sameValue(a->getEdgeDefaultValue(), b->getEdgeDefaultValue()))
@@ -110,26 +109,14 @@ bool compareAs(const vkr::PropertyInterface& pa, const vkr::PropertyInterface& p
   return true;
 }
 
-typedef std::tuple<vkr::GraphProperty, vkr::DoubleProperty, vkr::LayoutProperty, vkr::SizeProperty,
-                   vkr::ColorProperty, vkr::IntegerProperty, vkr::BooleanProperty, vkr::StringProperty,
-                   vkr::SizeVectorProperty, vkr::ColorVectorProperty, vkr::CoordVectorProperty,
-                   vkr::DoubleVectorProperty, vkr::IntegerVectorProperty, vkr::BooleanVectorProperty,
-                   vkr::StringVectorProperty>
-    PropertyClasses;
-
-template <std::size_t... I>
-bool compareAnyClass(const vkr::PropertyInterface& a, const vkr::PropertyInterface& b, std::string& diff,
-                     std::index_sequence<I...>) {
-  return (compareAs<std::tuple_element_t<I, PropertyClasses>>(a, b, diff) || ...);
-}
-
 // "" when a and b are equal properties of the same class, else the first
 // difference.
 inline std::string propertyDifference(const vkr::PropertyInterface& a, const vkr::PropertyInterface& b) {
   if (a.getTypename() != b.getTypename()) return "type " + a.getTypename() + " vs " + b.getTypename();
   std::string diff;
-  if (!compareAnyClass(a, b, diff, std::make_index_sequence<std::tuple_size<PropertyClasses>::value>()))
-    return "not one of the fifteen property classes";
+  bool compared = false;
+  vkr::withPropertyOf(a, [&](const auto& typed) { compared = compareAs(typed, b, diff); });
+  if (!compared) return "not one of the fifteen property classes";
   return diff;
 }
 

@@ -25,7 +25,7 @@
 #include "vekra/BitmapDir.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
-#include "vekra/Properties.h"
+#include "vekra/PropertyClasses.h"
 
 namespace roundtrip {
 
@@ -77,7 +77,7 @@ class RandomGraphMaker {
   }
 
  private:
-  static constexpr std::size_t CLASS_COUNT = std::tuple_size<PropertyClasses>::value;
+  static constexpr std::size_t CLASS_COUNT = std::tuple_size<vkr::PropertyClasses>::value;
 
   unsigned int below(unsigned int n) { return n == 0 ? 0 : std::uniform_int_distribution<unsigned int>(0, n - 1)(rng); }
   bool chance(unsigned int percent) { return below(100) < percent; }
@@ -236,21 +236,19 @@ class RandomGraphMaker {
     }
   }
 
-  template <std::size_t I>
+  template <class P>
   void addPropertyOf(vkr::Graph* g, const std::string& name) {
-    typedef std::tuple_element_t<I, PropertyClasses> P;
     P* prop = g->getLocalProperty<P>(name);
     ASSERT_NE(prop, nullptr) << name;
     populate(prop);
   }
 
-  template <std::size_t... I>
-  void addPropertyByIndex(vkr::Graph* g, std::size_t k, const std::string& name, std::index_sequence<I...>) {
-    ((k == I ? addPropertyOf<I>(g, name) : void()), ...);
-  }
-
+  // A property of the k-th class of vkr::PropertyClasses.
   void addProperty(vkr::Graph* g, std::size_t k, const std::string& name) {
-    addPropertyByIndex(g, k, name, std::make_index_sequence<CLASS_COUNT>());
+    std::size_t i = 0;
+    vkr::forEachPropertyClass([&](auto tag) {
+      if (i++ == k) addPropertyOf<typename decltype(tag)::type>(g, name);
+    });
   }
 
   // Strings under the bitmap directory (written with the marker), others
