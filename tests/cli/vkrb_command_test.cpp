@@ -12,11 +12,6 @@
 
 namespace {
 
-TempFolder& folder() {
-  static TempFolder f;
-  return f;
-}
-
 // 4 nodes, 3 edges; subgraphs 3 and 1 below the root (created in that order)
 // and 2 below 1; attribute records out of graph order; no properties.
 VkrbBuilder smallFileUpTo(bool wholeFile) {
@@ -67,14 +62,14 @@ const char EMPTY_GRAPH_JSON[] =
     "\"subgraphs\": []}}\n";
 
 TEST(VkrbDump, PrintsTheWholeDocumentOfASmallFile) {
-  const RunResult r = runVkrb({"dump", folder().write("small.vkrb", smallFile())});
+  const RunResult r = runVkrb({"dump", testFolder().write("small.vkrb", smallFile())});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, SMALL_FILE_JSON);
 }
 
 TEST(VkrbDump, ShortestFileIsTheEmptyGraph) {
-  const RunResult r = runVkrb({"dump", folder().write("shortest.vkrb", VkrbBuilder::shortestFile().data())});
+  const RunResult r = runVkrb({"dump", testFolder().write("shortest.vkrb", VkrbBuilder::shortestFile().data())});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, EMPTY_GRAPH_JSON);
 }
@@ -82,7 +77,7 @@ TEST(VkrbDump, ShortestFileIsTheEmptyGraph) {
 TEST(VkrbDump, PartialPrintsWhatWasImportedAndFails) {
   // Cut inside the record of the second subgraph: the first one stays.
   const std::size_t cut = smallFileUpTo(false).size() + 6;
-  const std::string path = folder().write("cut-in-subgraphs.vkrb", smallFileUpTo(true).truncated(cut));
+  const std::string path = testFolder().write("cut-in-subgraphs.vkrb", smallFileUpTo(true).truncated(cut));
   const RunResult r = runVkrb({"dump", "--partial", path});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.errLines().size(), 1u) << r.err;
@@ -99,13 +94,13 @@ TEST(VkrbDump, PartialPrintsWhatWasImportedAndFails) {
 TEST(VkrbDump, PartialAfterABadHeaderIsTheEmptyGraph) {
   VkrbBuilder b;
   b.header(4, 0, VkrbBuilder::MAGIC, 2).noSubgraphs().noProperties().attributes(0);
-  const RunResult r = runVkrb({"--partial", "dump", folder().write("major2.vkrb", b.data())});
+  const RunResult r = runVkrb({"--partial", "dump", testFolder().write("major2.vkrb", b.data())});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, EMPTY_GRAPH_JSON);
 }
 
 TEST(VkrbInfo, ShowsCountsTreePropertiesAndAttributes) {
-  const std::string path = folder().write("small-info.vkrb", smallFile());
+  const std::string path = testFolder().write("small-info.vkrb", smallFile());
   const RunResult r = runVkrb({"info", path});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
@@ -158,7 +153,7 @@ TEST(VkrbFailure, OneReasonLineAndStatus1) {
   for (const FailureCase& c : failureCases()) {
     SCOPED_TRACE(c.name);
     const std::string path =
-        c.absent ? folder().path("absent.vkrb") : folder().write(std::string(c.name) + ".vkrb", c.bytes);
+        c.absent ? testFolder().path("absent.vkrb") : testFolder().write(std::string(c.name) + ".vkrb", c.bytes);
     for (const char* command : {"info", "dump"}) {
       const RunResult r = runVkrb({command, path});
       EXPECT_EQ(r.status, 1);
@@ -180,7 +175,7 @@ TEST(VkrbFailure, OutOfMemoryIsAFailedImport) {
     SCOPED_TRACE(nodes);
     VkrbBuilder b;
     b.header(nodes, 0).noSubgraphs().noProperties().attributes(0);
-    const std::string path = folder().write("too-many-nodes-" + std::to_string(nodes) + ".vkrb", b.data());
+    const std::string path = testFolder().write("too-many-nodes-" + std::to_string(nodes) + ".vkrb", b.data());
     const RunResult r = runVkrb({"info", path}, {}, 2ul << 20);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -264,9 +259,9 @@ TEST(VkrbPlugins, ListsTheImportWithItsMetadata) {
 }
 
 TEST(VkrbPlugins, CommandLineFolderThenEnvironmentThenBuiltIn) {
-  const std::string sample = folder().write("plugins-order.vkrb", VkrbBuilder::shortestFile().data());
-  std::filesystem::create_directories(folder().path("no-plugins"));
-  const std::string none = folder().path("no-plugins");
+  const std::string sample = testFolder().write("plugins-order.vkrb", VkrbBuilder::shortestFile().data());
+  std::filesystem::create_directories(testFolder().path("no-plugins"));
+  const std::string none = testFolder().path("no-plugins");
 
   const RunResult fromEnvEmpty = runVkrb({"info", sample}, {{"VEKRA_PLUGIN_PATH", none.c_str()}});
   EXPECT_EQ(fromEnvEmpty.status, 1);
@@ -290,7 +285,7 @@ TEST(VkrbPlugins, CommandLineFolderThenEnvironmentThenBuiltIn) {
 }
 
 TEST(VkrbSample, TheDemoFileImportsWithItsHierarchyAndAttributes) {
-  const std::string path = folder().path("sample.vkrb");
+  const std::string path = testFolder().path("sample.vkrb");
   const std::string cmd = std::string(VEKRA_SAMPLE_BINARY) + " " + path + " > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const RunResult r = runVkrb({"dump", path});

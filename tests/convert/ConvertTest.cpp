@@ -4,30 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "../cli/RunVkrb.h"
 #include "../roundtrip/GraphCompare.h"
 #include "../roundtrip/RandomGraph.h"
 #include "../roundtrip/RoundTripSupport.h"
+#include "RunVkrb.h"
 #include "VkrbBuilder.h"
 
 namespace {
-
-TempFolder& folder() {
-  static TempFolder f;
-  return f;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs `vkrb convert in out` and expects it to succeed silently.
 void convert(const std::string& in, const std::string& out) {
@@ -39,8 +27,8 @@ void convert(const std::string& in, const std::string& out) {
 
 TEST(VkrbConvert, KarateSampleThroughVkrbGivesBackTheDocument) {
   const std::string sample = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
-  const std::string vkrb = folder().path("karate.vkrb");
-  const std::string json = folder().path("karate.json");
+  const std::string vkrb = testFolder().path("karate.vkrb");
+  const std::string json = testFolder().path("karate.json");
   convert(sample, vkrb);
   convert(vkrb, json);
   EXPECT_TRUE(readFile(json) == readFile(sample)) << "the document changed on its way through VKRB";
@@ -62,10 +50,10 @@ TEST_P(ConvertRandom, JsonAndVkrbGiveBackEachOther) {
                                   roundtrip::RandomGraphMaker::DUMP_FORM)
           .make();
   const std::string first = roundtrip::exportBytes(*original);
-  const std::string x = folder().write("x" + tag + ".vkrb", first);
-  const std::string a = folder().path("a" + tag + ".json");
-  const std::string b = folder().path("b" + tag + ".vkrb");
-  const std::string c = folder().path("c" + tag + ".json");
+  const std::string x = testFolder().write("x" + tag + ".vkrb", first);
+  const std::string a = testFolder().path("a" + tag + ".json");
+  const std::string b = testFolder().path("b" + tag + ".vkrb");
+  const std::string c = testFolder().path("c" + tag + ".json");
   convert(x, a);
   convert(a, b);
   convert(b, c);
@@ -160,8 +148,8 @@ class ConvertFaulty : public ::testing::TestWithParam<Faulty> {};
 
 TEST_P(ConvertFaulty, IsRefusedWithThePlaceOfTheFault) {
   const Faulty& f = GetParam();
-  const std::string in = folder().write("faulty.json", f.document);
-  const std::string out = folder().path("faulty.vkrb");
+  const std::string in = testFolder().write("faulty.json", f.document);
+  const std::string out = testFolder().path("faulty.vkrb");
   std::filesystem::remove(out);
   const RunResult r = runVkrb({"convert", in, out});
   if (std::string(f.message).empty()) {
@@ -178,10 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Documents, ConvertFaulty, ::testing::ValuesIn(FAULTY));
 
 TEST(VkrbConvert, InputAndOutputFailures) {
   const std::string karate = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
-  const std::string missing = folder().path("missing.json");
-  const std::string truncated = folder().write("truncated.vkrb", VkrbBuilder::shortestFile().truncated(20));
-  const std::string noFolder = folder().path("no-such-folder/out.vkrb");
-  const std::string out = folder().path("failed.json");
+  const std::string missing = testFolder().path("missing.json");
+  const std::string truncated = testFolder().write("truncated.vkrb", VkrbBuilder::shortestFile().truncated(20));
+  const std::string noFolder = testFolder().path("no-such-folder/out.vkrb");
+  const std::string out = testFolder().path("failed.json");
   struct Case {
     std::vector<std::string> args;
     std::string err;

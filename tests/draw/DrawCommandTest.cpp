@@ -2,32 +2,20 @@
 // itself, drawn, and the picture parsed; the command's usage and failures.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "../cli/RunVkrb.h"
+#include "RunVkrb.h"
 #include "SvgDoc.h"
 
 namespace {
 
-TempFolder& folder() {
-  static TempFolder f;
-  return f;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // data/karate.json as a VKRB file, converted once per test program.
 const std::string& karate() {
   static const std::string path = [] {
-    const std::string out = folder().path("karate.vkrb");
+    const std::string out = testFolder().path("karate.vkrb");
     const RunResult r =
         runVkrb({"convert", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", out});
     if (r.status != 0) ADD_FAILURE() << "convert failed: " << r.err;
@@ -43,7 +31,7 @@ std::map<std::string, int> tally(const std::vector<std::string>& values) {
 }
 
 TEST(VkrbDraw, KarateSampleShowsEveryMemberAndFriendshipInTheFactionColours) {
-  const std::string svg = folder().path("karate.svg");
+  const std::string svg = testFolder().path("karate.svg");
   const RunResult r = runVkrb({"draw", karate(), svg});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "") << "the sample has every property a picture needs";
@@ -91,7 +79,7 @@ TEST(VkrbDraw, OwnLayoutAndLimitsAreSaidOnStandardError) {
 }
 
 TEST(VkrbDraw, FailuresAndWrongUsage) {
-  const std::string kept = folder().write("kept.svg", "old picture");
+  const std::string kept = testFolder().write("kept.svg", "old picture");
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -111,8 +99,8 @@ TEST(VkrbDraw, FailuresAndWrongUsage) {
       {{"draw", "--label", "degree", karate(), kept},
        1,
        "vkrb: cannot draw: property \"degree\" is an int, not a string\n"},
-      {{"draw", karate(), folder().path("no/such/folder.svg")}, 1, "vkrb: cannot write "},
-      {{"draw", folder().path("missing.vkrb"), folder().path("never.svg")}, 1, "vkrb: "},
+      {{"draw", karate(), testFolder().path("no/such/folder.svg")}, 1, "vkrb: cannot write "},
+      {{"draw", testFolder().path("missing.vkrb"), testFolder().path("never.svg")}, 1, "vkrb: "},
   };
   for (const Case& c : cases) {
     const RunResult r = runVkrb(c.args);
@@ -121,7 +109,7 @@ TEST(VkrbDraw, FailuresAndWrongUsage) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(readFile(kept), "old picture") << "a refused drawing leaves the output file alone";
-  EXPECT_FALSE(std::filesystem::exists(folder().path("never.svg")));
+  EXPECT_FALSE(std::filesystem::exists(testFolder().path("never.svg")));
 }
 
 }  // namespace

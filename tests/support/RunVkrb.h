@@ -1,7 +1,8 @@
-// Helpers of the end-to-end tests: run the vkrb binary as a process and
-// collect what it prints, and keep generated input files in a private folder.
-#ifndef VEKRA_TESTS_CLI_RUNVKRB_H
-#define VEKRA_TESTS_CLI_RUNVKRB_H
+// Helpers of the end-to-end tests of the vkrb command: run the binary as a
+// process and collect what it prints, keep generated files in a private
+// folder, read a file back.
+#ifndef VEKRA_TESTS_RUNVKRB_H
+#define VEKRA_TESTS_RUNVKRB_H
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -121,7 +123,7 @@ inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vkrb-cli-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "vkrb-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     dir = pattern;
   }
@@ -145,5 +147,17 @@ class TempFolder {
  private:
   std::filesystem::path dir;
 };
+
+// The test program's one TempFolder, made on first use.
+inline TempFolder& testFolder() {
+  static TempFolder f;
+  return f;
+}
+
+// The bytes of the file at path; empty when it cannot be read.
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 #endif
