@@ -68,6 +68,7 @@ check_embed "$work/embed-build/embed" "$sample"
 check_embed "$work/embed-build/embed" "$sample" "$prefix/$libdir/vekra/plugins"
 out=$("$work/embed-build/embed" "$work/missing.vkrb" 2>&1) && fail "importing a missing file succeeded"
 grep -qF "missing.vkrb" <<<"$out" || fail "no reason given for a missing file: $out"
+[[ $(grep -cF "missing.vkrb" <<<"$out") -eq 1 ]] || fail "a missing file is reported more than once: $out"
 
 step "building the example with pkg-config"
 export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"

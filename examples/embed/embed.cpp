@@ -10,6 +10,7 @@
 #include <vekra/Graph.h>
 #include <vekra/ImportModule.h>
 #include <vekra/Iterator.h>
+#include <vekra/Messages.h>
 #include <vekra/PluginContext.h>
 #include <vekra/PluginLibraryLoader.h>
 #include <vekra/PluginLister.h>
@@ -18,6 +19,7 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,13 +83,22 @@ int main(int argc, char** argv) {
   vkr::AlgorithmContext context(graph.get(), &parameters, &progress);
   std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject("VKRB Import", &context));
   vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
-  if (!import || !import->importGraph()) {
-    // The error text (also written to the framework's error stream) names the file.
+
+  // The import writes its error text to the framework's error stream as well as
+  // to the progress object: collect that stream (for this thread only) while it
+  // runs, so that a failure is told once.
+  std::ostringstream importMessages;
+  vkr::setThreadErrorOutput(&importMessages);
+  const bool imported = import && import->importGraph();
+  vkr::setThreadErrorOutput(nullptr);
+  if (!imported) {
+    // The error text names the file.
     const std::string error = progress.getError();
     std::cerr << "embed: " << (error.empty() ? "cannot import " + file + ": malformed file" : error)
               << "\n";
     return 1;
   }
+  std::cerr << importMessages.str();  // what a successful import had to say, if anything
 
   // A property of the wrong class (or none) is reported as absent.
   const vkr::StringProperty* labels =
