@@ -1,0 +1,582 @@
+// bench_import_bench: the VKRB import against its floors and its peers.
+//
+// On seeded synthetic graphs of 1 and 10 million edges (a structure file and a
+// rich file of each, written by the export module; see import/Synthetic.h) it
+// measures, each case in a child process of its own (peak memory per case):
+//   - the I/O floor, the construction floor and the construction + CSR floor
+//     (import/Floor.h);
+//   - our import through the real path: the module loaded with dlopen from the
+//     build's plugin folder, the registry's factory, importGraph (in process,
+//     timed from the new graph to importGraph's return), also followed by a
+//     CSR adjacency built through the Graph interface;
+//   - `vkrb info FILE` and, for rich files, `vkrb dump FILE` as whole processes;
+//   - the peers on the structure graph: igraph_create from the file's edge
+//     records, igraph_read_graph_edgelist from a text edge list, and
+//     NetworkX's pickle.load (1M edges only unless --nx-10m).
+// Google Benchmark runs the cases (manual time: the child's own timing of the
+// work, or the parent's wall time for whole processes), round after round so
+// that every case samples the same stretch of the machine's load; the program
+// then prints one table of medians with rates, peak memory and ratios,
+// followed by the targets of the import with their figures.
+//
+// Options (besides Google Benchmark's): --data=DIR (generated files, kept
+// between runs), --sizes=1,10 (millions of edges), --runs=N (repetitions of
+// the fast cases; slow ones use fewer), --nx-10m, --no-peers.
+#include <benchmark/benchmark.h>
+#include <igraph.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "import/Floor.h"
+#include "import/Process.h"
+#include "import/Synthetic.h"
+#include "vekra/DataSet.h"
+#include "vekra/ExportModule.h"
+#include "vekra/Graph.h"
+#include "vekra/ImportModule.h"
+#include "vekra/PluginContext.h"
+#include "vekra/PluginLibraryLoader.h"
+#include "vekra/PluginLister.h"
+#include "vekra/PluginProgress.h"
+
+#ifndef VEKRA_BENCH_PLUGIN_DIR
+#error "VEKRA_BENCH_PLUGIN_DIR must name the build's plugin folder"
+#endif
+
+namespace {
+
+using vbench::ChildRun;
+
+const uint64_t SEED = 20120713;
+// Bumped whenever the synthetic graphs change, so stale files are rebuilt.
+const char* const DATA_VERSION = "v1";
+
+// ============================================================ child side
+
+// The resident memory of the child right before its measured work.
+uint64_t baselineRss = 0;
+void markBaseline() { baselineRss = vbench::procStatusBytes("VmRSS"); }
+
+// Prints the measurement words every child reports.
+void report(double seconds, const std::string& extra) {
+  std::printf("seconds=%.9f baseline_rss=%llu hwm=%llu %s\n", seconds,
+              static_cast<unsigned long long>(baselineRss),
+              static_cast<unsigned long long>(vbench::procStatusBytes("VmHWM")), extra.c_str());
+}
+
+bool loadModule() {
+  std::string why;
+  const std::string path = std::string(VEKRA_BENCH_PLUGIN_DIR) + "/libvkrbimport.so";
+  if (!vkr::loadPluginLibrary(path, why)) {
+    std::fprintf(stderr, "bench: cannot load %s: %s\n", path.c_str(), why.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The import's real path: factory from the registry, then importGraph.
+bool importFile(const std::string& path, vkr::Graph* graph) {
+  vkr::DataSet parameters;
+  parameters.set<std::string>("file::filename", path);
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(graph, &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject("VKRB Import", &context));
+  auto* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
+  if (import == nullptr) {
+    std::fprintf(stderr, "bench: no \"VKRB Import\" plugin\n");
+    return false;
+  }
+  if (!import->importGraph()) {
+    std::fprintf(stderr, "bench: import of %s failed: %s\n", path.c_str(), progress.error().c_str());
+    return false;
+  }
+  return true;
+}
+
+int childGenerate(const std::string& kind, unsigned int edges, const std::string& out, const std::string& edgeList) {
+  if (!loadModule()) return 1;
+  std::unique_ptr<vkr::Graph> g(vbench::buildSynthetic(edges, kind == "rich", SEED));
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(g.get(), nullptr, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject("VKRB Export", &context));
+  auto* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
+  if (exporter == nullptr) {
+    std::fprintf(stderr, "bench: no \"VKRB Export\" plugin\n");
+    return 1;
+  }
+  const std::string temporary = out + ".part";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!exporter->exportGraph(file) || !file.flush()) {
+      std::fprintf(stderr, "bench: export failed: %s\n", progress.error().c_str());
+      return 1;
+    }
+  }
+  if (!edgeList.empty() && !vbench::writeEdgeList(*g, edgeList)) return 1;
+  if (std::rename(temporary.c_str(), out.c_str()) != 0) return 1;
+  std::printf("ok=1\n");
+  return 0;
+}
+
+int childIo(const std::string& path) {
+  markBaseline();
+  const double start = vbench::now();
+  const int64_t bytes = vbench::readAllBytes(path);
+  const double seconds = vbench::now() - start;
+  if (bytes < 0) return 1;
+  report(seconds, "bytes=" + std::to_string(bytes));
+  return 0;
+}
+
+int childFloor(const std::string& path, bool csr) {
+  markBaseline();
+  const double start = vbench::now();
+  vbench::FlatGraph g;
+  if (!vbench::readFlat(path, g)) return 1;
+  vbench::Csr adjacency;
+  if (csr)
+    vbench::buildCsr(g.nodes, static_cast<uint32_t>(g.edges.size()), [&](uint32_t e) { return g.edges[e]; },
+                     adjacency);
+  const double seconds = vbench::now() - start;
+  benchmark::DoNotOptimize(adjacency.targets.data());
+  report(seconds, "edges=" + std::to_string(g.edges.size()) + " values=" + std::to_string(g.valueRecords) +
+                      " graph_bytes=" + std::to_string(vbench::graphBytes(g)));
+  return 0;
+}
+
+int childImport(const std::string& path, bool csr) {
+  if (!loadModule()) return 1;
+  markBaseline();
+  const double start = vbench::now();
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  if (!importFile(path, g.get())) return 1;
+  vbench::Csr adjacency;
+  if (csr) {
+    const vkr::Graph& graph = *g;
+    vbench::buildCsr(graph.numberOfNodes(), graph.numberOfEdges(),
+                     [&](uint32_t e) {
+                       const auto& p = graph.ends(vkr::edge(e));
+                       return std::pair<uint32_t, uint32_t>(p.first.id, p.second.id);
+                     },
+                     adjacency);
+  }
+  const double seconds = vbench::now() - start;
+  benchmark::DoNotOptimize(adjacency.targets.data());
+  report(seconds, "nodes=" + std::to_string(g->numberOfNodes()) + " edges=" + std::to_string(g->numberOfEdges()));
+  // The graph's destruction is not part of the case.
+  std::fflush(stdout);
+  _exit(0);
+}
+
+void igraphOrDie(igraph_error_t status) {
+  if (status != IGRAPH_SUCCESS) {
+    std::fprintf(stderr, "bench: igraph error %d\n", static_cast<int>(status));
+    std::exit(1);
+  }
+}
+
+int childIgraphCreate(const std::string& path) {
+  markBaseline();
+  const double start = vbench::now();
+  vbench::FileReader in(path);
+  uint32_t header[4];
+  if (!in.good() || !in.read(header, sizeof(header))) return 1;
+  const uint32_t nodes = header[2], edges = header[3];
+  igraph_vector_int_t ends;
+  igraphOrDie(igraph_vector_int_init(&ends, 2 * igraph_integer_t(edges)));
+  std::vector<uint32_t> block(2 * vbench::BLOCK_RECORDS);
+  igraph_integer_t* out = VECTOR(ends);
+  for (uint32_t left = edges; left > 0;) {
+    const uint32_t n = std::min(left, vbench::BLOCK_RECORDS);
+    if (!in.read(block.data(), size_t(n) * 8)) return 1;
+    for (uint32_t k = 0; k < 2 * n; ++k) *out++ = block[k];
+    left -= n;
+  }
+  const double created = vbench::now();
+  igraph_t g;
+  igraphOrDie(igraph_create(&g, &ends, nodes, IGRAPH_DIRECTED));
+  const double end = vbench::now();
+  report(end - start, "create_seconds=" + std::to_string(end - created) +
+                          " nodes=" + std::to_string(igraph_vcount(&g)) + " edges=" + std::to_string(igraph_ecount(&g)));
+  std::fflush(stdout);
+  _exit(0);
+}
+
+int childIgraphEdgeList(const std::string& path, unsigned int nodes) {
+  markBaseline();
+  const double start = vbench::now();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return 1;
+  igraph_t g;
+  igraphOrDie(igraph_read_graph_edgelist(&g, f, nodes, IGRAPH_DIRECTED));
+  const double seconds = vbench::now() - start;
+  std::fclose(f);
+  report(seconds, "nodes=" + std::to_string(igraph_vcount(&g)) + " edges=" + std::to_string(igraph_ecount(&g)));
+  std::fflush(stdout);
+  _exit(0);
+}
+
+int childMain(int argc, char** argv) {
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode == "generate" && argc >= 6)
+    return childGenerate(argv[3], static_cast<unsigned int>(std::stoul(argv[4])), argv[5], argc > 6 ? argv[6] : "");
+  if (mode == "io" && argc == 4) return childIo(argv[3]);
+  if (mode == "floor" && argc == 4) return childFloor(argv[3], false);
+  if (mode == "floor-csr" && argc == 4) return childFloor(argv[3], true);
+  if (mode == "import" && argc == 4) return childImport(argv[3], false);
+  if (mode == "import-csr" && argc == 4) return childImport(argv[3], true);
+  if (mode == "igraph-create" && argc == 4) return childIgraphCreate(argv[3]);
+  if (mode == "igraph-edgelist" && argc == 5)
+    return childIgraphEdgeList(argv[3], static_cast<unsigned int>(std::stoul(argv[4])));
+  std::fprintf(stderr, "bench: bad child command\n");
+  return 2;
+}
+
+// ============================================================ parent side
+
+struct Options {
+  std::string dataDir = "bench-data";
+  std::vector<unsigned int> sizes{1, 10};  // millions of edges
+  int runs = 5;
+  bool nx10m = false;
+  bool peers = true;
+};
+
+std::string selfPath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return "/proc/self/exe";
+  buffer[n] = 0;
+  return buffer;
+}
+
+bool exists(const std::string& path) {
+  struct stat s;
+  return stat(path.c_str(), &s) == 0;
+}
+
+enum class Kind { STRUCTURE, RICH };
+const char* kindName(Kind k) { return k == Kind::RICH ? "rich" : "structure"; }
+
+std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) {
+  return o.dataDir + "/" + kindName(k) + "-" + std::to_string(m) + "M-" + DATA_VERSION + ext;
+}
+
+// What a row measures, so that ratios find their references.
+enum class Role { IO, FLOOR, FLOOR_CSR, IMPORT, IMPORT_CSR, INFO, DUMP, PEER };
+
+struct Case {
+  std::string label;
+  Kind kind;
+  unsigned int millions;
+  Role role;
+  std::vector<std::string> argv;
+  std::string timeKey;  // child's word; empty: the parent's wall time
+  int runs;
+  // Filled by the reporter: one entry per repetition.
+  std::vector<double> seconds, peak, baseline, outputBytes;
+  std::map<std::string, std::string> fields;  // of the last repetition
+  bool failed = false;
+  std::string benchName;
+};
+
+std::vector<std::unique_ptr<Case>> cases;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void runCase(benchmark::State& state, Case* c) {
+  for (auto _ : state) {
+    ChildRun r = vbench::runChild(c->argv);
+    if (!r.ok) {
+      c->failed = true;
+      state.SkipWithError(("child failed: " + c->label).c_str());
+      break;
+    }
+    const double t = c->timeKey.empty() ? r.wallSeconds : r.number(c->timeKey);
+    state.SetIterationTime(t);
+    c->seconds.push_back(t);
+    c->peak.push_back(static_cast<double>(r.peakRssBytes));
+    c->baseline.push_back(r.number("baseline_rss"));
+    c->outputBytes.push_back(static_cast<double>(r.outputBytes));
+    c->fields = r.fields;
+    state.counters["peak_MiB"] = static_cast<double>(r.peakRssBytes) / (1 << 20);
+  }
+}
+
+// Progress lines while the cases run; the table comes at the end.
+class ProgressReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      std::fprintf(stderr, "  %-64s %10.2f ms%s\n", run.benchmark_name().c_str(), run.GetAdjustedRealTime(),
+                   run.error_occurred ? "  FAILED" : "");
+  }
+};
+
+Case* addCase(const std::string& label, Kind kind, unsigned int m, Role role, std::vector<std::string> argv,
+              std::string timeKey, int runs) {
+  cases.emplace_back(new Case{label, kind, m, role, std::move(argv), std::move(timeKey), runs, {}, {}, {}, {}, {},
+                              false, ""});
+  Case* c = cases.back().get();
+  std::string name = std::string(kindName(kind)) + "/" + std::to_string(m) + "M/" + label;
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  c->benchName = name;
+  return c;
+}
+
+// One benchmark per case and round, registered round after round: a case's
+// runs are spread over the whole session, so a change in the machine's load
+// shifts a case and its references alike instead of one case alone.
+void registerRounds() {
+  int rounds = 0;
+  for (const auto& c : cases) rounds = std::max(rounds, c->runs);
+  for (int r = 0; r < rounds; ++r)
+    for (const auto& c : cases) {
+      if (r >= c->runs) continue;
+      benchmark::RegisterBenchmark((c->benchName + "/round:" + std::to_string(r + 1)).c_str(), runCase, c.get())
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+}
+
+bool prepareData(const Options& o) {
+  const std::string self = selfPath();
+  if (!exists(o.dataDir) && mkdir(o.dataDir.c_str(), 0755) != 0) {
+    std::perror(o.dataDir.c_str());
+    return false;
+  }
+  for (unsigned int m : o.sizes) {
+    for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
+      const std::string file = dataFile(o, k, m, ".vkrb");
+      const std::string text = dataFile(o, k, m, ".edges.txt");
+      const bool wantText = k == Kind::STRUCTURE;
+      if (exists(file) && (!wantText || exists(text))) continue;
+      std::fprintf(stderr, "writing %s ...\n", file.c_str());
+      std::vector<std::string> argv{self, "--child", "generate", kindName(k), std::to_string(m * 1000000u), file};
+      if (wantText) argv.push_back(text);
+      if (!vbench::runChild(argv).ok) return false;
+    }
+    const std::string pickle = dataFile(o, Kind::STRUCTURE, m, ".nx.pickle");
+    if (o.peers && (m == 1 || o.nx10m) && !exists(pickle)) {
+      std::fprintf(stderr, "writing %s ...\n", pickle.c_str());
+      const ChildRun r = vbench::runChild({VEKRA_BENCH_PYTHON, VEKRA_BENCH_NX_SCRIPT, "make",
+                                           dataFile(o, Kind::STRUCTURE, m, ".edges.txt"),
+                                           std::to_string(m * 100000u), pickle});
+      if (!r.ok) return false;
+    }
+  }
+  return true;
+}
+
+void registerCases(const Options& o) {
+  const std::string self = selfPath();
+  const int fast = o.runs, slow = std::max(1, std::min(o.runs, 3));
+  for (unsigned int m : o.sizes) {
+    for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
+      const std::string file = dataFile(o, k, m, ".vkrb");
+      addCase("I/O floor (8000-byte reads)", k, m, Role::IO, {self, "--child", "io", file}, "seconds", fast);
+      addCase("construction floor", k, m, Role::FLOOR, {self, "--child", "floor", file}, "seconds", fast);
+      if (k == Kind::STRUCTURE)
+        addCase("construction + CSR floor", k, m, Role::FLOOR_CSR, {self, "--child", "floor-csr", file}, "seconds",
+                fast);
+      addCase("import (dlopen, factory, importGraph)", k, m, Role::IMPORT, {self, "--child", "import", file},
+              "seconds", fast);
+      if (k == Kind::STRUCTURE)
+        addCase("import + CSR", k, m, Role::IMPORT_CSR, {self, "--child", "import-csr", file}, "seconds", fast);
+      addCase("vkrb info (whole process)", k, m, Role::INFO, {VEKRA_BENCH_VKRB, "info", file}, "", fast);
+      if (k == Kind::RICH)
+        addCase("vkrb dump (whole process)", k, m, Role::DUMP, {VEKRA_BENCH_VKRB, "dump", file}, "", slow);
+    }
+    if (!o.peers) continue;
+    const std::string file = dataFile(o, Kind::STRUCTURE, m, ".vkrb");
+    addCase("igraph: read records + igraph_create", Kind::STRUCTURE, m, Role::PEER,
+            {self, "--child", "igraph-create", file}, "seconds", fast);
+    addCase("igraph: igraph_create alone", Kind::STRUCTURE, m, Role::PEER, {self, "--child", "igraph-create", file},
+            "create_seconds", fast);
+    addCase("igraph: igraph_read_graph_edgelist", Kind::STRUCTURE, m, Role::PEER,
+            {self, "--child", "igraph-edgelist", dataFile(o, Kind::STRUCTURE, m, ".edges.txt"),
+             std::to_string(m * 100000u)},
+            "seconds", slow);
+    if (m == 1 || o.nx10m)
+      addCase("networkx: pickle.load (MultiDiGraph)", Kind::STRUCTURE, m, Role::PEER,
+              {VEKRA_BENCH_PYTHON, VEKRA_BENCH_NX_SCRIPT, "load", dataFile(o, Kind::STRUCTURE, m, ".nx.pickle")},
+              "seconds", slow);
+  }
+}
+
+const Case* find(Kind k, unsigned int m, Role role) {
+  for (const auto& c : cases)
+    if (c->kind == k && c->millions == m && c->role == role && !c->failed && !c->seconds.empty()) return c.get();
+  return nullptr;
+}
+
+double mediumTime(const Case* c) { return c ? median(c->seconds) : NAN; }
+double mib(double bytes) { return bytes / (1 << 20); }
+
+std::string fmt(const char* format, double v) {
+  if (std::isnan(v)) return "-";
+  char buffer[64];
+  std::snprintf(buffer, sizeof(buffer), format, v);
+  return buffer;
+}
+
+double field(const Case* c, const char* key) {
+  if (!c) return NAN;
+  auto it = c->fields.find(key);
+  return it == c->fields.end() ? NAN : std::strtod(it->second.c_str(), nullptr);
+}
+
+void printTable(const Options& o) {
+  std::printf("\n| file | case | median ms | M edges/s | M values/s | peak RSS MiB | x floor | x import |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+  for (const auto& c : cases) {
+    if (c->seconds.empty() && !c->failed) continue;  // filtered out
+    const double t = median(c->seconds);
+    const Case* floor = find(c->kind, c->millions, c->role == Role::IMPORT_CSR ? Role::FLOOR_CSR : Role::FLOOR);
+    const Case* imp = find(c->kind, c->millions, Role::IMPORT);
+    const Case* flat = find(c->kind, c->millions, Role::FLOOR);
+    const double edges = field(flat, "edges"), values = field(flat, "values");
+    const double xFloor = c->role == Role::FLOOR_CSR ? t / mediumTime(flat) : t / mediumTime(floor);
+    std::printf("| %s %uM | %s%s | %s | %s | %s | %s | %s | %s |\n", kindName(c->kind), c->millions, c->label.c_str(),
+                c->failed ? " (FAILED)" : "", fmt("%.1f", t * 1e3).c_str(), fmt("%.1f", edges / t / 1e6).c_str(),
+                c->kind == Kind::RICH ? fmt("%.1f", values / t / 1e6).c_str() : "-",
+                fmt("%.1f", mib(median(c->peak))).c_str(), fmt("%.2f", xFloor).c_str(),
+                fmt("%.2f", t / mediumTime(imp)).c_str());
+  }
+  (void)o;
+}
+
+void check(const std::string& what, double figure, double limit, bool atMost, const char* unit) {
+  const bool met = !std::isnan(figure) && (atMost ? figure <= limit : figure >= limit);
+  std::printf("- %s: %s%s (target %s %s%s) %s\n", what.c_str(), fmt("%.2f", figure).c_str(), unit,
+              atMost ? "<=" : ">=", fmt("%.2f", limit).c_str(), unit, std::isnan(figure) ? "NOT MEASURED" : met ? "met" : "MISSED");
+}
+
+void printTargets(const Options& o) {
+  const unsigned int big = o.sizes.back(), small = o.sizes.front();
+  std::printf("\nTargets (at %uM edges unless stated):\n", big);
+  for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
+    const Case* imp = find(k, big, Role::IMPORT);
+    const Case* floor = find(k, big, Role::FLOOR);
+    check(std::string(kindName(k)) + " import / construction floor", mediumTime(imp) / mediumTime(floor),
+          k == Kind::RICH ? 2.0 : 1.3, true, "x");
+    if (big != small)
+      check(std::string(kindName(k)) + " import time " + std::to_string(big) + "M / " + std::to_string(small) + "M",
+            mediumTime(imp) / mediumTime(find(k, small, Role::IMPORT)), 1.1 * big / small, true, "x");
+    if (imp && floor) {
+      const double graph = field(floor, "graph_bytes"), peak = median(imp->peak), base = median(imp->baseline);
+      std::printf("- %s import peak memory: %.1f MiB = process baseline %.1f MiB + %.1f MiB; the graph holds %.1f MiB\n",
+                  kindName(k), mib(peak), mib(base), mib(peak - base), mib(graph));
+      check(std::string("  ") + kindName(k) + " (peak - baseline) / graph bytes", (peak - base) / graph, 1.2, true,
+            "x");
+    }
+  }
+  const Case* imp = find(Kind::STRUCTURE, big, Role::IMPORT);
+  for (const auto& c : cases) {
+    if (c->role != Role::PEER || c->millions != big) continue;
+    if (c->label.find("igraph_create") != std::string::npos)
+      check(c->label + " / import", mediumTime(c.get()) / mediumTime(imp), 10, false, "x");
+  }
+  for (const auto& c : cases)
+    if (c->role == Role::PEER && c->label.find("networkx") != std::string::npos)
+      check(c->label + " / import at " + std::to_string(c->millions) + "M",
+            mediumTime(c.get()) / mediumTime(find(Kind::STRUCTURE, c->millions, Role::IMPORT)), 50, false, "x");
+  check("import + CSR / CSR floor", mediumTime(find(Kind::STRUCTURE, big, Role::IMPORT_CSR)) /
+        mediumTime(find(Kind::STRUCTURE, big, Role::FLOOR_CSR)), 1.3, true, "x");
+  for (unsigned int m : o.sizes) {
+    const Case* dump = find(Kind::RICH, m, Role::DUMP);
+    const Case* info = find(Kind::RICH, m, Role::INFO);
+    if (!dump || !info) continue;
+    const double bytes = median(dump->outputBytes), writing = mediumTime(dump) - mediumTime(info);
+    std::printf("- vkrb dump rich %uM: %.1f MB of JSON in %.0f ms (%.0f ms beyond vkrb info); peak %.1f MiB, "
+                "%.1f MiB beyond vkrb info\n",
+                m, bytes / 1e6, mediumTime(dump) * 1e3, writing * 1e3, mib(median(dump->peak)),
+                mib(median(dump->peak) - median(info->peak)));
+    check("  JSON rate beyond the import (" + std::to_string(m) + "M)", bytes / writing / 1e6, 100, false, " MB/s");
+  }
+}
+
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--data=", 0) == 0) {
+      o.dataDir = a.substr(7);
+    } else if (a.rfind("--sizes=", 0) == 0) {
+      o.sizes.clear();
+      std::stringstream list(a.substr(8));
+      std::string item;
+      while (std::getline(list, item, ',')) o.sizes.push_back(static_cast<unsigned int>(std::stoul(item)));
+      std::sort(o.sizes.begin(), o.sizes.end());
+    } else if (a.rfind("--runs=", 0) == 0) {
+      o.runs = std::max(1, std::atoi(a.c_str() + 7));
+    } else if (a == "--nx-10m") {
+      o.nx10m = true;
+    } else if (a == "--no-peers") {
+      o.peers = false;
+    } else {
+      std::fprintf(stderr, "bench_import_bench: unknown option %s\n", a.c_str());
+      std::exit(2);
+    }
+  }
+  return o;
+}
+
+void printMachine() {
+  std::string model = "unknown";
+  std::ifstream cpu("/proc/cpuinfo");
+  for (std::string line; std::getline(cpu, line);)
+    if (line.rfind("model name", 0) == 0) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  std::ifstream mem("/proc/meminfo");
+  std::string key;
+  unsigned long long kib = 0;
+  mem >> key >> kib;
+  std::printf("Machine: %ld CPUs (nproc), %s, %.1f GiB memory\n", sysconf(_SC_NPROCESSORS_ONLN), model.c_str(),
+              kib / 1048576.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--child") return childMain(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  const Options o = parseOptions(argc, argv);
+  if (!prepareData(o)) {
+    std::fprintf(stderr, "bench_import_bench: cannot write the benchmark files\n");
+    return 1;
+  }
+  registerCases(o);
+  registerRounds();
+  ProgressReporter progress;
+  benchmark::RunSpecifiedBenchmarks(&progress);
+  printMachine();
+  printTable(o);
+  printTargets(o);
+  benchmark::Shutdown();
+  bool failed = false;
+  for (const auto& c : cases) failed |= c->failed;
+  return failed ? 1 : 0;
+}
