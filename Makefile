@@ -64,10 +64,8 @@ test-asan: build-asan
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# setarch -R: ThreadSanitizer needs the fixed memory layout that address
-# space randomisation of recent kernels may break.
 test-tsan: build-tsan
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 setarch $$(uname -m) -R \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN)/bin/test_robustness --gtest_filter='ConcurrentImport.*'
 
 test: test-plain test-asan test-tsan
