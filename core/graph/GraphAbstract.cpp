@@ -2,6 +2,7 @@
 // and the property registry.
 #include "vekra/GraphAbstract.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -66,6 +67,20 @@ class SetIterator : public Iterator<T> {
 };
 
 const std::pair<node, node> kNoEnds{node(), node()};
+
+// The lowest and the highest end id of n pairs (n > 0). Cloned for AVX2, where
+// an unsigned minimum or maximum is one instruction per eight ids; baseline
+// x86-64 (SSE2) has no such instruction and spends five on four ids.
+__attribute__((target_clones("avx2", "default"))) void endBounds(
+    const std::pair<node, node>* ends, size_t n, uint32_t& low, uint32_t& high) {
+  uint32_t lo = 0xFFFFFFFFu, hi = 0;
+  for (size_t i = 0; i < n; ++i) {
+    lo = std::min(lo, std::min(ends[i].first.id, ends[i].second.id));
+    hi = std::max(hi, std::max(ends[i].first.id, ends[i].second.id));
+  }
+  low = lo;
+  high = hi;
+}
 
 auto ignoreNew = [](uint32_t, uint32_t) {};
 
@@ -200,11 +215,34 @@ void GraphAbstract::addEdgeRun(unsigned int first, unsigned int last) {
   if (count == 0 || first >= count || first > last) return;
   if (last >= count) last = static_cast<unsigned int>(count - 1);
   core::IdSet& nodes = members->nodes;
-  // Only edges that are new here bring their ends.
+  // Only edges that are new here bring their ends, and mostly their ends are
+  // members already (a file lists a subgraph's nodes before its edges). So
+  // the edges go by chunks: when one run of members holds the lowest and the
+  // highest end of a chunk (a pass the compiler vectorises), the chunk costs
+  // nothing more. Otherwise each end is tested against the run of members the
+  // previous end was found in (two comparisons), and searched and added only
+  // when it falls outside.
   auto bringEnds = [&](uint32_t a, uint32_t b) {
-    for (uint64_t e = a; e <= b; ++e) {
-      nodes.insert(edgeEnds[e].first.id);
-      nodes.insert(edgeEnds[e].second.id);
+    uint32_t lo = 0xFFFFFFFFu, hi = 0;  // no run remembered yet
+    auto bring = [&](uint32_t n) {
+      if (n >= lo && n <= hi) return;
+      if (!nodes.runContaining(n, lo, hi)) {
+        nodes.insert(n);
+        nodes.runContaining(n, lo, hi);
+      }
+    };
+    constexpr uint64_t kChunk = 1024;
+    for (uint64_t c = a; c <= b; c += kChunk) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(b - c + 1, kChunk));
+      const std::pair<node, node>* chunk = &edgeEnds[c];
+      uint32_t low, high;
+      endBounds(chunk, n, low, high);
+      if (low >= lo && high <= hi) continue;
+      if (nodes.runContaining(low, lo, hi) && high <= hi) continue;
+      for (size_t i = 0; i < n; ++i) {
+        bring(chunk[i].first.id);
+        bring(chunk[i].second.id);
+      }
     }
   };
   if (superGraph == root)

@@ -22,6 +22,20 @@ bool IdSet::contains(uint32_t id) const {
   return id <= it->last;
 }
 
+bool IdSet::runContaining(uint32_t id, uint32_t& first, uint32_t& last) const {
+  if (bitmap) {
+    if (!contains(id)) return false;
+    first = last = id;
+    return true;
+  }
+  auto it = std::upper_bound(intervals.begin(), intervals.end(), id,
+                             [](uint32_t v, const Interval& iv) { return v < iv.first; });
+  if (it == intervals.begin() || id > (--it)->last) return false;
+  first = it->first;
+  last = it->last;
+  return true;
+}
+
 bool IdSet::insert(uint32_t id) {
   if (bitmap) {
     growWords(id);

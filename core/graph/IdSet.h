@@ -35,6 +35,10 @@ class IdSet {
   bool empty() const { return size == 0; }
   bool isBitmap() const { return bitmap; }
   bool contains(uint32_t id) const;
+  // A run of members around id: first..last holds id and only members (as
+  // intervals, the whole interval; as a bitmap, id alone). False when id is
+  // not a member. Callers may remember the run: adding ids never removes one.
+  bool runContaining(uint32_t id, uint32_t& first, uint32_t& last) const;
 
   // Adds id; true when it was not a member.
   bool insert(uint32_t id);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "CountingProperty.h"
@@ -109,6 +110,26 @@ TEST(RootGraph, BulkEdgesWithAnInvalidEndCreateTheOthers) {
   EXPECT_EQ(added, (std::vector<edge>{edge(0), edge(), edge(), edge(1)}));
   EXPECT_EQ(g->numberOfEdges(), 2u);
   EXPECT_EQ(g->ends(edge(1)), std::make_pair(node(2), node(1)));
+}
+
+// Edges arrive in blocks while the root's edge storage grows far past its
+// first allocations: every edge keeps its ends and its id.
+TEST(RootGraph, ManyBlocksOfEdgesKeepTheirEnds) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> nodes;
+  g->addNodes(1000, nodes);
+  const unsigned int total = 600000;
+  auto endsOf = [](unsigned int e) { return std::make_pair(node(e % 1000), node((e * 7u + 3u) % 1000)); };
+  for (unsigned int first = 0; first < total; first += 1000) {
+    Ends block;
+    for (unsigned int e = first; e < first + 1000; ++e) block.push_back(endsOf(e));
+    std::vector<edge> added;
+    g->addEdges(block, added);
+    ASSERT_EQ(added.front(), edge(first));
+    ASSERT_EQ(added.back(), edge(first + 999));
+  }
+  ASSERT_EQ(g->numberOfEdges(), total);
+  for (unsigned int e = 0; e < total; ++e) ASSERT_EQ(g->ends(edge(e)), endsOf(e)) << e;
 }
 
 TEST(RootGraph, RefusesToPassTheIdSpace) {
@@ -234,6 +255,66 @@ TEST(SubGraph, EdgeRunsIntersectWithTheParentAndBringEnds) {
   RunRange<node> nodes(0, 0xFFFFFFFFu);
   b->addNodes(&nodes);
   EXPECT_EQ(nodeIds(b), nodeIds(a));
+}
+
+// An edge run brings exactly the ends that are not members yet, whether the
+// subgraph's nodes already hold all of them, some of them or none, as a few
+// intervals or as a bitmap, and over runs longer than the chunks the graph
+// tests its ends by.
+TEST(SubGraph, EdgeRunsBringTheMissingEndsOnly) {
+  const unsigned int nodeCount = 20000, edgeCount = 9000;
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  std::vector<node> nodes;
+  g->addNodes(nodeCount, nodes);
+  Ends ends;
+  for (unsigned int e = 0; e < edgeCount; ++e) {
+    // Edges 0..2999 stay within nodes 0..999, 3000..5999 within 1000..9999,
+    // the rest anywhere.
+    const unsigned int span = e < 3000 ? 1000 : e < 6000 ? 9000 : nodeCount;
+    const unsigned int base = e < 3000 ? 0 : e < 6000 ? 1000 : 0;
+    ends.push_back({node(base + (e * 7919u) % span), node(base + (e * 104729u + 13u) % span)});
+  }
+  std::vector<edge> edges;
+  g->addEdges(ends, edges);
+
+  struct Case {
+    const char* members;
+    std::vector<std::pair<unsigned int, unsigned int>> nodeRuns;  // added before the edges
+    bool scattered;                                               // plus every 3rd node (bitmap)
+    unsigned int firstEdge, lastEdge;
+  };
+  const Case cases[] = {
+      {"none", {}, false, 0, edgeCount - 1},
+      {"all", {{0, nodeCount - 1}}, false, 0, edgeCount - 1},
+      {"the first block's nodes", {{0, 999}}, false, 100, 7500},
+      {"two runs", {{0, 999}, {1000, 4999}}, false, 2500, 6200},
+      {"a bitmap", {}, true, 0, edgeCount - 1},
+      {"a bitmap and a run", {{0, 999}}, true, 1, 3001},
+  };
+  for (const Case& c : cases) {
+    Graph* sub = asAbstract(g.get())->addSubGraph(1 + static_cast<unsigned int>(&c - cases));
+    std::set<unsigned int> expected;
+    for (const auto& r : c.nodeRuns) {
+      RunRange<node> run(r.first, r.second);
+      sub->addNodes(&run);
+      for (unsigned int n = r.first; n <= r.second; ++n) expected.insert(n);
+    }
+    if (c.scattered) {
+      for (unsigned int n = 0; n < nodeCount; n += 3) {
+        PlainRange<node> one(n, n);
+        sub->addNodes(&one);
+        expected.insert(n);
+      }
+    }
+    RunRange<edge> run(c.firstEdge, c.lastEdge);
+    sub->addEdges(&run);
+    for (unsigned int e = c.firstEdge; e <= c.lastEdge; ++e) {
+      expected.insert(ends[e].first.id);
+      expected.insert(ends[e].second.id);
+    }
+    EXPECT_EQ(nodeIds(sub), std::vector<unsigned int>(expected.begin(), expected.end())) << c.members;
+    EXPECT_EQ(sub->numberOfEdges(), c.lastEdge - c.firstEdge + 1) << c.members;
+  }
 }
 
 // Many wide ranges over a large graph: each must cost the elements that exist,

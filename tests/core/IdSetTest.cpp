@@ -130,4 +130,31 @@ TEST(IdSet, HighestIdsDoNotOverflow) {
   EXPECT_TRUE(s.contains(0xFFFFFFFFu));
 }
 
+// The run reported around a member holds only members, includes the id and
+// is the whole interval as intervals; non-members report nothing.
+TEST(IdSet, RunContainingAnIdInBothForms) {
+  auto none = [](uint32_t, uint32_t) {};
+  IdSet intervals, bitmap;
+  intervals.insertRun(10, 20, none);
+  intervals.insertRun(30, 30, none);
+  for (uint32_t i = 0; i < 4000; i += 3) bitmap.insert(i);
+  ASSERT_FALSE(intervals.isBitmap());
+  ASSERT_TRUE(bitmap.isBitmap());
+  for (const IdSet* s : {&intervals, &bitmap}) {
+    for (uint32_t id = 0; id < 4100; ++id) {
+      uint32_t first = 7, last = 7;
+      const bool found = s->runContaining(id, first, last);
+      ASSERT_EQ(found, s->contains(id)) << id;
+      if (!found) continue;
+      ASSERT_LE(first, id);
+      ASSERT_GE(last, id);
+      for (uint64_t k = first; k <= last; ++k) ASSERT_TRUE(s->contains(static_cast<uint32_t>(k))) << id;
+    }
+  }
+  uint32_t first = 0, last = 0;
+  ASSERT_TRUE(intervals.runContaining(15, first, last));
+  EXPECT_EQ(first, 10u);
+  EXPECT_EQ(last, 20u);
+}
+
 }  // namespace
