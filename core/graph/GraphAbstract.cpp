@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "EdgeEnds.h"
 #include "IdSet.h"
 #include "SelectionFill.h"
 #include "vekra/DataSet.h"
@@ -15,7 +16,7 @@ namespace vkr {
 
 struct GraphAbstract::RootStore {
   unsigned int nodeCount = 0;                    // nodes are the ids 0..nodeCount-1
-  std::vector<std::pair<node, node>> edgeEnds;   // edge id -> (source, target)
+  core::EdgeEnds edgeEnds;                       // edge id -> (source, target)
   std::unordered_map<unsigned int, GraphAbstract*> index;  // id -> graph, subgraphs only
 };
 
@@ -80,6 +81,14 @@ __attribute__((target_clones("avx2", "default"))) void endBounds(
   }
   low = lo;
   high = hi;
+}
+
+// The highest end id of n pairs (0 for none); cloned like endBounds.
+__attribute__((target_clones("avx2", "default"))) uint32_t highestEnd(
+    const std::pair<node, node>* ends, size_t n) {
+  uint32_t hi = 0;
+  for (size_t i = 0; i < n; ++i) hi = std::max(hi, std::max(ends[i].first.id, ends[i].second.id));
+  return hi;
 }
 
 auto ignoreNew = [](uint32_t, uint32_t) {};
@@ -152,12 +161,11 @@ void GraphAbstract::addEdges(const std::vector<std::pair<node, node>>& ends,
   added.resize(n);
   const unsigned int first = static_cast<unsigned int>(s.edgeEnds.size());
   if (this == root) {
-    // One pass to validate, one bulk append, one pass to number.
+    // One pass to validate (the highest end), one bulk append, one pass to
+    // number.
     const unsigned int limit = s.nodeCount;
-    bool allValid = true;
-    for (const auto& p : ends) allValid &= (p.first.id < limit) & (p.second.id < limit);
-    if (allValid) {
-      s.edgeEnds.insert(s.edgeEnds.end(), ends.begin(), ends.end());
+    if (n == 0 || highestEnd(ends.data(), n) < limit) {
+      s.edgeEnds.append(ends.data(), n);
       for (size_t i = 0; i < n; ++i) added[i] = edge(first + static_cast<unsigned int>(i));
     } else {
       for (size_t i = 0; i < n; ++i) {
