@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ using EdgeEnds = std::pair<vkr::node, vkr::node>;
 static_assert(sizeof(EdgeEnds) == 8, "an edge record is two node handles of one u32 each");
 
 const char FILENAME_PARAMETER[] = "file::filename";
+constexpr std::streamsize FILE_BUFFER_BYTES = 1 << 16;
 
 // The system's message for an error number, with either flavour of strerror_r
 // (only one of the two overloads is used on a given platform).
@@ -54,6 +56,17 @@ const char* whyNotEmpty(vkr::Graph* g) {
   return nullptr;
 }
 
+// The highest end id of n pairs (0 for none). Cloned for AVX2, where an
+// unsigned maximum is one instruction per eight ids; baseline x86-64 (SSE2)
+// has none and spends five on four ids.
+__attribute__((target_clones("avx2", "default"))) unsigned int highestEnd(const EdgeEnds* ends,
+                                                                        std::size_t n) {
+  unsigned int highest = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    highest = std::max(highest, std::max(ends[i].first.id, ends[i].second.id));
+  return highest;
+}
+
 // Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
 // per read and per addEdges call. An edge with an end that is not one of the
 // numNodes nodes fails the import before its block is created.
@@ -65,8 +78,7 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
     block.resize(n);
     in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
     if (in.fail()) return false;
-    for (const EdgeEnds& ends : block)
-      if (ends.first.id >= numNodes || ends.second.id >= numNodes) return false;
+    if (highestEnd(block.data(), n) >= numNodes) return false;
     std::vector<vkr::edge> added(n);
     graph->addEdges(block, added);
     remaining -= n;
@@ -81,7 +93,13 @@ bool VKRBImport::importGraph() {
   if (graph == nullptr || pluginProgress == nullptr) return false;
 
   std::string path;
+  // The file's stream buffer, 64 KiB rather than the library's 8 KiB: the
+  // blocks of 8000 bytes then cost one system call per eight blocks, and the
+  // record-by-record values one per 64 KiB. Declared first, so it outlives
+  // the stream.
+  std::unique_ptr<char[]> fileBuffer(new char[FILE_BUFFER_BYTES]);
   std::ifstream in;
+  in.rdbuf()->pubsetbuf(fileBuffer.get(), FILE_BUFFER_BYTES);
   if (dataSet != nullptr && dataSet->exist(FILENAME_PARAMETER)) {
     dataSet->get<std::string>(FILENAME_PARAMETER, path);
     struct stat status;
