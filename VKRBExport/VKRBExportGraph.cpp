@@ -229,16 +229,29 @@ void writeValueList(Writer& w, NewIterator newIterator, WriteValue writeValue) {
   }
 }
 
-// A string of a bitmap-path property: a leading bitmap directory is written as
-// the marker, the rest as it is.
+// A string of a bitmap-path property. The import puts the bitmap directory
+// back at the first marker it meets, so a leading directory is written as the
+// marker, and so is the first directory of a string that holds the marker
+// after it (the form such a string was read from); any other string is
+// written as it is (one holding the marker with no directory before it reads
+// back otherwise).
 bool writeBitmapPath(Writer& w, const std::string& value) {
   const std::string& dir = vkr::VekraBitmapDir;
-  if (dir.empty() || value.compare(0, dir.size(), dir) != 0) return w.counted(value.data(), value.size());
+  std::size_t at = std::string::npos;  // where the directory becomes the marker
+  if (!dir.empty() && value.compare(0, dir.size(), dir) == 0) {
+    at = 0;
+  } else if (!dir.empty()) {
+    const std::size_t marker = value.find(BITMAP_DIR_MARKER, 0, BITMAP_DIR_MARKER_SIZE);
+    const std::size_t first = marker == std::string::npos ? marker : value.find(dir);
+    if (first < marker) at = first;
+  }
+  if (at == std::string::npos) return w.counted(value.data(), value.size());
   const std::size_t rest = value.size() - dir.size();
   if (rest > UINT32_MAX - BITMAP_DIR_MARKER_SIZE) return w.fail("a name or string is longer than 4 GiB");
   w.buffer.u32(static_cast<std::uint32_t>(BITMAP_DIR_MARKER_SIZE + rest));
+  w.buffer.raw(value.data(), at);
   w.buffer.raw(BITMAP_DIR_MARKER, BITMAP_DIR_MARKER_SIZE);
-  w.buffer.raw(value.data() + dir.size(), rest);
+  w.buffer.raw(value.data() + at + dir.size(), rest - at);
   return true;
 }
 

@@ -41,8 +41,9 @@ class VKRBExport : public vkr::ExportModule {
   // to os's stream buffer, which is not flushed. False, with a reason on the
   // progress object, for no graph, a subgraph, a name or value too long for
   // the format, or a failed os (its badbit then set); what the format cannot
-  // say (a "viewFont"/"viewTexture" string holding the marker text, a graph
-  // value naming the root) is written as it is and reads back otherwise.
+  // say (a "viewFont"/"viewTexture" string holding the marker text with no
+  // bitmap directory before it, a graph value naming the root) is written as
+  // it is and reads back otherwise.
   bool exportGraph(std::ostream& os) override;
 
  private:
