@@ -56,11 +56,24 @@ const char* whyNotEmpty(vkr::Graph* g) {
   return nullptr;
 }
 
+// Builds with ThreadSanitizer keep the baseline code only: the resolver of
+// the clones runs while the library is relocated, before the sanitizer's
+// runtime is up, and its instrumented entry crashes there.
+#if defined(__SANITIZE_THREAD__)
+#define VKRB_AVX2_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VKRB_AVX2_CLONES
+#endif
+#endif
+#ifndef VKRB_AVX2_CLONES
+#define VKRB_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // The highest end id of n pairs (0 for none). Cloned for AVX2, where an
 // unsigned maximum is one instruction per eight ids; baseline x86-64 (SSE2)
 // has none and spends five on four ids.
-__attribute__((target_clones("avx2", "default"))) unsigned int highestEnd(const EdgeEnds* ends,
-                                                                        std::size_t n) {
+VKRB_AVX2_CLONES unsigned int highestEnd(const EdgeEnds* ends, std::size_t n) {
   unsigned int highest = 0;
   for (std::size_t i = 0; i < n; ++i)
     highest = std::max(highest, std::max(ends[i].first.id, ends[i].second.id));
