@@ -133,9 +133,9 @@ bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigne
     std::istream records(&buffer);
     for (unsigned int k = 0; k < n; ++k) {
       unsigned int id = 0;
-      // The id comes straight from the buffer (one sgetn, no stream sentry);
+      // The id comes straight from the buffer (one load, no stream sentry);
       // a value the previous record's type rejected shows in the stream state.
-      if (records.fail() || buffer.sgetn(reinterpret_cast<char*>(&id), sizeof(id)) != sizeof(id)) return false;
+      if (records.fail() || !buffer.takeU32(id)) return false;
       Side::readValue(prop, records, id);
     }
     if (records.fail()) return false;  // the last record's value was rejected

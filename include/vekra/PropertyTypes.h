@@ -38,7 +38,7 @@ namespace binio {
 template <typename T>
 inline bool readRaw(std::istream& is, T& v) {
   T tmp;
-  if (!is.read(reinterpret_cast<char*>(&tmp), sizeof(T))) return false;
+  if (!readBytes(is, &tmp, sizeof(T))) return false;
   v = tmp;
   return true;
 }
@@ -60,7 +60,7 @@ class VEKRA_API BooleanType : public TypeInterface<bool> {
   static void writeb(std::ostream& os, const RealType& v) { os.put(v ? 1 : 0); }
   static bool readb(std::istream& is, RealType& v) {
     char b;
-    if (!is.read(&b, 1)) return false;
+    if (!binio::readBytes(is, &b, 1)) return false;
     v = b != 0;
     return true;
   }

@@ -251,13 +251,28 @@ namespace binio {
 // vouch for: bounds what a lying count can make a reader allocate.
 const std::size_t READ_CHUNK_BYTES = 64 * 1024;
 
+// Exactly n bytes into out, straight from the stream buffer, with the states
+// is.read(out, n) would leave: a stream that is not good() fails at once
+// (failbit), a short read sets eofbit and failbit. Unlike is.read it builds
+// no sentry (no tie() flush: binary input only) and leaves gcount() alone;
+// for the fixed-size values the import reads by the million.
+inline bool readBytes(std::istream& is, void* out, std::size_t n) {
+  std::streambuf* const buffer = is.rdbuf();
+  if (!is.good() || buffer == nullptr) {
+    is.setstate(std::ios::failbit);
+    return false;
+  }
+  const std::streamsize wanted = static_cast<std::streamsize>(n);
+  if (buffer->sgetn(static_cast<char*>(out), wanted) == wanted) return true;
+  is.setstate(std::ios::eofbit | std::ios::failbit);
+  return false;
+}
+
 inline void writeU32(std::ostream& os, std::uint32_t v) {
   os.write(reinterpret_cast<const char*>(&v), sizeof(v));
 }
 // Exactly 4 bytes; false when fewer are there.
-inline bool readU32(std::istream& is, std::uint32_t& v) {
-  return bool(is.read(reinterpret_cast<char*>(&v), sizeof(v)));
-}
+inline bool readU32(std::istream& is, std::uint32_t& v) { return readBytes(is, &v, sizeof(v)); }
 
 // How many of the `left` bytes still promised to read next: all of them when
 // they fit one chunk, else a chunk or what the stream already holds, if more.

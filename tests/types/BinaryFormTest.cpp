@@ -159,6 +159,44 @@ TEST(BooleanBinary, AnyNonZeroByteReadsAsTrue) {
   }
 }
 
+// The fixed-size readers take their bytes straight from the stream buffer;
+// they must leave the stream as is.read would: same state bits, same
+// position, for full and short input and for streams already at their end
+// or failed.
+TEST(RawRead, LeavesTheStatesAndPositionOfIstreamRead) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::size_t wanted;
+    std::ios::iostate before;
+  };
+  const Case cases[] = {
+      {"whole", "abcdefgh", 4, std::ios::goodbit},
+      {"all that is left", "abcd", 4, std::ios::goodbit},
+      {"short", "ab", 4, std::ios::goodbit},
+      {"empty", "", 1, std::ios::goodbit},
+      {"at its end", "abcd", 4, std::ios::eofbit},
+      {"failed", "abcd", 4, std::ios::failbit},
+      {"one of eight", "abcdefgh", 1, std::ios::goodbit},
+      {"twelve", "0123456789ab", 12, std::ios::goodbit},
+  };
+  for (const Case& c : cases) {
+    std::istringstream viaRead(c.input), viaBytes(c.input);
+    viaRead.setstate(c.before);
+    viaBytes.setstate(c.before);
+    char a[16] = {0}, b[16] = {0};
+    const bool readOk = bool(viaRead.read(a, static_cast<std::streamsize>(c.wanted)));
+    EXPECT_EQ(binio::readBytes(viaBytes, b, c.wanted), readOk) << c.what;
+    EXPECT_EQ(viaBytes.rdstate(), viaRead.rdstate()) << c.what;
+    if (readOk) {
+      EXPECT_EQ(std::string(b, c.wanted), std::string(a, c.wanted)) << c.what;
+    }
+    viaRead.clear();
+    viaBytes.clear();
+    EXPECT_EQ(viaBytes.tellg(), viaRead.tellg()) << c.what;
+  }
+}
+
 TEST(FixedDefaults, AreTheDocumentedValues) {
   EXPECT_FALSE(BooleanType::defaultValue());
   EXPECT_EQ(0, IntegerType::defaultValue());
