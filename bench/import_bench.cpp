@@ -147,8 +147,8 @@ int childFloor(const std::string& path, bool csr) {
   if (!vbench::readFlat(path, g)) return 1;
   vbench::Csr adjacency;
   if (csr)
-    vbench::buildCsr(g.nodes, static_cast<uint32_t>(g.edges.size()), [&](uint32_t e) { return g.edges[e]; },
-                     adjacency);
+    vbench::buildCsr(g.nodes, static_cast<uint32_t>(g.edges.size()),
+                     [&](uint32_t first, uint32_t) { return &g.edges[first]; }, adjacency);
   const double seconds = vbench::now() - start;
   benchmark::DoNotOptimize(adjacency.targets.data());
   report(seconds, "edges=" + std::to_string(g.edges.size()) + " values=" + std::to_string(g.valueRecords) +
@@ -164,11 +164,16 @@ int childImport(const std::string& path, bool csr) {
   if (!importFile(path, g.get())) return 1;
   vbench::Csr adjacency;
   if (csr) {
+    // The ends through the graph's interface, a block per call (copyEnds);
+    // one virtual ends() call per edge would cost more than the CSR itself,
+    // since the call stalls the out-of-order window of these scattered loops.
     const vkr::Graph& graph = *g;
+    std::vector<std::pair<vkr::node, vkr::node>> block;
     vbench::buildCsr(graph.numberOfNodes(), graph.numberOfEdges(),
-                     [&](uint32_t e) {
-                       const auto& p = graph.ends(vkr::edge(e));
-                       return std::pair<uint32_t, uint32_t>(p.first.id, p.second.id);
+                     [&](uint32_t first, uint32_t n) {
+                       block.resize(n);
+                       graph.copyEnds(first, n, block.data());
+                       return block.data();
                      },
                      adjacency);
   }

@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "vekra/Node.h"
+
 namespace vbench {
 
 constexpr unsigned int BLOCK_RECORDS = 1000;
@@ -389,17 +391,29 @@ struct Csr {
   std::vector<uint32_t> targets;  // one per edge
 };
 
-// ends(e) gives edge e's (source, target) as two u32 ids.
-template <class Ends>
-void buildCsr(uint32_t nodes, uint32_t edges, Ends ends, Csr& csr) {
+inline uint32_t endId(uint32_t id) { return id; }
+inline uint32_t endId(vkr::node n) { return n.id; }
+
+// Builds csr in two passes over the edges, taken in blocks: block(first, n)
+// returns a pointer to the (source, target) pairs (of u32 ids or of node
+// handles) of edges first .. first + n - 1, valid until the next call.
+template <class Block>
+void buildCsr(uint32_t nodes, uint32_t edges, Block block, Csr& csr) {
+  constexpr uint32_t BLOCK = 4096;
   csr.offsets.assign(size_t(nodes) + 1, 0);
-  for (uint32_t e = 0; e < edges; ++e) ++csr.offsets[ends(e).first + 1];
+  uint32_t* const count = csr.offsets.data() + 1;
+  for (uint32_t first = 0; first < edges; first += BLOCK) {
+    const uint32_t n = std::min(BLOCK, edges - first);
+    const auto* ends = block(first, n);
+    for (uint32_t i = 0; i < n; ++i) ++count[endId(ends[i].first)];
+  }
   for (uint32_t n = 0; n < nodes; ++n) csr.offsets[n + 1] += csr.offsets[n];
   csr.targets.resize(edges);
   std::vector<uint32_t> next(csr.offsets.begin(), csr.offsets.end() - 1);
-  for (uint32_t e = 0; e < edges; ++e) {
-    const auto p = ends(e);
-    csr.targets[next[p.first]++] = p.second;
+  for (uint32_t first = 0; first < edges; first += BLOCK) {
+    const uint32_t n = std::min(BLOCK, edges - first);
+    const auto* ends = block(first, n);
+    for (uint32_t i = 0; i < n; ++i) csr.targets[next[endId(ends[i].first)]++] = endId(ends[i].second);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "vekra/GraphAbstract.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -332,6 +333,26 @@ unsigned int GraphAbstract::numberOfNodes() const {
 unsigned int GraphAbstract::numberOfEdges() const {
   if (this == root) return static_cast<unsigned int>(store->edgeEnds.size());
   return static_cast<unsigned int>(members->edges.count());
+}
+
+unsigned int Graph::copyEnds(unsigned int first, unsigned int count,
+                             std::pair<node, node>* out) const {
+  const unsigned int total = getRoot()->numberOfEdges();
+  if (first >= total) return 0;
+  const unsigned int n = std::min(count, total - first);
+  for (unsigned int i = 0; i < n; ++i) out[i] = ends(edge(first + i));
+  return n;
+}
+
+unsigned int GraphAbstract::copyEnds(unsigned int first, unsigned int count,
+                                     std::pair<node, node>* out) const {
+  const core::EdgeEnds& edgeEnds = root->store->edgeEnds;
+  if (first >= edgeEnds.size()) return 0;
+  const unsigned int n =
+      static_cast<unsigned int>(std::min<size_t>(count, edgeEnds.size() - first));
+  std::memcpy(static_cast<void*>(out), static_cast<const void*>(&edgeEnds[first]),
+              size_t(n) * sizeof(std::pair<node, node>));
+  return n;
 }
 
 const std::pair<node, node>& GraphAbstract::ends(const edge e) const {

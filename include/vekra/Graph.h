@@ -86,6 +86,12 @@ class VEKRA_API Graph {
   virtual std::vector<std::string> getLocalPropertyNames() const = 0;
   // Deletes the graph's own property of that name, if any.
   virtual void delLocalProperty(const std::string& name) = 0;
+  // Copies the ends of the root's edges first, first + 1, ... into out, at
+  // most count of them, and returns how many it copied (fewer when the root
+  // has fewer edges). The bulk form of ends() for walks over many edges: one
+  // call per block instead of one virtual call per edge.
+  virtual unsigned int copyEnds(unsigned int first, unsigned int count,
+                                std::pair<node, node>* out) const;
 
  protected:
   Graph() {}

@@ -67,6 +67,9 @@ class VEKRA_API GraphAbstract : public Graph {
   const std::pair<node, node>& ends(const edge e) const override;
   std::vector<std::string> getLocalPropertyNames() const override;
   void delLocalProperty(const std::string& name) override;
+  // One copy out of the root's contiguous edge storage.
+  unsigned int copyEnds(unsigned int first, unsigned int count,
+                        std::pair<node, node>* out) const override;
 
  private:
   // The subgraph-membership sets; only subgraphs have one.

@@ -132,6 +132,29 @@ TEST(RootGraph, ManyBlocksOfEdgesKeepTheirEnds) {
   for (unsigned int e = 0; e < total; ++e) ASSERT_EQ(g->ends(edge(e)), endsOf(e)) << e;
 }
 
+// copyEnds hands out the root's ends by blocks, from the root or a
+// subgraph alike, clipped at the last edge; the framework's own per-edge
+// version (for other graph classes) gives the same.
+TEST(RootGraph, CopiesEndsByBlocks) {
+  std::unique_ptr<Graph> g = pathGraph(10);  // edges i: i -> i+1, ids 0..8
+  Graph* sub = asAbstract(g.get())->addSubGraph(1);
+  struct Case {
+    unsigned int first, count, copied;
+  };
+  const Case cases[] = {{0, 9, 9}, {3, 4, 4}, {7, 100, 2}, {9, 1, 0}, {0xFFFFFFFFu, 5, 0}, {2, 0, 0}};
+  for (const Case& c : cases) {
+    for (const Graph* from : {static_cast<const Graph*>(g.get()), static_cast<const Graph*>(sub)}) {
+      std::vector<std::pair<node, node>> own(12, {node(77), node(77)}), base(12, {node(77), node(77)});
+      ASSERT_EQ(from->copyEnds(c.first, c.count, own.data()), c.copied) << c.first << "+" << c.count;
+      ASSERT_EQ(from->Graph::copyEnds(c.first, c.count, base.data()), c.copied);
+      EXPECT_EQ(own, base);
+      for (unsigned int i = 0; i < c.copied; ++i)
+        EXPECT_EQ(own[i], std::make_pair(node(c.first + i), node(c.first + i + 1)));
+      EXPECT_EQ(own[c.copied].first, node(77)) << "nothing written past the copied ends";
+    }
+  }
+}
+
 TEST(RootGraph, RefusesToPassTheIdSpace) {
   std::unique_ptr<Graph> g(vkr::newGraph());
   std::vector<node> added;
