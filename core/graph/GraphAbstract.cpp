@@ -70,10 +70,24 @@ class SetIterator : public Iterator<T> {
 
 const std::pair<node, node> kNoEnds{node(), node()};
 
+// Builds with ThreadSanitizer keep the baseline code only: the resolver of
+// the clones runs while the library is relocated, before the sanitizer's
+// runtime is up, and its instrumented entry crashes there.
+#if defined(__SANITIZE_THREAD__)
+#define VEKRA_AVX2_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VEKRA_AVX2_CLONES
+#endif
+#endif
+#ifndef VEKRA_AVX2_CLONES
+#define VEKRA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // The lowest and the highest end id of n pairs (n > 0). Cloned for AVX2, where
 // an unsigned minimum or maximum is one instruction per eight ids; baseline
 // x86-64 (SSE2) has no such instruction and spends five on four ids.
-__attribute__((target_clones("avx2", "default"))) void endBounds(
+VEKRA_AVX2_CLONES void endBounds(
     const std::pair<node, node>* ends, size_t n, uint32_t& low, uint32_t& high) {
   uint32_t lo = 0xFFFFFFFFu, hi = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -85,7 +99,7 @@ __attribute__((target_clones("avx2", "default"))) void endBounds(
 }
 
 // The highest end id of n pairs (0 for none); cloned like endBounds.
-__attribute__((target_clones("avx2", "default"))) uint32_t highestEnd(
+VEKRA_AVX2_CLONES uint32_t highestEnd(
     const std::pair<node, node>* ends, size_t n) {
   uint32_t hi = 0;
   for (size_t i = 0; i < n; ++i) hi = std::max(hi, std::max(ends[i].first.id, ends[i].second.id));
@@ -109,8 +123,21 @@ GraphAbstract::~GraphAbstract() {
   std::map<std::string, PropertyInterface*> props;
   props.swap(properties);
   for (auto& entry : props) delete entry.second;
-  for (Graph* g : subgraphs) delete g;
-  subgraphs.clear();
+  // Then the subgraphs, without recursion, so that a hierarchy of any depth
+  // fits the stack: a graph's own subgraphs are taken over before it is
+  // deleted, so each graph still goes after its properties and before its
+  // subgraphs, as when the destructors nest.
+  std::vector<Graph*> pending;
+  pending.swap(subgraphs);
+  while (!pending.empty()) {
+    Graph* g = pending.back();
+    pending.pop_back();
+    if (GraphAbstract* sub = dynamic_cast<GraphAbstract*>(g)) {
+      pending.insert(pending.end(), sub->subgraphs.begin(), sub->subgraphs.end());
+      sub->subgraphs.clear();
+    }
+    delete g;
+  }
   if (root != this) root->store->index.erase(id);
 }
 

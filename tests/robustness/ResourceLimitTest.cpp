@@ -111,4 +111,27 @@ INSTANTIATE_TEST_SUITE_P(HugeCount, ResourceLimit, ::testing::ValuesIn(limitCase
                            return name;
                          });
 
+// Nesting of subgraphs, each the child of the one before: a deep hierarchy
+// imports, exports and is released without exhausting the stack, in memory
+// that follows its records (some 15 bytes per file byte are measured, the
+// exported copy included).
+TEST(ResourceLimitNesting, DeepSubgraphChainImportsAndIsReleased) {
+  const unsigned int depth = 100000;
+  VkrbBuilder b = graphStart();
+  b.u32(depth);
+  for (unsigned int id = 1; id <= depth; ++id) b.subgraph(id, id - 1, {{0, 2}}, {{0, 1}});
+  b.noProperties();
+  for (unsigned int id = 0; id <= depth; ++id) b.attributes(id);
+  MemoryProbe probe;
+  {
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    ASSERT_TRUE(vkrfuzz::importBytes(g.get(), b.data()).result);
+    EXPECT_NE(g->findDescendantGraph(depth), nullptr);
+    std::string bytes, why;
+    EXPECT_TRUE(vkrfuzz::exportBytes(*g, bytes, why)) << why;
+    EXPECT_TRUE(bytes == b.data()) << "the export of the chain differs from its file";
+  }
+  EXPECT_LE(probe.peak(), 32 * b.size());
+}
+
 }  // namespace
