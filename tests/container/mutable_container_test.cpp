@@ -239,6 +239,15 @@ const DensityCase quarterCases[] = {
     // A dense span whose values were all reset: the next store sees 0 of 100
     // ids, builds an empty table (bounds 0xFFFFFFFF..0) and then stores.
     {"all reset then store", {S(0, 99), R(0, 99), S(50)}, I::HASH, 1, 50, 50, 0, 0},
+    // Ascending stores past gaps: every third id stays dense (at id 12, 4
+    // values are not below 3.25) ...
+    {"every third id", {S(0), S(3), S(6), S(9), S(12)}, I::VECT, 5, 0, 12, 13, 8},
+    // ... every fifth does not (at id 10, 2 values are below 2.75).
+    {"every fifth id", {S(0), S(5), S(10), S(15)}, I::HASH, 4, 0, 15, 0, 0},
+    // A long gap past a dense run: 11 values of 44 ids are not below 11, of
+    // 45 ids they are below 11.25.
+    {"dense run then a far append", {S(0, 10), S(43)}, I::VECT, 12, 0, 43, 44, 32},
+    {"dense run then a farther append", {S(0, 10), S(44)}, I::HASH, 12, 0, 44, 0, 0},
 };
 
 template <typename T>

@@ -127,26 +127,36 @@ void MutableContainer<TYPE>::setAll(const TYPE& value) {
 
 template <typename TYPE>
 inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
-  // Fast path of dense stores, the import's common case: an append right after the last slot
-  // of a dense container that holds at least half of its span, where the
-  // density rule cannot switch (every ratio is at most 1/2).
+  // Fast path of dense stores, the import's common case: an append after the
+  // last slot of a dense container where the density rule cannot switch.
+  // Right after the last slot, a container holding at least half of its span
+  // cannot (every ratio is at most 1/2); past a gap (ascending values with
+  // defaults in between, such as a bool that is true on some ids), the rule
+  // itself is evaluated, exactly as compress() would with the span up to i.
   // Members are read once into locals: the slot store may alias them (a
   // colour is bytes), and rereading them would cost more than the test.
   const unsigned int count = elementInserted;
-  if (state == VECT && maxIndex < NO_INDEX - 1 && i == maxIndex + 1 &&
-      uint64_t(count) * 2 >= uint64_t(i) - minIndex + 1 &&
+  if (state == VECT && maxIndex < NO_INDEX - 1 && i > maxIndex && i != NO_INDEX &&
       !StoredType<TYPE>::equal(defaultValue, value)) {
-    VectData* const dense = vData;
-    const Value newVal = StoredType<TYPE>::clone(value);
-    try {
-      dense->push_back(newVal);
-    } catch (...) {
-      StoredType<TYPE>::destroy(newVal);
-      throw;
+    const unsigned int low = minIndex;
+    if ((i == maxIndex + 1 && uint64_t(count) * 2 >= uint64_t(i) - low + 1) ||
+        i - low < 10 || !(count < ratio * (double(i) - double(low) + 1.0))) {
+      VectData* const dense = vData;
+      const Value newVal = StoredType<TYPE>::clone(value);
+      try {
+        if (i == maxIndex + 1)
+          dense->push_back(newVal);
+        else  // the gap and the new slot in one insertion: all or nothing
+          dense->insert(dense->end(), size_t(i - maxIndex), defaultValue);
+      } catch (...) {
+        StoredType<TYPE>::destroy(newVal);
+        throw;
+      }
+      dense->back() = newVal;
+      maxIndex = i;
+      elementInserted = count + 1;
+      return;
     }
-    maxIndex = i;
-    elementInserted = count + 1;
-    return;
   }
   if (state == HASH && storeSparse(i, value)) return;
   setAny(i, value, __PRETTY_FUNCTION__);
