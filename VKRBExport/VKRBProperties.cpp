@@ -98,6 +98,9 @@ struct NodeSide {
   static void readValue(vkr::PropertyInterface* p, std::istream& in, unsigned int id) {
     p->readNodeValue(in, vkr::node(id));
   }
+  static bool readValues(vkr::PropertyInterface* p, std::istream& in, unsigned int count) {
+    return p->readNodeValues(in, count);
+  }
   static void setString(vkr::StringProperty* p, unsigned int id, const std::string& v) {
     p->setNodeValue(vkr::node(id), v);
   }
@@ -107,6 +110,9 @@ struct EdgeSide {
   static unsigned int valueSize(const vkr::PropertyInterface* p) { return p->edgeValueSize(); }
   static void readValue(vkr::PropertyInterface* p, std::istream& in, unsigned int id) {
     p->readEdgeValue(in, vkr::edge(id));
+  }
+  static bool readValues(vkr::PropertyInterface* p, std::istream& in, unsigned int count) {
+    return p->readEdgeValues(in, count);
   }
   static void setString(vkr::StringProperty* p, unsigned int id, const std::string& v) {
     p->setEdgeValue(vkr::edge(id), v);
@@ -131,14 +137,9 @@ bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigne
     if (in.fail()) return false;
     BlockStreamBuf buffer(block.get(), bytes);
     std::istream records(&buffer);
-    for (unsigned int k = 0; k < n; ++k) {
-      unsigned int id = 0;
-      // The id comes straight from the buffer (one load, no stream sentry);
-      // a value the previous record's type rejected shows in the stream state.
-      if (records.fail() || !buffer.takeU32(id)) return false;
-      Side::readValue(prop, records, id);
-    }
-    if (records.fail()) return false;  // the last record's value was rejected
+    // One call for the block: the property parses the n records from the
+    // stream over the block (in place) and fails at a value its type rejects.
+    if (!Side::readValues(prop, records, n)) return false;
     remaining -= n;
   }
   return true;

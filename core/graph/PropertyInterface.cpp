@@ -2,6 +2,10 @@
 // change notifications.
 #include "vekra/PropertyInterface.h"
 
+#include <istream>
+
+#include "vekra/SerializableType.h"
+
 namespace vkr {
 
 PropertyEvent::PropertyEvent(const PropertyInterface& prop, PropertyEventType type, unsigned int id)
@@ -14,6 +18,22 @@ PropertyInterface* PropertyEvent::getProperty() const {
 PropertyInterface::PropertyInterface() : graph(nullptr), metaValueCalculator(nullptr) {}
 
 PropertyInterface::~PropertyInterface() {}
+
+bool PropertyInterface::readNodeValues(std::istream& is, unsigned int count) {
+  for (unsigned int k = 0; k < count; ++k) {
+    unsigned int id = 0;
+    if (!binio::readU32(is, id) || !readNodeValue(is, node(id))) return false;
+  }
+  return true;
+}
+
+bool PropertyInterface::readEdgeValues(std::istream& is, unsigned int count) {
+  for (unsigned int k = 0; k < count; ++k) {
+    unsigned int id = 0;
+    if (!binio::readU32(is, id) || !readEdgeValue(is, edge(id))) return false;
+  }
+  return true;
+}
 
 void PropertyInterface::notifyBeforeSetNodeValue(const node n) {
   sendEvent(PropertyEvent(*this, PropertyEvent::TLP_BEFORE_SET_NODE_VALUE, n.id));

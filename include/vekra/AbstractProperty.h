@@ -149,6 +149,13 @@ class VEKRA_API AbstractProperty : public Tprop {
   void writeEdgeValue(std::ostream& os, edge e) const override;
   bool readEdgeDefaultValue(std::istream& is) override;
   bool readEdgeValue(std::istream& is, edge e) override;
+  // Blocks of value records. When is reads a BlockInput and the value type
+  // decodes its fixed-size form from bytes (fromBytes), the records are taken
+  // straight from the block's bytes: one id load, one decode and one store
+  // per record. Otherwise one readNodeValue/readEdgeValue call per record, so
+  // classes that override those are honoured.
+  bool readNodeValues(std::istream& is, unsigned int count) override;
+  bool readEdgeValues(std::istream& is, unsigned int count) override;
 
   // Delegate to the attached calculator; nothing without one.
   void computeMetaValue(node n, Graph* sg, Graph* mg) override;

@@ -116,6 +116,16 @@ class VEKRA_API PropertyInterface : public Observable {
   virtual int compare(const node n1, const node n2) const = 0;
   virtual int compare(const edge e1, const edge e2) const = 0;
 
+  // Reads count value records from is, each a u32 node id followed by one
+  // value in the binary form of the node values, and stores each value as
+  // readNodeValue(is, node(id)) does: the bulk form for a block of records
+  // of a file. False at the first record whose id or value cannot be read or
+  // whose value the type rejects; is is then failed and the records before
+  // it are stored. Here a loop over readNodeValue; the typed properties take
+  // fixed-size values straight from a BlockInput's bytes.
+  virtual bool readNodeValues(std::istream& is, unsigned int count);
+  virtual bool readEdgeValues(std::istream& is, unsigned int count);
+
   // The name under which the property is registered ("" when it is not).
   const std::string& getName() const { return name; }
   // The graph the property belongs to (may be null); not owned.

@@ -14,6 +14,7 @@
 #define VEKRA_PROPERTYTYPES_H
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
@@ -64,6 +65,8 @@ class VEKRA_API BooleanType : public TypeInterface<bool> {
     v = b != 0;
     return true;
   }
+  // The binary form decoded from valueSize() bytes in memory.
+  static void fromBytes(const char* bytes, RealType& v) { v = *bytes != 0; }
   static std::string toString(const RealType& v) { return v ? "true" : "false"; }
   static bool fromString(RealType& v, const std::string& s);
 };
@@ -77,6 +80,8 @@ class VEKRA_API IntegerType : public SerializableType<int> {
   static unsigned int valueSize() { return 4; }
   static void writeb(std::ostream& os, const RealType& v) { binio::writeRaw(os, v); }
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
+  // The binary form decoded from valueSize() bytes in memory.
+  static void fromBytes(const char* bytes, RealType& v) { std::memcpy(&v, bytes, sizeof(v)); }
   static std::string toString(const RealType& v);
 };
 
@@ -94,6 +99,8 @@ class VEKRA_API DoubleType : public TypeInterface<double> {
   static bool read(std::istream& is, RealType& v) { return textio::readDouble(is, v, true); }
   static void writeb(std::ostream& os, const RealType& v) { binio::writeRaw(os, v); }
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
+  // The binary form decoded from valueSize() bytes in memory.
+  static void fromBytes(const char* bytes, RealType& v) { std::memcpy(&v, bytes, sizeof(v)); }
   static std::string toString(const RealType& v);
   static bool fromString(RealType& v, const std::string& s);
 };
@@ -108,6 +115,8 @@ class VEKRA_API PointType : public SerializableType<Coord> {
   static unsigned int valueSize() { return 12; }
   static void writeb(std::ostream& os, const RealType& v) { binio::writeRaw(os, v); }
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
+  // The binary form decoded from valueSize() bytes in memory.
+  static void fromBytes(const char* bytes, RealType& v) { std::memcpy(&v, bytes, sizeof(v)); }
 };
 
 // Coord as a size: the same forms as PointType, a distinct type.
@@ -118,6 +127,8 @@ class VEKRA_API SizeType : public SerializableType<Coord> {
   static unsigned int valueSize() { return 12; }
   static void writeb(std::ostream& os, const RealType& v) { binio::writeRaw(os, v); }
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
+  // The binary form decoded from valueSize() bytes in memory.
+  static void fromBytes(const char* bytes, RealType& v) { std::memcpy(&v, bytes, sizeof(v)); }
 };
 
 // The bends of a layout edge: a list of points. A type of its own rather than
@@ -246,6 +257,8 @@ class VEKRA_API ColorType : public TypeInterface<Color> {
   static bool read(std::istream& is, RealType& v) { return bool(is >> v); }
   static void writeb(std::ostream& os, const RealType& v) { binio::writeRaw(os, v); }
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
+  // The binary form decoded from valueSize() bytes in memory.
+  static void fromBytes(const char* bytes, RealType& v) { std::memcpy(&v, bytes, sizeof(v)); }
   static std::string toString(const RealType& v);
   static bool fromString(RealType& v, const std::string& s);
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PropertyCases.h"
+#include "vekra/BlockInput.h"
 
 using namespace vkr;
 using namespace proptest;
@@ -61,6 +62,21 @@ TEST(GraphPropertyRead, ResolvesIdsBelowTheRootAndRejectsUnknownOnes) {
   EXPECT_TRUE(p->readNodeDefaultValue(good));
   EXPECT_EQ(p->getNodeValue(node(9)), h.sub2);
   EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+}
+
+// A block of graph values goes through GraphProperty's own reader, also from
+// a BlockInput: the first id naming no graph stops the block there.
+TEST(GraphPropertyRead, BlocksStopAtTheFirstUnknownGraph) {
+  Hierarchy h;
+  GraphProperty* p = h.root->getLocalProperty<GraphProperty>("meta");
+  const std::string records = u32(3) + u32(2) + u32(4) + u32(99) + u32(5) + u32(1);
+  BlockInput buffer(records.data(), records.size());
+  std::istream in(&buffer);
+  EXPECT_FALSE(p->readNodeValues(in, 3));
+  EXPECT_TRUE(in.fail());
+  EXPECT_EQ(p->getNodeValue(node(3)), h.sub2);
+  EXPECT_EQ(p->getNodeValue(node(4)), nullptr);
+  EXPECT_EQ(p->getNodeValue(node(5)), nullptr);
 }
 
 TEST(GraphPropertyRead, WithoutAGraphOnlyNoGraphReads) {

@@ -3,11 +3,13 @@
 // forms, type-erased holders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "PropertyCases.h"
+#include "vekra/BlockInput.h"
 
 using namespace vkr;
 using namespace proptest;
@@ -55,9 +57,15 @@ class PropertyCore : public ::testing::Test {
     return edgeBytes(s, edge(0));
   }
 
+  std::istream& emptyStream() {
+    empty.str("");
+    return empty;
+  }
+
   Hierarchy h;
   P* p = nullptr;
   P* q = nullptr;
+  std::istringstream empty;
   EventLog log;
 };
 
@@ -297,6 +305,67 @@ TYPED_TEST(PropertyCore, ShortBinaryInputFailsAndKeepsThePreviousValue) {
   EXPECT_EQ(q->getNodeDefaultValue(), d);
   EXPECT_EQ(N(q->getNodeValue(node(4))), a);
   EXPECT_EQ(q->numberOfNonDefaultValuatedNodes(), 1u);
+}
+
+// Blocks of value records (u32 id, then one value) read as one record at a
+// time would: through a BlockInput (where fixed-size values are taken from its
+// bytes) and through any other stream, whole or cut at every byte (the
+// complete records before the cut are stored, the call fails).
+TYPED_TEST(PropertyCore, BlocksOfRecordsReadLikeOneRecordAtATime) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  auto id = [](unsigned int v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  const unsigned int ids[] = {7, 3, 9, 8};
+  const std::string nodeValue[] = {this->nodeBytesOf(this->nodeA()),
+                                   this->nodeBytesOf(C::nodeDefault())};
+  const std::string edgeValue[] = {this->edgeBytesOf(this->edgeA()),
+                                   this->edgeBytesOf(C::edgeDefault())};
+  std::string nodeRecords, edgeRecords;
+  std::vector<size_t> nodeEnds, edgeEnds;  // where each record ends
+  for (unsigned int k = 0; k < 4; ++k) {
+    nodeRecords += id(ids[k]) + nodeValue[k % 2 == 1];
+    edgeRecords += id(ids[k]) + edgeValue[k % 2 == 1];
+    nodeEnds.push_back(nodeRecords.size());
+    edgeEnds.push_back(edgeRecords.size());
+  }
+  for (bool block : {true, false}) {
+    for (size_t cut = 0; cut <= nodeRecords.size(); ++cut) {
+      TypeParam* q = this->h.root->template getLocalProperty<TypeParam>("blocks");
+      q->setAllNodeValue(C::nodeDefault());
+      const std::string bytes = nodeRecords.substr(0, cut);
+      BlockInput buffer(bytes.data(), bytes.size());
+      std::istringstream text(bytes, std::ios::binary);
+      std::istream viaBlock(&buffer);
+      std::istream& in = block ? viaBlock : static_cast<std::istream&>(text);
+      const size_t whole =
+          size_t(std::upper_bound(nodeEnds.begin(), nodeEnds.end(), cut) - nodeEnds.begin());
+      ASSERT_EQ(q->readNodeValues(in, 4), whole == 4) << (block ? "block " : "stream ") << cut;
+      EXPECT_EQ(in.fail(), whole != 4);
+      for (unsigned int k = 0; k < 4; ++k) {
+        const N expected = k < whole && k % 2 == 0 ? this->nodeA() : C::nodeDefault();
+        EXPECT_EQ(N(q->getNodeValue(node(ids[k]))), expected) << cut << " record " << k;
+      }
+      EXPECT_EQ(q->numberOfNonDefaultValuatedNodes(), whole >= 3 ? 2u : whole >= 1 ? 1u : 0u);
+    }
+    for (size_t cut : {edgeRecords.size(), edgeEnds[1], edgeEnds[1] + 2}) {
+      TypeParam* q = this->h.root->template getLocalProperty<TypeParam>("blocks");
+      q->setAllEdgeValue(C::edgeDefault());
+      const std::string bytes = edgeRecords.substr(0, cut) + (cut == edgeRecords.size() ? "z" : "");
+      BlockInput buffer(bytes.data(), bytes.size());
+      std::istringstream text(bytes, std::ios::binary);
+      std::istream viaBlock(&buffer);
+      std::istream& in = block ? viaBlock : static_cast<std::istream&>(text);
+      const bool whole = cut == edgeRecords.size();
+      ASSERT_EQ(q->readEdgeValues(in, 4), whole) << cut;
+      EXPECT_EQ(E(q->getEdgeValue(edge(7))), this->edgeA());
+      EXPECT_EQ(E(q->getEdgeValue(edge(9))), whole ? this->edgeA() : C::edgeDefault());
+      if (whole) {
+        EXPECT_EQ(in.get(), 'z') << "exactly the records are consumed";
+      }
+    }
+  }
+  EXPECT_TRUE(this->p->readNodeValues(this->emptyStream(), 0)) << "no record, nothing read";
 }
 
 TYPED_TEST(PropertyCore, DefaultReadDropsOwnValuesWithoutNotifications) {

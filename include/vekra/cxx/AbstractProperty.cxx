@@ -2,11 +2,16 @@
 // GraphEltIterator. The property classes of the framework are instantiated once,
 // in the core library; their headers declare those instantiations extern.
 #include <cstdlib>
+#include <cstring>
+#include <istream>
 #include <ostream>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
+#include "vekra/BlockInput.h"
 #include "vekra/Messages.h"
+#include "vekra/SerializableType.h"
 #include "vekra/UINTIterator.h"
 
 namespace vkr {
@@ -419,6 +424,70 @@ bool AbstractProperty<Tnode, Tedge, Tprop>::readEdgeValue(std::istream& is, edge
   if (!Tedge::readb(is, v)) return false;
   edgeProperties.set(e.id, v);
   return true;
+}
+
+namespace propertyio {
+
+// Whether a value type decodes its fixed-size binary form from bytes in
+// memory: a static fromBytes(const char*, RealType&).
+template <class VT, class = void>
+struct DecodesFromBytes : std::false_type {};
+template <class VT>
+struct DecodesFromBytes<VT, std::void_t<decltype(VT::fromBytes(
+                                static_cast<const char*>(nullptr),
+                                std::declval<typename VT::RealType&>()))>> : std::true_type {};
+
+// count records (u32 id, then one VT value) into container; readOne(is, id)
+// reads one record's value the slow way. See readNodeValues.
+template <class VT, class Container, class ReadOne>
+bool readRecords(std::istream& is, unsigned int count, Container& container, ReadOne readOne) {
+  if constexpr (DecodesFromBytes<VT>::value) {
+    if (BlockInput* block = dynamic_cast<BlockInput*>(is.rdbuf())) {
+      const std::size_t record = 4 + std::size_t(VT::valueSize());
+      if (count != 0 && !is.good()) {
+        is.setstate(std::ios::failbit);
+        return false;
+      }
+      for (unsigned int k = 0; k < count; ++k) {
+        if (block->available() < record) {
+          block->advance(block->available());
+          is.setstate(std::ios::eofbit | std::ios::failbit);
+          return false;
+        }
+        const char* bytes = block->position();
+        unsigned int id;
+        std::memcpy(&id, bytes, sizeof(id));
+        typename VT::RealType v;
+        VT::fromBytes(bytes + 4, v);
+        block->advance(record);
+        container.set(id, v);
+      }
+      return true;
+    }
+  }
+  for (unsigned int k = 0; k < count; ++k) {
+    unsigned int id = 0;
+    if (!binio::readU32(is, id) || !readOne(is, id)) return false;
+  }
+  return true;
+}
+
+}  // namespace propertyio
+
+template <class Tnode, class Tedge, class Tprop>
+bool AbstractProperty<Tnode, Tedge, Tprop>::readNodeValues(std::istream& is, unsigned int count) {
+  auto readOne = [this](std::istream& in, unsigned int id) {
+    return this->readNodeValue(in, node(id));
+  };
+  return propertyio::readRecords<Tnode>(is, count, nodeProperties, readOne);
+}
+
+template <class Tnode, class Tedge, class Tprop>
+bool AbstractProperty<Tnode, Tedge, Tprop>::readEdgeValues(std::istream& is, unsigned int count) {
+  auto readOne = [this](std::istream& in, unsigned int id) {
+    return this->readEdgeValue(in, edge(id));
+  };
+  return propertyio::readRecords<Tedge>(is, count, edgeProperties, readOne);
 }
 
 // ---------------------------------------------------------------- meta values
