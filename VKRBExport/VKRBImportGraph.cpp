@@ -70,13 +70,19 @@ const char* whyNotEmpty(vkr::Graph* g) {
 #define VKRB_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
 
-// The highest end id of n pairs (0 for none). Cloned for AVX2, where an
-// unsigned maximum is one instruction per eight ids; baseline x86-64 (SSE2)
-// has none and spends five on four ids.
+// The highest end id of n pairs (0 for none), the pairs read as 2n
+// consecutive u32 (their layout, as in the file), so the loop is a plain
+// vector maximum. Cloned for AVX2, where an unsigned maximum is one
+// instruction per eight ids; baseline x86-64 (SSE2) has none and spends five
+// on four ids.
 VKRB_AVX2_CLONES unsigned int highestEnd(const EdgeEnds* ends, std::size_t n) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(ends);
   unsigned int highest = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    highest = std::max(highest, std::max(ends[i].first.id, ends[i].second.id));
+  for (std::size_t i = 0; i < 2 * n; ++i) {
+    unsigned int id;
+    std::memcpy(&id, bytes + 4 * i, 4);
+    highest = std::max(highest, id);
+  }
   return highest;
 }
 

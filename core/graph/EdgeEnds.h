@@ -3,25 +3,39 @@
 // the C library moves it by remapping its pages, so growing neither copies the
 // edges nor holds an old and a new block at the same time: peak memory stays
 // at the edges' own 8 bytes each (plus the unused tail of the last growth,
-// never touched and so never resident). Internal to the core.
+// never touched and so never resident).
+//
+// It also keeps, for every zone of ZONE consecutive edge ids, the lowest and
+// the highest end id in the zone (8 bytes per 1024 edges), computed while an
+// appended block is still in the cache. A subgraph that takes a run of edges
+// checks their ends against its nodes zone by zone from these bounds instead
+// of reading the ends again from memory. Internal to the core.
 #ifndef VEKRA_CORE_EDGEENDS_H
 #define VEKRA_CORE_EDGEENDS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "vekra/Node.h"
 
 namespace vkr {
 namespace core {
 
+// The lowest and the highest end id of n pairs (n > 0), and the highest alone
+// (0 for none): vector loops, cloned for AVX2 where the CPU has it.
+void endBounds(const std::pair<node, node>* ends, size_t n, uint32_t& low, uint32_t& high);
+uint32_t highestEnd(const std::pair<node, node>* ends, size_t n);
+
 class EdgeEnds {
  public:
   typedef std::pair<node, node> Ends;
+  static constexpr size_t ZONE = 1024;
   // Pairs are moved as bytes by realloc, which needs nothing more than this.
   static_assert(std::is_trivially_copy_constructible<Ends>::value &&
                     std::is_trivially_destructible<Ends>::value && sizeof(Ends) == 8,
@@ -35,32 +49,29 @@ class EdgeEnds {
   size_t size() const { return used; }
   const Ends& operator[](size_t i) const { return items[i]; }
 
-  // Appends n pairs; throws std::bad_alloc (nothing appended) when the block
-  // cannot grow.
-  void append(const Ends* ends, size_t n) {
-    if (n == 0) return;
-    if (n > capacity - used) grow(used + n);
-    std::memcpy(static_cast<void*>(items + used), static_cast<const void*>(ends), n * sizeof(Ends));
-    used += n;
+  // Appends the n pairs when every end id is below limit and returns true;
+  // otherwise appends nothing and returns false. One pass over the pairs
+  // (their bounds, which also feed the zones), one copy. Throws
+  // std::bad_alloc, appending nothing, when the block cannot grow.
+  bool appendIfBelow(const Ends* ends, size_t n, uint32_t limit);
+  // Appends one pair, unchecked.
+  void push_back(const Ends& ends);
+
+  // The lowest and highest end of the zone holding edge e (its bounds cover
+  // only edges that exist).
+  void zoneBounds(size_t e, uint32_t& low, uint32_t& high) const {
+    low = zones[e / ZONE].first;
+    high = zones[e / ZONE].second;
   }
-  void push_back(const Ends& ends) { append(&ends, 1); }
 
  private:
-  void grow(size_t wanted) {
-    // 1.5x: with remapping the factor costs no copies, only the number of
-    // system calls; a smaller factor keeps the untouched tail small.
-    size_t next = capacity + capacity / 2;
-    if (next < wanted) next = wanted;
-    if (next < 64) next = 64;
-    void* p = std::realloc(static_cast<void*>(items), next * sizeof(Ends));
-    if (p == nullptr) throw std::bad_alloc();
-    items = static_cast<Ends*>(p);
-    capacity = next;
-  }
+  void reserveFor(size_t wanted);
+  void widenZone(size_t zone, uint32_t low, uint32_t high);
 
   Ends* items = nullptr;
   size_t used = 0;
   size_t capacity = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> zones;  // (lowest, highest) per zone
 };
 
 }  // namespace core

@@ -70,42 +70,6 @@ class SetIterator : public Iterator<T> {
 
 const std::pair<node, node> kNoEnds{node(), node()};
 
-// Builds with ThreadSanitizer keep the baseline code only: the resolver of
-// the clones runs while the library is relocated, before the sanitizer's
-// runtime is up, and its instrumented entry crashes there.
-#if defined(__SANITIZE_THREAD__)
-#define VEKRA_AVX2_CLONES
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VEKRA_AVX2_CLONES
-#endif
-#endif
-#ifndef VEKRA_AVX2_CLONES
-#define VEKRA_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-
-// The lowest and the highest end id of n pairs (n > 0). Cloned for AVX2, where
-// an unsigned minimum or maximum is one instruction per eight ids; baseline
-// x86-64 (SSE2) has no such instruction and spends five on four ids.
-VEKRA_AVX2_CLONES void endBounds(
-    const std::pair<node, node>* ends, size_t n, uint32_t& low, uint32_t& high) {
-  uint32_t lo = 0xFFFFFFFFu, hi = 0;
-  for (size_t i = 0; i < n; ++i) {
-    lo = std::min(lo, std::min(ends[i].first.id, ends[i].second.id));
-    hi = std::max(hi, std::max(ends[i].first.id, ends[i].second.id));
-  }
-  low = lo;
-  high = hi;
-}
-
-// The highest end id of n pairs (0 for none); cloned like endBounds.
-VEKRA_AVX2_CLONES uint32_t highestEnd(
-    const std::pair<node, node>* ends, size_t n) {
-  uint32_t hi = 0;
-  for (size_t i = 0; i < n; ++i) hi = std::max(hi, std::max(ends[i].first.id, ends[i].second.id));
-  return hi;
-}
-
 auto ignoreNew = [](uint32_t, uint32_t) {};
 
 }  // namespace
@@ -189,11 +153,10 @@ void GraphAbstract::addEdges(const std::vector<std::pair<node, node>>& ends,
   added.resize(n);
   const unsigned int first = static_cast<unsigned int>(s.edgeEnds.size());
   if (this == root) {
-    // One pass to validate (the highest end), one bulk append, one pass to
+    // One pass to validate (the ends' bounds), one bulk append, one pass to
     // number.
     const unsigned int limit = s.nodeCount;
-    if (n == 0 || highestEnd(ends.data(), n) < limit) {
-      s.edgeEnds.append(ends.data(), n);
+    if (s.edgeEnds.appendIfBelow(ends.data(), n, limit)) {
       for (size_t i = 0; i < n; ++i) added[i] = edge(first + static_cast<unsigned int>(i));
     } else {
       for (size_t i = 0; i < n; ++i) {
@@ -253,11 +216,12 @@ void GraphAbstract::addEdgeRun(unsigned int first, unsigned int last) {
   core::IdSet& nodes = members->nodes;
   // Only edges that are new here bring their ends, and mostly their ends are
   // members already (a file lists a subgraph's nodes before its edges). So
-  // the edges go by chunks: when one run of members holds the lowest and the
-  // highest end of a chunk (a pass the compiler vectorises), the chunk costs
-  // nothing more. Otherwise each end is tested against the run of members the
-  // previous end was found in (two comparisons), and searched and added only
-  // when it falls outside.
+  // the edges go by zones of the edge store: when one run of members holds
+  // the lowest and the highest end of the part of a zone in the run (the
+  // zone's stored bounds when the run covers it whole, else a vector pass),
+  // that part costs nothing more. Otherwise each end is tested against the
+  // run of members the previous end was found in (two comparisons), and
+  // searched and added only when it falls outside.
   auto bringEnds = [&](uint32_t a, uint32_t b) {
     uint32_t lo = 0xFFFFFFFFu, hi = 0;  // no run remembered yet
     auto bring = [&](uint32_t n) {
@@ -267,12 +231,16 @@ void GraphAbstract::addEdgeRun(unsigned int first, unsigned int last) {
         nodes.runContaining(n, lo, hi);
       }
     };
-    constexpr uint64_t kChunk = 1024;
-    for (uint64_t c = a; c <= b; c += kChunk) {
-      const size_t n = static_cast<size_t>(std::min<uint64_t>(b - c + 1, kChunk));
+    constexpr uint64_t kZone = core::EdgeEnds::ZONE;
+    for (uint64_t c = a; c <= b;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(b - c + 1, kZone - c % kZone));
       const std::pair<node, node>* chunk = &edgeEnds[c];
       uint32_t low, high;
-      endBounds(chunk, n, low, high);
+      if (n == kZone)
+        edgeEnds.zoneBounds(c, low, high);
+      else
+        core::endBounds(chunk, n, low, high);
+      c += n;
       if (low >= lo && high <= hi) continue;
       if (nodes.runContaining(low, lo, hi) && high <= hi) continue;
       for (size_t i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 // path and the property registry's ownership.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -119,7 +120,9 @@ TEST(RootGraph, ManyBlocksOfEdgesKeepTheirEnds) {
   std::vector<node> nodes;
   g->addNodes(1000, nodes);
   const unsigned int total = 600000;
-  auto endsOf = [](unsigned int e) { return std::make_pair(node(e % 1000), node((e * 7u + 3u) % 1000)); };
+  auto endsOf = [](unsigned int e) {
+    return std::make_pair(node(e % 1000), node((e * 7u + 3u) % 1000));
+  };
   for (unsigned int first = 0; first < total; first += 1000) {
     Ends block;
     for (unsigned int e = first; e < first + 1000; ++e) block.push_back(endsOf(e));
@@ -141,11 +144,14 @@ TEST(RootGraph, CopiesEndsByBlocks) {
   struct Case {
     unsigned int first, count, copied;
   };
-  const Case cases[] = {{0, 9, 9}, {3, 4, 4}, {7, 100, 2}, {9, 1, 0}, {0xFFFFFFFFu, 5, 0}, {2, 0, 0}};
+  const Case cases[] = {{0, 9, 9},  {3, 4, 4},           {7, 100, 2},
+                        {9, 1, 0},  {0xFFFFFFFFu, 5, 0}, {2, 0, 0}};
   for (const Case& c : cases) {
     for (const Graph* from : {static_cast<const Graph*>(g.get()), static_cast<const Graph*>(sub)}) {
-      std::vector<std::pair<node, node>> own(12, {node(77), node(77)}), base(12, {node(77), node(77)});
-      ASSERT_EQ(from->copyEnds(c.first, c.count, own.data()), c.copied) << c.first << "+" << c.count;
+      const std::pair<node, node> mark(node(77), node(77));
+      std::vector<std::pair<node, node>> own(12, mark), base(12, mark);
+      ASSERT_EQ(from->copyEnds(c.first, c.count, own.data()), c.copied)
+          << c.first << "+" << c.count;
       ASSERT_EQ(from->Graph::copyEnds(c.first, c.count, base.data()), c.copied);
       EXPECT_EQ(own, base);
       for (unsigned int i = 0; i < c.copied; ++i)
@@ -297,8 +303,16 @@ TEST(SubGraph, EdgeRunsBringTheMissingEndsOnly) {
     const unsigned int base = e < 3000 ? 0 : e < 6000 ? 1000 : 0;
     ends.push_back({node(base + (e * 7919u) % span), node(base + (e * 104729u + 13u) % span)});
   }
-  std::vector<edge> edges;
-  g->addEdges(ends, edges);
+  // In blocks, as the import adds them; one block also holds a pair with an
+  // end that is no node, which creates no edge and sends that block through
+  // the graph's pair-by-pair path.
+  for (unsigned int first = 0; first < edgeCount; first += 700) {
+    Ends block(ends.begin() + first, ends.begin() + std::min(first + 700, edgeCount));
+    if (first == 3500) block.insert(block.begin() + 300, {node(5), node(nodeCount)});
+    std::vector<edge> edges;
+    g->addEdges(block, edges);
+  }
+  ASSERT_EQ(g->numberOfEdges(), edgeCount);
 
   struct Case {
     const char* members;
@@ -335,7 +349,8 @@ TEST(SubGraph, EdgeRunsBringTheMissingEndsOnly) {
       expected.insert(ends[e].first.id);
       expected.insert(ends[e].second.id);
     }
-    EXPECT_EQ(nodeIds(sub), std::vector<unsigned int>(expected.begin(), expected.end())) << c.members;
+    EXPECT_EQ(nodeIds(sub), std::vector<unsigned int>(expected.begin(), expected.end()))
+        << c.members;
     EXPECT_EQ(sub->numberOfEdges(), c.lastEdge - c.firstEdge + 1) << c.members;
   }
 }

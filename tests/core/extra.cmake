@@ -1,6 +1,7 @@
-# test_core also checks the core's internal id sets directly, and loads a tiny
+# test_core also checks the core's internal id sets and edge store directly, and loads a tiny
 # plugin library of its own (kept out of the folder the command loads).
-target_sources(${TEST_TARGET} PRIVATE "${PROJECT_SOURCE_DIR}/core/graph/IdSet.cpp")
+target_sources(${TEST_TARGET} PRIVATE "${PROJECT_SOURCE_DIR}/core/graph/IdSet.cpp"
+  "${PROJECT_SOURCE_DIR}/core/graph/EdgeEnds.cpp")
 target_include_directories(${TEST_TARGET} PRIVATE "${PROJECT_SOURCE_DIR}/core/graph")
 
 add_library(vekra_test_plugin MODULE "${CMAKE_CURRENT_LIST_DIR}/plugin/TestPlugin.cpp")
