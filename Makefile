@@ -7,6 +7,8 @@
 #                rewrites the seed corpora in fuzz/corpus/)
 #   make package a Release build for /usr and its Debian package (.deb in $(PKG)),
 #                checked unpacked with dpkg -x
+#   make bench   a Release build and the import benchmark (floors, our import,
+#                the peers); the table goes to $(BENCH)/bench-results.md too
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
@@ -14,6 +16,7 @@ TSAN   ?= build-tsan
 FUZZ   ?= build-fuzz
 FUZZ_TIME ?= 60
 PKG    ?= build-package
+BENCH  ?= build-bench
 CMAKE_FLAGS ?=
 
 .PHONY: all deps fuzz-deps build build-asan build-tsan build-fuzz demo test test-plain test-asan test-tsan fuzz \
@@ -86,6 +89,15 @@ package: deps
 	rm -f $(PKG)/vekra_*.deb
 	cd $(PKG) && cpack -G DEB
 	scripts/test-package.sh $(PKG)
+
+# The benchmark files (1M and 10M edges, about 0.6 GB) are written once into
+# $(BENCH)/bench-data and reused.
+.PHONY: bench
+bench:
+	scripts/setup-deps.sh build bench
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH) -j $(JOBS) --target bench_import_bench
+	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ) $(PKG)

@@ -21,7 +21,8 @@
 //
 // Options (besides Google Benchmark's): --data=DIR (generated files, kept
 // between runs), --sizes=1,10 (millions of edges), --runs=N (repetitions of
-// the fast cases; slow ones use fewer), --nx-10m, --no-peers.
+// the fast cases; slow ones use fewer), --out=FILE (the report, also written
+// there), --nx-10m, --no-peers.
 #include <benchmark/benchmark.h>
 #include <igraph.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -253,19 +255,16 @@ int childMain(int argc, char** argv) {
 
 struct Options {
   std::string dataDir = "bench-data";
+  std::string out;  // also write the report here
   std::vector<unsigned int> sizes{1, 10};  // millions of edges
   int runs = 5;
   bool nx10m = false;
   bool peers = true;
 };
 
-std::string selfPath() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return "/proc/self/exe";
-  buffer[n] = 0;
-  return buffer;
-}
+// The running program, for its children: /proc/self/exe names the running
+// image even when a rebuild has replaced the file meanwhile.
+std::string selfPath() { return "/proc/self/exe"; }
 
 bool exists(const std::string& path) {
   struct stat s;
@@ -298,6 +297,18 @@ struct Case {
 };
 
 std::vector<std::unique_ptr<Case>> cases;
+
+// The report: printed on standard output as it is made, and kept for --out.
+std::string reportText;
+__attribute__((format(printf, 1, 2))) void emit(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof(line), format, args);
+  va_end(args);
+  std::fputs(line, stdout);
+  reportText += line;
+}
 
 double median(std::vector<double> v) {
   if (v.empty()) return NAN;
@@ -452,8 +463,8 @@ double field(const Case* c, const char* key) {
 }
 
 void printTable(const Options& o) {
-  std::printf("\n| file | case | median ms | M edges/s | M values/s | peak RSS MiB | x floor | x import |\n");
-  std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+  emit("\n| file | case | median ms | M edges/s | M values/s | peak RSS MiB | x floor | x import |\n");
+  emit("|---|---|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& c : cases) {
     if (c->seconds.empty() && !c->failed) continue;  // filtered out
     const double t = median(c->seconds);
@@ -462,7 +473,7 @@ void printTable(const Options& o) {
     const Case* flat = find(c->kind, c->millions, Role::FLOOR);
     const double edges = field(flat, "edges"), values = field(flat, "values");
     const double xFloor = c->role == Role::FLOOR_CSR ? t / mediumTime(flat) : t / mediumTime(floor);
-    std::printf("| %s %uM | %s%s | %s | %s | %s | %s | %s | %s |\n", kindName(c->kind), c->millions, c->label.c_str(),
+    emit("| %s %uM | %s%s | %s | %s | %s | %s | %s | %s |\n", kindName(c->kind), c->millions, c->label.c_str(),
                 c->failed ? " (FAILED)" : "", fmt("%.1f", t * 1e3).c_str(), fmt("%.1f", edges / t / 1e6).c_str(),
                 c->kind == Kind::RICH ? fmt("%.1f", values / t / 1e6).c_str() : "-",
                 fmt("%.1f", mib(median(c->peak))).c_str(), fmt("%.2f", xFloor).c_str(),
@@ -473,13 +484,13 @@ void printTable(const Options& o) {
 
 void check(const std::string& what, double figure, double limit, bool atMost, const char* unit) {
   const bool met = !std::isnan(figure) && (atMost ? figure <= limit : figure >= limit);
-  std::printf("- %s: %s%s (target %s %s%s) %s\n", what.c_str(), fmt("%.2f", figure).c_str(), unit,
+  emit("- %s: %s%s (target %s %s%s) %s\n", what.c_str(), fmt("%.2f", figure).c_str(), unit,
               atMost ? "<=" : ">=", fmt("%.2f", limit).c_str(), unit, std::isnan(figure) ? "NOT MEASURED" : met ? "met" : "MISSED");
 }
 
 void printTargets(const Options& o) {
   const unsigned int big = o.sizes.back(), small = o.sizes.front();
-  std::printf("\nTargets (at %uM edges unless stated):\n", big);
+  emit("\nTargets (at %uM edges unless stated):\n", big);
   for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
     const Case* imp = find(k, big, Role::IMPORT);
     const Case* floor = find(k, big, Role::FLOOR);
@@ -490,7 +501,7 @@ void printTargets(const Options& o) {
             mediumTime(imp) / mediumTime(find(k, small, Role::IMPORT)), 1.1 * big / small, true, "x");
     if (imp && floor) {
       const double graph = field(floor, "graph_bytes"), peak = median(imp->peak), base = median(imp->baseline);
-      std::printf("- %s import peak memory: %.1f MiB = process baseline %.1f MiB + %.1f MiB; the graph holds %.1f MiB\n",
+      emit("- %s import peak memory: %.1f MiB = process baseline %.1f MiB + %.1f MiB; the graph holds %.1f MiB\n",
                   kindName(k), mib(peak), mib(base), mib(peak - base), mib(graph));
       check(std::string("  ") + kindName(k) + " (peak - baseline) / graph bytes", (peak - base) / graph, 1.2, true,
             "x");
@@ -513,7 +524,7 @@ void printTargets(const Options& o) {
     const Case* info = find(Kind::RICH, m, Role::INFO);
     if (!dump || !info) continue;
     const double bytes = median(dump->outputBytes), writing = mediumTime(dump) - mediumTime(info);
-    std::printf("- vkrb dump rich %uM: %.1f MB of JSON in %.0f ms (%.0f ms beyond vkrb info); peak %.1f MiB, "
+    emit("- vkrb dump rich %uM: %.1f MB of JSON in %.0f ms (%.0f ms beyond vkrb info); peak %.1f MiB, "
                 "%.1f MiB beyond vkrb info\n",
                 m, bytes / 1e6, mediumTime(dump) * 1e3, writing * 1e3, mib(median(dump->peak)),
                 mib(median(dump->peak) - median(info->peak)));
@@ -535,6 +546,8 @@ Options parseOptions(int argc, char** argv) {
       std::sort(o.sizes.begin(), o.sizes.end());
     } else if (a.rfind("--runs=", 0) == 0) {
       o.runs = std::max(1, std::atoi(a.c_str() + 7));
+    } else if (a.rfind("--out=", 0) == 0) {
+      o.out = a.substr(6);
     } else if (a == "--nx-10m") {
       o.nx10m = true;
     } else if (a == "--no-peers") {
@@ -559,7 +572,7 @@ void printMachine() {
   std::string key;
   unsigned long long kib = 0;
   mem >> key >> kib;
-  std::printf("Machine: %ld CPUs (nproc), %s, %.1f GiB memory\n", sysconf(_SC_NPROCESSORS_ONLN), model.c_str(),
+  emit("Machine: %ld CPUs (nproc), %s, %.1f GiB memory\n", sysconf(_SC_NPROCESSORS_ONLN), model.c_str(),
               kib / 1048576.0);
 }
 
@@ -580,6 +593,11 @@ int main(int argc, char** argv) {
   printMachine();
   printTable(o);
   printTargets(o);
+  if (!o.out.empty()) {
+    std::ofstream file(o.out);
+    file << reportText;
+    if (!file) std::fprintf(stderr, "bench_import_bench: cannot write %s\n", o.out.c_str());
+  }
   benchmark::Shutdown();
   bool failed = false;
   for (const auto& c : cases) failed |= c->failed;
