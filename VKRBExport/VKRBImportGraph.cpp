@@ -91,6 +91,10 @@ VKRB_AVX2_CLONES unsigned int highestEnd(const EdgeEnds* ends, std::size_t n) {
 // numNodes nodes fails the import before its block is created.
 bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsigned int numEdges) {
   std::vector<EdgeEnds> block(VKRB_BLOCK_RECORDS);  // allocated once, only shrunk later
+  // The handle list of each block: n invalid handles, refilled per block in
+  // storage allocated once.
+  std::vector<vkr::edge> added;
+  added.reserve(VKRB_BLOCK_RECORDS);
   unsigned int remaining = numEdges;
   while (remaining != 0) {
     const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
@@ -98,7 +102,7 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
     in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
     if (in.fail()) return false;
     if (highestEnd(block.data(), n) >= numNodes) return false;
-    std::vector<vkr::edge> added(n);
+    added.assign(n, vkr::edge());
     graph->addEdges(block, added);
     remaining -= n;
   }

@@ -78,9 +78,13 @@ void report(double seconds, const std::string& extra) {
               static_cast<unsigned long long>(vbench::procStatusBytes("VmHWM")), extra.c_str());
 }
 
+// The module from the build's plugin folder; VEKRA_BENCH_MODULE names another
+// build of it (for comparing two versions of the module on the same files).
 bool loadModule() {
   std::string why;
-  const std::string path = std::string(VEKRA_BENCH_PLUGIN_DIR) + "/libvkrbimport.so";
+  const char* other = std::getenv("VEKRA_BENCH_MODULE");
+  const std::string path =
+      other != nullptr ? std::string(other) : std::string(VEKRA_BENCH_PLUGIN_DIR) + "/libvkrbimport.so";
   if (!vkr::loadPluginLibrary(path, why)) {
     std::fprintf(stderr, "bench: cannot load %s: %s\n", path.c_str(), why.c_str());
     return false;
