@@ -83,8 +83,9 @@ void report(double seconds, const std::string& extra) {
 bool loadModule() {
   std::string why;
   const char* other = std::getenv("VEKRA_BENCH_MODULE");
-  const std::string path =
-      other != nullptr ? std::string(other) : std::string(VEKRA_BENCH_PLUGIN_DIR) + "/libvkrbimport.so";
+  const std::string path = other != nullptr
+                               ? std::string(other)
+                               : std::string(VEKRA_BENCH_PLUGIN_DIR) + "/libvkrbimport.so";
   if (!vkr::loadPluginLibrary(path, why)) {
     std::fprintf(stderr, "bench: cannot load %s: %s\n", path.c_str(), why.c_str());
     return false;
@@ -98,25 +99,29 @@ bool importFile(const std::string& path, vkr::Graph* graph) {
   parameters.set<std::string>("file::filename", path);
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(graph, &parameters, &progress);
-  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject("VKRB Import", &context));
+  std::unique_ptr<vkr::Plugin> plugin(
+      vkr::PluginLister::instance()->getPluginObject("VKRB Import", &context));
   auto* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
   if (import == nullptr) {
     std::fprintf(stderr, "bench: no \"VKRB Import\" plugin\n");
     return false;
   }
   if (!import->importGraph()) {
-    std::fprintf(stderr, "bench: import of %s failed: %s\n", path.c_str(), progress.error().c_str());
+    std::fprintf(stderr, "bench: import of %s failed: %s\n", path.c_str(),
+                 progress.error().c_str());
     return false;
   }
   return true;
 }
 
-int childGenerate(const std::string& kind, unsigned int edges, const std::string& out, const std::string& edgeList) {
+int childGenerate(const std::string& kind, unsigned int edges, const std::string& out,
+                  const std::string& edgeList) {
   if (!loadModule()) return 1;
   std::unique_ptr<vkr::Graph> g(vbench::buildSynthetic(edges, kind == "rich", SEED));
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), nullptr, &progress);
-  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject("VKRB Export", &context));
+  std::unique_ptr<vkr::Plugin> plugin(
+      vkr::PluginLister::instance()->getPluginObject("VKRB Export", &context));
   auto* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
   if (exporter == nullptr) {
     std::fprintf(stderr, "bench: no \"VKRB Export\" plugin\n");
@@ -153,11 +158,13 @@ int childFloor(const std::string& path, bool csr) {
   if (!vbench::readFlat(path, g)) return 1;
   vbench::Csr adjacency;
   if (csr)
-    vbench::buildCsr(g.nodes, static_cast<uint32_t>(g.edges.size()),
-                     [&](uint32_t first, uint32_t) { return &g.edges[first]; }, adjacency);
+    vbench::buildCsr(
+        g.nodes, static_cast<uint32_t>(g.edges.size()),
+        [&](uint32_t first, uint32_t) { return &g.edges[first]; }, adjacency);
   const double seconds = vbench::now() - start;
   benchmark::DoNotOptimize(adjacency.targets.data());
-  report(seconds, "edges=" + std::to_string(g.edges.size()) + " values=" + std::to_string(g.valueRecords) +
+  report(seconds, "edges=" + std::to_string(g.edges.size()) +
+                      " values=" + std::to_string(g.valueRecords) +
                       " graph_bytes=" + std::to_string(vbench::graphBytes(g)));
   return 0;
 }
@@ -175,17 +182,19 @@ int childImport(const std::string& path, bool csr) {
     // since the call stalls the out-of-order window of these scattered loops.
     const vkr::Graph& graph = *g;
     std::vector<std::pair<vkr::node, vkr::node>> block;
-    vbench::buildCsr(graph.numberOfNodes(), graph.numberOfEdges(),
-                     [&](uint32_t first, uint32_t n) {
-                       block.resize(n);
-                       graph.copyEnds(first, n, block.data());
-                       return block.data();
-                     },
-                     adjacency);
+    vbench::buildCsr(
+        graph.numberOfNodes(), graph.numberOfEdges(),
+        [&](uint32_t first, uint32_t n) {
+          block.resize(n);
+          graph.copyEnds(first, n, block.data());
+          return block.data();
+        },
+        adjacency);
   }
   const double seconds = vbench::now() - start;
   benchmark::DoNotOptimize(adjacency.targets.data());
-  report(seconds, "nodes=" + std::to_string(g->numberOfNodes()) + " edges=" + std::to_string(g->numberOfEdges()));
+  report(seconds, "nodes=" + std::to_string(g->numberOfNodes()) +
+                      " edges=" + std::to_string(g->numberOfEdges()));
   // The graph's destruction is not part of the case.
   std::fflush(stdout);
   _exit(0);
@@ -220,7 +229,8 @@ int childIgraphCreate(const std::string& path) {
   igraphOrDie(igraph_create(&g, &ends, nodes, IGRAPH_DIRECTED));
   const double end = vbench::now();
   report(end - start, "create_seconds=" + std::to_string(end - created) +
-                          " nodes=" + std::to_string(igraph_vcount(&g)) + " edges=" + std::to_string(igraph_ecount(&g)));
+                          " nodes=" + std::to_string(igraph_vcount(&g)) +
+                          " edges=" + std::to_string(igraph_ecount(&g)));
   std::fflush(stdout);
   _exit(0);
 }
@@ -234,7 +244,8 @@ int childIgraphEdgeList(const std::string& path, unsigned int nodes) {
   igraphOrDie(igraph_read_graph_edgelist(&g, f, nodes, IGRAPH_DIRECTED));
   const double seconds = vbench::now() - start;
   std::fclose(f);
-  report(seconds, "nodes=" + std::to_string(igraph_vcount(&g)) + " edges=" + std::to_string(igraph_ecount(&g)));
+  report(seconds, "nodes=" + std::to_string(igraph_vcount(&g)) +
+                      " edges=" + std::to_string(igraph_ecount(&g)));
   std::fflush(stdout);
   _exit(0);
 }
@@ -242,7 +253,8 @@ int childIgraphEdgeList(const std::string& path, unsigned int nodes) {
 int childMain(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[2] : "";
   if (mode == "generate" && argc >= 6)
-    return childGenerate(argv[3], static_cast<unsigned int>(std::stoul(argv[4])), argv[5], argc > 6 ? argv[6] : "");
+    return childGenerate(argv[3], static_cast<unsigned int>(std::stoul(argv[4])), argv[5],
+                         argc > 6 ? argv[6] : "");
   if (mode == "io" && argc == 4) return childIo(argv[3]);
   if (mode == "floor" && argc == 4) return childFloor(argv[3], false);
   if (mode == "floor-csr" && argc == 4) return childFloor(argv[3], true);
@@ -259,9 +271,9 @@ int childMain(int argc, char** argv) {
 
 struct Options {
   std::string dataDir = "bench-data";
-  std::string out;  // also write the report here
+  std::string out;                         // also write the report here
   std::vector<unsigned int> sizes{1, 10};  // millions of edges
-  int runs = 5;
+  int runs = 7;
   bool nx10m = false;
   bool peers = true;
 };
@@ -346,15 +358,27 @@ class ProgressReporter : public benchmark::BenchmarkReporter {
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      std::fprintf(stderr, "  %-64s %10.2f ms%s\n", run.benchmark_name().c_str(), run.GetAdjustedRealTime(),
-                   run.error_occurred ? "  FAILED" : "");
+      std::fprintf(stderr, "  %-64s %10.2f ms%s\n", run.benchmark_name().c_str(),
+                   run.GetAdjustedRealTime(), run.error_occurred ? "  FAILED" : "");
   }
 };
 
-Case* addCase(const std::string& label, Kind kind, unsigned int m, Role role, std::vector<std::string> argv,
-              std::string timeKey, int runs) {
-  cases.emplace_back(new Case{label, kind, m, role, std::move(argv), std::move(timeKey), runs, {}, {}, {}, {}, {},
-                              false, ""});
+Case* addCase(const std::string& label, Kind kind, unsigned int m, Role role,
+              std::vector<std::string> argv, std::string timeKey, int runs) {
+  cases.emplace_back(new Case{label,
+                              kind,
+                              m,
+                              role,
+                              std::move(argv),
+                              std::move(timeKey),
+                              runs,
+                              {},
+                              {},
+                              {},
+                              {},
+                              {},
+                              false,
+                              ""});
   Case* c = cases.back().get();
   std::string name = std::string(kindName(kind)) + "/" + std::to_string(m) + "M/" + label;
   for (char& ch : name)
@@ -372,7 +396,8 @@ void registerRounds() {
   for (int r = 0; r < rounds; ++r)
     for (const auto& c : cases) {
       if (r >= c->runs) continue;
-      benchmark::RegisterBenchmark((c->benchName + "/round:" + std::to_string(r + 1)).c_str(), runCase, c.get())
+      benchmark::RegisterBenchmark((c->benchName + "/round:" + std::to_string(r + 1)).c_str(),
+                                   runCase, c.get())
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
@@ -392,7 +417,8 @@ bool prepareData(const Options& o) {
       const bool wantText = k == Kind::STRUCTURE;
       if (exists(file) && (!wantText || exists(text))) continue;
       std::fprintf(stderr, "writing %s ...\n", file.c_str());
-      std::vector<std::string> argv{self, "--child", "generate", kindName(k), std::to_string(m * 1000000u), file};
+      std::vector<std::string> argv{
+          self, "--child", "generate", kindName(k), std::to_string(m * 1000000u), file};
       if (wantText) argv.push_back(text);
       if (!vbench::runChild(argv).ok) return false;
     }
@@ -414,43 +440,60 @@ void registerCases(const Options& o) {
   for (unsigned int m : o.sizes) {
     for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
       const std::string file = dataFile(o, k, m, ".vkrb");
-      addCase("I/O floor (8000-byte reads)", k, m, Role::IO, {self, "--child", "io", file}, "seconds", fast);
-      addCase("construction floor", k, m, Role::FLOOR, {self, "--child", "floor", file}, "seconds", fast);
-      if (k == Kind::STRUCTURE)
-        addCase("construction + CSR floor", k, m, Role::FLOOR_CSR, {self, "--child", "floor-csr", file}, "seconds",
-                fast);
-      addCase("import (dlopen, factory, importGraph)", k, m, Role::IMPORT, {self, "--child", "import", file},
+      addCase("I/O floor (8000-byte reads)", k, m, Role::IO, {self, "--child", "io", file},
               "seconds", fast);
+      addCase("construction floor", k, m, Role::FLOOR, {self, "--child", "floor", file}, "seconds",
+              fast);
       if (k == Kind::STRUCTURE)
-        addCase("import + CSR", k, m, Role::IMPORT_CSR, {self, "--child", "import-csr", file}, "seconds", fast);
-      addCase("vkrb info (whole process)", k, m, Role::INFO, {VEKRA_BENCH_VKRB, "info", file}, "", fast);
+        addCase("construction + CSR floor", k, m, Role::FLOOR_CSR,
+                {self, "--child", "floor-csr", file}, "seconds", fast);
+      addCase("import (dlopen, factory, importGraph)", k, m, Role::IMPORT,
+              {self, "--child", "import", file}, "seconds", fast);
+      if (k == Kind::STRUCTURE)
+        addCase("import + CSR", k, m, Role::IMPORT_CSR, {self, "--child", "import-csr", file},
+                "seconds", fast);
+      addCase("vkrb info (whole process)", k, m, Role::INFO, {VEKRA_BENCH_VKRB, "info", file}, "",
+              fast);
       if (k == Kind::RICH)
-        addCase("vkrb dump (whole process)", k, m, Role::DUMP, {VEKRA_BENCH_VKRB, "dump", file}, "", slow);
+        addCase("vkrb dump (whole process)", k, m, Role::DUMP, {VEKRA_BENCH_VKRB, "dump", file}, "",
+                slow);
     }
     if (!o.peers) continue;
     const std::string file = dataFile(o, Kind::STRUCTURE, m, ".vkrb");
     addCase("igraph: read records + igraph_create", Kind::STRUCTURE, m, Role::PEER,
-            {self, "--child", "igraph-create", file}, "seconds", fast);
-    addCase("igraph: igraph_create alone", Kind::STRUCTURE, m, Role::PEER, {self, "--child", "igraph-create", file},
-            "create_seconds", fast);
+            {self, "--child", "igraph-create", file}, "seconds", slow);
+    addCase("igraph: igraph_create alone", Kind::STRUCTURE, m, Role::PEER,
+            {self, "--child", "igraph-create", file}, "create_seconds", slow);
     addCase("igraph: igraph_read_graph_edgelist", Kind::STRUCTURE, m, Role::PEER,
             {self, "--child", "igraph-edgelist", dataFile(o, Kind::STRUCTURE, m, ".edges.txt"),
              std::to_string(m * 100000u)},
             "seconds", slow);
     if (m == 1 || o.nx10m)
       addCase("networkx: pickle.load (MultiDiGraph)", Kind::STRUCTURE, m, Role::PEER,
-              {VEKRA_BENCH_PYTHON, VEKRA_BENCH_NX_SCRIPT, "load", dataFile(o, Kind::STRUCTURE, m, ".nx.pickle")},
+              {VEKRA_BENCH_PYTHON, VEKRA_BENCH_NX_SCRIPT, "load",
+               dataFile(o, Kind::STRUCTURE, m, ".nx.pickle")},
               "seconds", slow);
   }
 }
 
 const Case* find(Kind k, unsigned int m, Role role) {
   for (const auto& c : cases)
-    if (c->kind == k && c->millions == m && c->role == role && !c->failed && !c->seconds.empty()) return c.get();
+    if (c->kind == k && c->millions == m && c->role == role && !c->failed && !c->seconds.empty())
+      return c.get();
   return nullptr;
 }
 
 double mediumTime(const Case* c) { return c ? median(c->seconds) : NAN; }
+
+// The median over rounds of a's time over b's in the same round: the two ran
+// next to each other, so a change of the machine's load cancels out.
+double pairedRatio(const Case* a, const Case* b) {
+  if (!a || !b) return NAN;
+  std::vector<double> ratios;
+  for (size_t r = 0; r < std::min(a->seconds.size(), b->seconds.size()); ++r)
+    ratios.push_back(a->seconds[r] / b->seconds[r]);
+  return median(ratios);
+}
 double mib(double bytes) { return bytes / (1 << 20); }
 
 std::string fmt(const char* format, double v) {
@@ -467,21 +510,25 @@ double field(const Case* c, const char* key) {
 }
 
 void printTable(const Options& o) {
-  emit("\n| file | case | median ms | M edges/s | M values/s | peak RSS MiB | x floor | x import |\n");
+  emit(
+      "\n| file | case | median ms | M edges/s | M values/s | peak RSS MiB | x floor | x import "
+      "|\n");
   emit("|---|---|---:|---:|---:|---:|---:|---:|\n");
   for (const auto& c : cases) {
     if (c->seconds.empty() && !c->failed) continue;  // filtered out
     const double t = median(c->seconds);
-    const Case* floor = find(c->kind, c->millions, c->role == Role::IMPORT_CSR ? Role::FLOOR_CSR : Role::FLOOR);
+    const Case* floor =
+        find(c->kind, c->millions, c->role == Role::IMPORT_CSR ? Role::FLOOR_CSR : Role::FLOOR);
     const Case* imp = find(c->kind, c->millions, Role::IMPORT);
     const Case* flat = find(c->kind, c->millions, Role::FLOOR);
     const double edges = field(flat, "edges"), values = field(flat, "values");
     const double xFloor = c->role == Role::FLOOR_CSR ? t / mediumTime(flat) : t / mediumTime(floor);
-    emit("| %s %uM | %s%s | %s | %s | %s | %s | %s | %s |\n", kindName(c->kind), c->millions, c->label.c_str(),
-                c->failed ? " (FAILED)" : "", fmt("%.1f", t * 1e3).c_str(), fmt("%.1f", edges / t / 1e6).c_str(),
-                c->kind == Kind::RICH ? fmt("%.1f", values / t / 1e6).c_str() : "-",
-                fmt("%.1f", mib(median(c->peak))).c_str(), fmt("%.2f", xFloor).c_str(),
-                fmt("%.2f", t / mediumTime(imp)).c_str());
+    emit("| %s %uM | %s%s | %s | %s | %s | %s | %s | %s |\n", kindName(c->kind), c->millions,
+         c->label.c_str(), c->failed ? " (FAILED)" : "", fmt("%.1f", t * 1e3).c_str(),
+         fmt("%.1f", edges / t / 1e6).c_str(),
+         c->kind == Kind::RICH ? fmt("%.1f", values / t / 1e6).c_str() : "-",
+         fmt("%.1f", mib(median(c->peak))).c_str(), fmt("%.2f", xFloor).c_str(),
+         fmt("%.2f", t / mediumTime(imp)).c_str());
   }
   (void)o;
 }
@@ -489,7 +536,10 @@ void printTable(const Options& o) {
 void check(const std::string& what, double figure, double limit, bool atMost, const char* unit) {
   const bool met = !std::isnan(figure) && (atMost ? figure <= limit : figure >= limit);
   emit("- %s: %s%s (target %s %s%s) %s\n", what.c_str(), fmt("%.2f", figure).c_str(), unit,
-              atMost ? "<=" : ">=", fmt("%.2f", limit).c_str(), unit, std::isnan(figure) ? "NOT MEASURED" : met ? "met" : "MISSED");
+       atMost ? "<=" : ">=", fmt("%.2f", limit).c_str(), unit,
+       std::isnan(figure) ? "NOT MEASURED"
+       : met              ? "met"
+                          : "MISSED");
 }
 
 void printTargets(const Options& o) {
@@ -498,17 +548,24 @@ void printTargets(const Options& o) {
   for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
     const Case* imp = find(k, big, Role::IMPORT);
     const Case* floor = find(k, big, Role::FLOOR);
-    check(std::string(kindName(k)) + " import / construction floor", mediumTime(imp) / mediumTime(floor),
-          k == Kind::RICH ? 2.0 : 1.3, true, "x");
+    check(std::string(kindName(k)) + " import / construction floor",
+          mediumTime(imp) / mediumTime(floor), k == Kind::RICH ? 2.0 : 1.3, true, "x");
+    emit("    (median of the ratios within each round: %s)\n",
+         fmt("%.2fx", pairedRatio(imp, floor)).c_str());
     if (big != small)
-      check(std::string(kindName(k)) + " import time " + std::to_string(big) + "M / " + std::to_string(small) + "M",
-            mediumTime(imp) / mediumTime(find(k, small, Role::IMPORT)), 1.1 * big / small, true, "x");
-    if (imp && floor) {
-      const double graph = field(floor, "graph_bytes"), peak = median(imp->peak), base = median(imp->baseline);
-      emit("- %s import peak memory: %.1f MiB = process baseline %.1f MiB + %.1f MiB; the graph holds %.1f MiB\n",
-                  kindName(k), mib(peak), mib(base), mib(peak - base), mib(graph));
-      check(std::string("  ") + kindName(k) + " (peak - baseline) / graph bytes", (peak - base) / graph, 1.2, true,
+      check(std::string(kindName(k)) + " import time " + std::to_string(big) + "M / " +
+                std::to_string(small) + "M",
+            mediumTime(imp) / mediumTime(find(k, small, Role::IMPORT)), 1.1 * big / small, true,
             "x");
+    if (imp && floor) {
+      const double graph = field(floor, "graph_bytes"), peak = median(imp->peak),
+                   base = median(imp->baseline);
+      emit(
+          "- %s import peak memory: %.1f MiB = process baseline %.1f MiB + %.1f MiB; the graph "
+          "holds %.1f MiB\n",
+          kindName(k), mib(peak), mib(base), mib(peak - base), mib(graph));
+      check(std::string("  ") + kindName(k) + " (peak - baseline) / graph bytes",
+            (peak - base) / graph, 1.2, true, "x");
     }
   }
   const Case* imp = find(Kind::STRUCTURE, big, Role::IMPORT);
@@ -520,19 +577,26 @@ void printTargets(const Options& o) {
   for (const auto& c : cases)
     if (c->role == Role::PEER && c->label.find("networkx") != std::string::npos)
       check(c->label + " / import at " + std::to_string(c->millions) + "M",
-            mediumTime(c.get()) / mediumTime(find(Kind::STRUCTURE, c->millions, Role::IMPORT)), 50, false, "x");
-  check("import + CSR / CSR floor", mediumTime(find(Kind::STRUCTURE, big, Role::IMPORT_CSR)) /
-        mediumTime(find(Kind::STRUCTURE, big, Role::FLOOR_CSR)), 1.3, true, "x");
+            mediumTime(c.get()) / mediumTime(find(Kind::STRUCTURE, c->millions, Role::IMPORT)), 50,
+            false, "x");
+  const Case* importCsr = find(Kind::STRUCTURE, big, Role::IMPORT_CSR);
+  const Case* floorCsr = find(Kind::STRUCTURE, big, Role::FLOOR_CSR);
+  check("import + CSR / CSR floor", mediumTime(importCsr) / mediumTime(floorCsr), 1.3, true, "x");
+  emit("    (median of the ratios within each round: %s)\n",
+       fmt("%.2fx", pairedRatio(importCsr, floorCsr)).c_str());
   for (unsigned int m : o.sizes) {
     const Case* dump = find(Kind::RICH, m, Role::DUMP);
     const Case* info = find(Kind::RICH, m, Role::INFO);
     if (!dump || !info) continue;
     const double bytes = median(dump->outputBytes), writing = mediumTime(dump) - mediumTime(info);
-    emit("- vkrb dump rich %uM: %.1f MB of JSON in %.0f ms (%.0f ms beyond vkrb info); peak %.1f MiB, "
-                "%.1f MiB beyond vkrb info\n",
-                m, bytes / 1e6, mediumTime(dump) * 1e3, writing * 1e3, mib(median(dump->peak)),
-                mib(median(dump->peak) - median(info->peak)));
-    check("  JSON rate beyond the import (" + std::to_string(m) + "M)", bytes / writing / 1e6, 100, false, " MB/s");
+    emit(
+        "- vkrb dump rich %uM: %.1f MB of JSON in %.0f ms (%.0f ms beyond vkrb info); peak %.1f "
+        "MiB, "
+        "%.1f MiB beyond vkrb info\n",
+        m, bytes / 1e6, mediumTime(dump) * 1e3, writing * 1e3, mib(median(dump->peak)),
+        mib(median(dump->peak) - median(info->peak)));
+    check("  JSON rate beyond the import (" + std::to_string(m) + "M)", bytes / writing / 1e6, 100,
+          false, " MB/s");
   }
 }
 
@@ -546,7 +610,8 @@ Options parseOptions(int argc, char** argv) {
       o.sizes.clear();
       std::stringstream list(a.substr(8));
       std::string item;
-      while (std::getline(list, item, ',')) o.sizes.push_back(static_cast<unsigned int>(std::stoul(item)));
+      while (std::getline(list, item, ','))
+        o.sizes.push_back(static_cast<unsigned int>(std::stoul(item)));
       std::sort(o.sizes.begin(), o.sizes.end());
     } else if (a.rfind("--runs=", 0) == 0) {
       o.runs = std::max(1, std::atoi(a.c_str() + 7));
@@ -576,8 +641,8 @@ void printMachine() {
   std::string key;
   unsigned long long kib = 0;
   mem >> key >> kib;
-  emit("Machine: %ld CPUs (nproc), %s, %.1f GiB memory\n", sysconf(_SC_NPROCESSORS_ONLN), model.c_str(),
-              kib / 1048576.0);
+  emit("Machine: %ld CPUs (nproc), %s, %.1f GiB memory\n", sysconf(_SC_NPROCESSORS_ONLN),
+       model.c_str(), kib / 1048576.0);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 //   read buffer, with its edges and values appended in the same blocks of
 //   1000 records to flat arrays that grow as a host's would: arrays of node
 //   values are reserved from the header's node count, the edge array and the
-//   arrays of edge values are not; they grow by realloc (GrowArray). A dense list keeps only its values (the id
-//   is the position); a sparse one (fewer records than half its elements)
-//   keeps ids and values. Strings, string vectors and point vectors become
-//   std::string / std::vector objects, as a host would hold them.
+//   arrays of edge values are not; they grow by realloc (GrowArray). A dense list keeps only its
+//   values (the id is the position); a sparse one (fewer records than half its elements) keeps ids
+//   and values. Strings, string vectors and point vectors become std::string / std::vector objects,
+//   as a host would hold them.
 // - buildCsr: an out-adjacency in compressed sparse rows from edge ends.
 #ifndef VEKRA_BENCH_IMPORT_FLOOR_H
 #define VEKRA_BENCH_IMPORT_FLOOR_H
@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,8 +136,8 @@ class GrowArray {
 // One node or edge value list of a property.
 struct FlatList {
   uint32_t count = 0;
-  GrowArray<uint32_t> ids;            // sparse lists only
-  GrowArray<char> fixed;              // fixed-size values, packed
+  GrowArray<uint32_t> ids;  // sparse lists only
+  GrowArray<char> fixed;    // fixed-size values, packed
   std::vector<std::string> strings;
   std::vector<std::vector<std::string>> stringVectors;
   std::vector<std::vector<Point>> pointVectors;
@@ -167,8 +167,8 @@ struct FlatGraph {
 // How one side of a property type is written: a fixed size, or a counted
 // form of elementSize-byte elements (0: strings), or a single string.
 struct ValueForm {
-  unsigned int fixedSize;    // 0: variable
-  bool isString;             // a StringType value
+  unsigned int fixedSize;  // 0: variable
+  bool isString;           // a StringType value
   bool isStringVector;
   unsigned int elementSize;  // counted forms
 };
@@ -177,20 +177,34 @@ inline bool valueForms(const std::string& type, ValueForm& node, ValueForm& edge
   auto fixed = [](unsigned int n) { return ValueForm{n, false, false, 0}; };
   auto counted = [](unsigned int n) { return ValueForm{0, false, false, n}; };
   const ValueForm str{0, true, false, 0}, strv{0, false, true, 0};
-  if (type == "double") node = edge = fixed(8);
-  else if (type == "layout") node = fixed(12), edge = counted(12);
-  else if (type == "size") node = edge = fixed(12);
-  else if (type == "color") node = edge = fixed(4);
-  else if (type == "int") node = edge = fixed(4);
-  else if (type == "bool") node = edge = fixed(1);
-  else if (type == "graph") node = fixed(4), edge = counted(4);
-  else if (type == "string") node = edge = str;
-  else if (type == "vector<size>" || type == "vector<coord>") node = edge = counted(12);
-  else if (type == "vector<color>" || type == "vector<int>") node = edge = counted(4);
-  else if (type == "vector<double>") node = edge = counted(8);
-  else if (type == "vector<bool>") node = edge = counted(1);
-  else if (type == "vector<string>") node = edge = strv;
-  else return false;
+  if (type == "double")
+    node = edge = fixed(8);
+  else if (type == "layout")
+    node = fixed(12), edge = counted(12);
+  else if (type == "size")
+    node = edge = fixed(12);
+  else if (type == "color")
+    node = edge = fixed(4);
+  else if (type == "int")
+    node = edge = fixed(4);
+  else if (type == "bool")
+    node = edge = fixed(1);
+  else if (type == "graph")
+    node = fixed(4), edge = counted(4);
+  else if (type == "string")
+    node = edge = str;
+  else if (type == "vector<size>" || type == "vector<coord>")
+    node = edge = counted(12);
+  else if (type == "vector<color>" || type == "vector<int>")
+    node = edge = counted(4);
+  else if (type == "vector<double>")
+    node = edge = counted(8);
+  else if (type == "vector<bool>")
+    node = edge = counted(1);
+  else if (type == "vector<string>")
+    node = edge = strv;
+  else
+    return false;
   return true;
 }
 
@@ -222,7 +236,8 @@ inline bool skipValue(FileReader& in, const ValueForm& f) {
 }
 
 template <unsigned int S>
-void appendFixed(GrowArray<char>& out, GrowArray<uint32_t>* ids, const char* block, unsigned int n) {
+void appendFixed(GrowArray<char>& out, GrowArray<uint32_t>* ids, const char* block,
+                 unsigned int n) {
   char* dst = out.extend(size_t(n) * S);
   uint32_t* idOut = ids ? ids->extend(n) : nullptr;
   for (unsigned int k = 0; k < n; ++k) {
@@ -232,8 +247,8 @@ void appendFixed(GrowArray<char>& out, GrowArray<uint32_t>* ids, const char* blo
   }
 }
 
-inline bool readList(FileReader& in, const ValueForm& f, uint32_t elements, bool reserve, FlatList& list,
-                     std::vector<char>& block) {
+inline bool readList(FileReader& in, const ValueForm& f, uint32_t elements, bool reserve,
+                     FlatList& list, std::vector<char>& block) {
   if (!in.u32(list.count)) return false;
   const bool sparse = uint64_t(list.count) * 2 < elements;
   GrowArray<uint32_t>* ids = sparse ? &list.ids : nullptr;
@@ -295,9 +310,12 @@ inline bool readAttributeSet(FileReader& in, std::string& text) {
     if (!in.byte(c)) return false;
     text += c;
     if (quoted) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') quoted = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        quoted = false;
     } else if (c == '"') {
       quoted = true;
     } else if (c == '(') {
@@ -369,7 +387,8 @@ inline uint64_t graphBytes(const FlatGraph& g) {
     return uint64_t(sizeof(std::string)) + (s.size() > 15 ? s.size() + 1 : 0);
   };
   uint64_t total = uint64_t(g.edges.size()) * 8;
-  for (const FlatSubGraph& s : g.subgraphs) total += 8 * (s.nodeRanges.size() + s.edgeRanges.size());
+  for (const FlatSubGraph& s : g.subgraphs)
+    total += 8 * (s.nodeRanges.size() + s.edgeRanges.size());
   for (const FlatProperty& p : g.properties) {
     for (const FlatList* l : {&p.nodes, &p.edges}) {
       total += uint64_t(l->ids.size()) * 4 + l->fixed.size();
@@ -413,7 +432,8 @@ void buildCsr(uint32_t nodes, uint32_t edges, Block block, Csr& csr) {
   for (uint32_t first = 0; first < edges; first += BLOCK) {
     const uint32_t n = std::min(BLOCK, edges - first);
     const auto* ends = block(first, n);
-    for (uint32_t i = 0; i < n; ++i) csr.targets[next[endId(ends[i].first)]++] = endId(ends[i].second);
+    for (uint32_t i = 0; i < n; ++i)
+      csr.targets[next[endId(ends[i].first)]++] = endId(ends[i].second);
   }
 }
 

@@ -42,12 +42,12 @@ inline uint64_t procStatusBytes(const char* key) {
 
 // What the parent saw of one child.
 struct ChildRun {
-  bool ok = false;              // exited with status 0
-  int status = 0;               // raw wait status
-  double wallSeconds = 0;       // fork to exit, measured by the parent
-  uint64_t peakRssBytes = 0;    // ru_maxrss of this child alone (wait4)
-  uint64_t outputBytes = 0;     // everything the child wrote on standard output
-  std::string output;           // its first 64 KiB
+  bool ok = false;                            // exited with status 0
+  int status = 0;                             // raw wait status
+  double wallSeconds = 0;                     // fork to exit, measured by the parent
+  uint64_t peakRssBytes = 0;                  // ru_maxrss of this child alone (wait4)
+  uint64_t outputBytes = 0;                   // everything the child wrote on standard output
+  std::string output;                         // its first 64 KiB
   std::map<std::string, std::string> fields;  // "key=value" words of output
 
   double number(const std::string& key, double fallback = 0) const {
@@ -101,7 +101,8 @@ inline ChildRun runChild(const std::vector<std::string>& argv) {
     if (n <= 0) break;
     run.outputBytes += static_cast<uint64_t>(n);
     if (run.output.size() < (1u << 16))
-      run.output.append(buffer, std::min<size_t>(static_cast<size_t>(n), (1u << 16) - run.output.size()));
+      run.output.append(buffer,
+                        std::min<size_t>(static_cast<size_t>(n), (1u << 16) - run.output.size()));
   }
   close(pipeFds[0]);
   struct rusage usage;

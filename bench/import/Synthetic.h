@@ -75,8 +75,12 @@ class IdRange : public vkr::Iterator<T>, public vkr::ConsecutiveIdRun {
 struct SyntheticShape {
   unsigned int nodes;
   unsigned int edges;
-  unsigned int blockFirstNode(unsigned int b) const { return unsigned(uint64_t(nodes) * b / BLOCKS); }
-  unsigned int chunkFirstEdge(unsigned int c) const { return unsigned(uint64_t(edges) * c / BLOCKS); }
+  unsigned int blockFirstNode(unsigned int b) const {
+    return unsigned(uint64_t(nodes) * b / BLOCKS);
+  }
+  unsigned int chunkFirstEdge(unsigned int c) const {
+    return unsigned(uint64_t(edges) * c / BLOCKS);
+  }
   // The inner edges of chunk c: its first half.
   unsigned int innerEnd(unsigned int c) const {
     return chunkFirstEdge(c) + (chunkFirstEdge(c + 1) - chunkFirstEdge(c)) / 2;
@@ -86,7 +90,8 @@ struct SyntheticShape {
 inline SyntheticShape shapeOf(unsigned int edges) { return SyntheticShape{edges / 10, edges}; }
 
 // Every edge's ends, in edge id order.
-inline std::vector<std::pair<vkr::node, vkr::node>> syntheticEdges(const SyntheticShape& s, uint64_t seed) {
+inline std::vector<std::pair<vkr::node, vkr::node>> syntheticEdges(const SyntheticShape& s,
+                                                                   uint64_t seed) {
   Random random(seed);
   std::vector<std::pair<vkr::node, vkr::node>> ends(s.edges);
   for (unsigned int c = 0; c < BLOCKS; ++c) {
@@ -152,7 +157,8 @@ inline void addRichProperties(vkr::Graph* g, const SyntheticShape& s, uint64_t s
     rank->setNodeValue(n, 1 + static_cast<int>(random.below(1000000)));
     if (random.below(100) == 0) {
       std::vector<std::string> t;
-      for (unsigned int k = 0, m = 1 + random.below(3); k < m; ++k) t.push_back("tag" + std::to_string(random.below(50)));
+      for (unsigned int k = 0, m = 1 + random.below(3); k < m; ++k)
+        t.push_back("tag" + std::to_string(random.below(50)));
       tags->setNodeValue(n, t);
     }
   }
