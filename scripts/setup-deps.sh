@@ -1,34 +1,50 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a job needs, when they are missing.
-#   scripts/setup-deps.sh [build|bench|fuzz|package ...]   (default: build)
-# Runs apt-get as root, through sudo otherwise. Does nothing when all is there.
+#   scripts/setup-deps.sh GROUP...      (default: build)
+# Groups:
+#   build    what the libraries, the plugin modules and the vkrb command need
+#   test     what the test suite needs on top of build (GoogleTest, the interop peers)
+#   python   the Python extension module (pybind11, NumPy, pytest)
+#   bench    the benchmarks and their peers
+#   fuzz     clang and its sanitizer runtimes for the libFuzzer targets
+#   package  the Debian package and its man page
+#   fresh    the fresh-machine check (debootstrap)
+# Prints what it installs; does nothing when all is there. Runs apt-get as root,
+# through sudo otherwise, and waits for a dpkg lock held by another apt run.
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools googletest libgtest-dev libgmock-dev libbenchmark-dev rapidjson-dev libxml2-dev python3"
-  [bench]="libigraph-dev python3-networkx time"
+  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools rapidjson-dev libcli11-dev libxml2-dev libgraphviz-dev libcairo2-dev"
+  [test]="googletest libgtest-dev libgmock-dev libxml2-utils python3 python3-networkx python3-igraph graphviz librsvg2-bin"
+  [python]="python3 python3-dev pybind11-dev python3-numpy python3-pytest"
+  [bench]="libbenchmark-dev libigraph-dev python3 python3-networkx python3-igraph graphviz time"
   [fuzz]="clang-14 libclang-rt-14-dev"
-  [package]="dpkg-dev file"
-  [draw]="librsvg2-bin"
+  [package]="dpkg-dev file help2man"
+  [fresh]="debootstrap"
 )
 
 wanted=()
 for group in "${@:-build}"; do
-  [[ -n "${groups[$group]:-}" ]] || { echo "setup-deps: unknown group '$group'" >&2; exit 2; }
+  [[ -n "${groups[$group]:-}" ]] || { echo "setup-deps: unknown group '$group' (known: ${!groups[*]})" >&2; exit 2; }
   for pkg in ${groups[$group]}; do wanted+=("$pkg"); done
 done
 
 missing=()
 for pkg in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$pkg")
+    [[ " ${missing[*]} " == *" $pkg "* ]] || missing+=("$pkg")
   fi
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 echo "setup-deps: installing ${missing[*]}"
 as_root=()
-[[ $(id -u) -eq 0 ]] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "setup-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
+# Wait up to ten minutes for another apt or dpkg run instead of failing at once.
+apt_opts=(-o DPkg::Lock::Timeout=600 -o Acquire::Retries=3)
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+echo "setup-deps: installed ${missing[*]}"
