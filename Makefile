@@ -1,14 +1,21 @@
-# Entry points for people and CI. Each target installs what it needs first.
-#   make demo    build, make data/karate.json a .vkrb file and show it with `vkrb info`
-#   make test    build (plain and with ASan+UBSan) and run the whole suite, then
-#                the concurrent-import tests under ThreadSanitizer (make test-tsan)
-#   make fuzz    build the libFuzzer targets with clang, ASan and UBSan and run
-#                each for FUZZ_TIME seconds, all at once (make fuzz-seeds
-#                rewrites the seed corpora in fuzz/corpus/)
-#   make package a Release build for /usr and its Debian package (.deb in $(PKG)),
-#                checked unpacked with dpkg -x
-#   make bench   a Release build and the import benchmark (floors, our import,
-#                the peers); the table goes to $(BENCH)/bench-results.md too
+# Entry points for people and CI. Each target installs what it needs first
+# (scripts/setup-deps.sh GROUP) and reconfigures its build folder, so a target
+# can be rerun after any failure or interruption.
+#   make demo    the libraries, the plugin modules and vkrb only; turns the
+#                karate-club sample into a .vkrb file and shows it (vkrb info)
+#   make test    the whole suite in three configurations (plain, ASan+UBSan,
+#                the concurrency tests under ThreadSanitizer), ending with one
+#                line "N passed, M failed" over all of them
+#   make test-plain | test-asan | test-tsan    one configuration alone
+#   make fuzz    the libFuzzer targets (clang, ASan and UBSan), each run for
+#                FUZZ_TIME seconds, all at once (make fuzz-seeds rewrites the
+#                seed corpora in fuzz/corpus/)
+#   make package a Release build for /usr and its Debian package (.deb in
+#                $(PKG)), checked unpacked with dpkg -x
+#   make bench   a Release build and the benchmarks; their tables go to
+#                $(BENCH)/bench-results.md too
+#   make fresh-check   the README's two commands on a new minimal Debian 12
+#                root (debootstrap; needs root)
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
@@ -18,60 +25,40 @@ FUZZ_TIME ?= 60
 PKG    ?= build-package
 BENCH  ?= build-bench
 CMAKE_FLAGS ?=
+export JOBS BUILD ASAN TSAN CMAKE_FLAGS
 
-.PHONY: all deps fuzz-deps build build-asan build-tsan build-fuzz demo test test-plain test-asan test-tsan fuzz \
-  fuzz-seeds package clean
+CONFIGURE = scripts/configure.sh
+
+.PHONY: all build demo test test-plain test-asan test-tsan fuzz build-fuzz fuzz-seeds package bench \
+  fresh-check clean
 
 all: build
 
-deps:
+build:
 	scripts/setup-deps.sh build
-
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
-
-$(ASAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DVEKRA_SANITIZE=ON $(CMAKE_FLAGS)
-
-$(TSAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKRA_TSAN=ON -DVEKRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-
-fuzz-deps:
-	scripts/setup-deps.sh build fuzz
-
-$(FUZZ)/CMakeCache.txt: | fuzz-deps
-	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKRA_FUZZ=ON \
-	  -DVEKRA_SANITIZE=ON -DVEKRA_BUILD_BENCH=OFF -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-
-build: deps $(BUILD)/CMakeCache.txt
+	$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps $(ASAN)/CMakeCache.txt
-	cmake --build $(ASAN) -j $(JOBS)
-
-# Only what the concurrency tests need.
-build-tsan: deps $(TSAN)/CMakeCache.txt
-	cmake --build $(TSAN) -j $(JOBS) --target test_robustness
-
-build-fuzz: fuzz-deps $(FUZZ)/CMakeCache.txt
-	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers vkrb-sample
-
-demo: build
+demo:
+	scripts/setup-deps.sh build
+	$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vekra-runtime
 	$(BUILD)/bin/vkrb convert data/karate.json $(BUILD)/karate.vkrb
 	$(BUILD)/bin/vkrb info $(BUILD)/karate.vkrb
 
-test-plain: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+test:
+	scripts/setup-deps.sh build test python
+	scripts/run-tests.sh plain asan tsan
 
-test-asan: build-asan
-	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+test-plain test-asan test-tsan:
+	scripts/setup-deps.sh build test python
+	scripts/run-tests.sh $(@:test-%=%)
 
-test-tsan: build-tsan
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  $(TSAN)/bin/test_robustness --gtest_filter='ConcurrentImport.*'
-
-test: test-plain test-asan test-tsan
+build-fuzz:
+	scripts/setup-deps.sh build fuzz
+	CC=clang-14 CXX=clang++-14 $(CONFIGURE) $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKRA_FUZZ=ON \
+	  -DVEKRA_SANITIZE=ON -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ) -j $(JOBS) --target fuzzers vkrb-sample
 
 fuzz: build-fuzz
 	fuzz/run-fuzzers.sh $(FUZZ)/bin $(FUZZ_TIME)
@@ -81,10 +68,9 @@ fuzz-seeds: build-fuzz
 	$(FUZZ)/bin/vkrb-sample $(FUZZ)/sample.vkrb
 	$(FUZZ)/bin/vkrb-fuzz-seeds fuzz/corpus $(FUZZ)/sample.vkrb data/karate.json
 
-package: deps
-	scripts/setup-deps.sh package
-	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DVEKRA_BUILD_TESTS=OFF -DVEKRA_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+package:
+	scripts/setup-deps.sh build package
+	$(CONFIGURE) $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(PKG) -j $(JOBS)
 	rm -f $(PKG)/vekra_*.deb
 	cd $(PKG) && cpack -G DEB
@@ -92,12 +78,14 @@ package: deps
 
 # The benchmark files (1M and 10M edges, about 0.6 GB) are written once into
 # $(BENCH)/bench-data and reused.
-.PHONY: bench
 bench:
-	scripts/setup-deps.sh build bench
-	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	scripts/setup-deps.sh build bench python
+	$(CONFIGURE) $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVEKRA_BUILD_TESTS=OFF -DVEKRA_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH) -j $(JOBS) --target bench_import_bench
 	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md
+
+fresh-check:
+	scripts/fresh-machine-check
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ) $(PKG)
