@@ -1,6 +1,6 @@
-// The SVG writer of `vkrb draw` in process: every picture is parsed by libxml2
-// and read back with XPath, so escaping, element counts and geometry are
-// checked on what a viewer would see.
+// The pictures of `vkrb draw` in process: every SVG is parsed by libxml2 and
+// read back with XPath, so escaping, element counts and geometry are checked
+// on what a viewer would see.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "Draw.h"
+#include "ForceLayout.h"
+#include "Picture.h"
 #include "SvgDoc.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
@@ -70,7 +72,7 @@ struct Picture {
 Picture draw(const vkr::Graph& g, const vkrb::DrawOptions& options = vkrb::DrawOptions()) {
   Picture p;
   std::ostringstream out;
-  p.drawn = vkrb::writeSvg(g, options, out, p.notes, p.error);
+  p.drawn = vkrb::draw::drawGraph(g, options, vkrb::draw::Format::Svg, out, p.notes, p.error);
   p.svg = out.str();
   return p;
 }
@@ -109,6 +111,7 @@ TEST(DrawSvg, LabelsAndTitleAreEscapedAndRepaired) {
 
 TEST(DrawSvg, EdgesAreLinesPolylinesThroughTheirBendsAndLoops) {
   auto g = graphWith(3, {{0, 1}, {1, 2}, {2, 2}});
+  g->getAttributes().set<bool>("directed", false);
   place(*g, {{0, 0}, {10, 0}, {10, 10}});
   g->getLocalProperty<vkr::LayoutProperty>("viewLayout")
       ->setEdgeValue(vkr::edge(1), {point(12, 3), point(12, 7)});
@@ -182,12 +185,13 @@ TEST(DrawSvg, ExplicitlyNamedPropertiesMustExistWithTheirClass) {
        "no layout property \"nope\""},
       {&vkrb::DrawOptions::layout, &vkrb::DrawOptions::layoutNamed, "viewColor",
        "property \"viewColor\" is a color, not a layout"},
-      {&vkrb::DrawOptions::color, &vkrb::DrawOptions::colorNamed, "viewLabel",
-       "property \"viewLabel\" is a string, not a color"},
+      {&vkrb::DrawOptions::color, &vkrb::DrawOptions::colorNamed, "viewLayout",
+       "property \"viewLayout\" is a layout, not a color, number or string"},
       {&vkrb::DrawOptions::size, &vkrb::DrawOptions::sizeNamed, "viewSize",
-       "no size property \"viewSize\""},
-      {&vkrb::DrawOptions::label, &vkrb::DrawOptions::labelNamed, "viewLayout",
-       "property \"viewLayout\" is a layout, not a string"},
+       "no size or number property \"viewSize\""},
+      {&vkrb::DrawOptions::size, &vkrb::DrawOptions::sizeNamed, "viewLabel",
+       "property \"viewLabel\" is a string, not a size or number"},
+      {&vkrb::DrawOptions::label, &vkrb::DrawOptions::labelNamed, "nope", "no property \"nope\""},
   };
   for (const Case& c : cases) {
     vkrb::DrawOptions options;
@@ -203,12 +207,12 @@ TEST(DrawSvg, ExplicitlyNamedPropertiesMustExistWithTheirClass) {
 TEST(DrawSvg, DefaultPropertiesOfAnotherClassAreNotedAndDoneWithout) {
   auto g = graphWith(2, {{0, 1}});
   place(*g, {{0, 0}, {1, 1}});
-  g->getLocalProperty<vkr::StringProperty>("viewColor");
+  g->getLocalProperty<vkr::LayoutProperty>("viewColor");
   g->getLocalProperty<vkr::ColorProperty>("viewSize");
   const Picture p = draw(*g);
   ASSERT_TRUE(p.drawn) << p.error;
-  EXPECT_TRUE(p.noted("property \"viewColor\" is a string, not a color")) << p.notes.size();
-  EXPECT_TRUE(p.noted("property \"viewSize\" is a color, not a size"));
+  EXPECT_TRUE(p.noted("property \"viewColor\" is a layout, not a color, number or string")) << p.notes.size();
+  EXPECT_TRUE(p.noted("property \"viewSize\" is a color, not a size or number"));
   EXPECT_EQ(p.notes.size(), 2u) << "a missing default label is no news";
   EXPECT_TRUE(SvgDoc(p.svg).ok());
 }
@@ -233,8 +237,15 @@ TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
   EXPECT_EQ(quiet.svg, p.svg);
 }
 
-double distance(const vkr::Coord& a, const vkr::Coord& b) {
-  return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1]);
+double distance(const vkrb::draw::Point& a, const vkrb::draw::Point& b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+std::vector<vkrb::draw::Point> layoutOf(unsigned int n, const Edges& edges, unsigned int threads = 0) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ends(edges.begin(), edges.end());
+  vkrb::draw::LayoutSettings settings;
+  settings.threads = threads;
+  return vkrb::draw::forceLayout(n, ends, settings);
 }
 
 TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
@@ -244,13 +255,12 @@ TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
     for (unsigned int a = 0; a < 6; ++a)
       for (unsigned int b = a + 1; b < 6; ++b) edges.emplace_back(base + a, base + b);
   edges.emplace_back(0, 6);
-  auto g = graphWith(12, edges);
-  const std::vector<vkr::Coord> pos = vkrb::ownLayout(*g);
+  const std::vector<vkrb::draw::Point> pos = layoutOf(12, edges);
   ASSERT_EQ(pos.size(), 12u);
   double inside = 0, across = 0;
   int insideCount = 0, acrossCount = 0;
   for (unsigned int a = 0; a < 12; ++a) {
-    ASSERT_TRUE(std::isfinite(pos[a][0]) && std::isfinite(pos[a][1]));
+    ASSERT_TRUE(std::isfinite(pos[a].x) && std::isfinite(pos[a].y));
     for (unsigned int b = a + 1; b < 12; ++b) {
       if ((a < 6) == (b < 6))
         inside += distance(pos[a], pos[b]), ++insideCount;
@@ -259,18 +269,36 @@ TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
     }
   }
   EXPECT_LT(inside / insideCount * 2, across / acrossCount);
-  const std::vector<vkr::Coord> again = vkrb::ownLayout(*g);
-  for (unsigned int a = 0; a < 12; ++a) EXPECT_EQ(again[a], pos[a]);
+  const std::vector<vkrb::draw::Point> again = layoutOf(12, edges);
+  for (unsigned int a = 0; a < 12; ++a) EXPECT_TRUE(again[a].x == pos[a].x && again[a].y == pos[a].y);
 }
 
-TEST(OwnLayout, LargeGraphsGetACircleQuickly) {
-  const unsigned int n = vkrb::FORCE_LAYOUT_MAX_NODES * 50;
-  auto g = graphWith(n, {{0, 1}, {1, 2}});
-  const std::vector<vkr::Coord> pos = vkrb::ownLayout(*g);
+TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
+  // A 65 x 65 grid: neighbours close, opposite corners far apart; many
+  // threads or one give the very same positions.
+  const unsigned int side = 65, n = side * side;  // past the size where threads share the work
+  Edges edges;
+  for (unsigned int r = 0; r < side; ++r)
+    for (unsigned int c = 0; c < side; ++c) {
+      if (c + 1 < side) edges.emplace_back(r * side + c, r * side + c + 1);
+      if (r + 1 < side) edges.emplace_back(r * side + c, (r + 1) * side + c);
+    }
+  const std::vector<vkrb::draw::Point> pos = layoutOf(n, edges, 4);
   ASSERT_EQ(pos.size(), n);
-  const double r0 = std::hypot(pos[0][0], pos[0][1]);
-  for (unsigned int i = 0; i < n; i += 997) EXPECT_NEAR(std::hypot(pos[i][0], pos[i][1]), r0, 0.2);
-  EXPECT_GT(distance(pos[0], pos[1]), 0.5) << "neighbours on the circle stay apart";
+  double edgeSum = 0;
+  for (const auto& [a, b] : edges) edgeSum += distance(pos[a], pos[b]);
+  const double unit = edgeSum / edges.size();
+  EXPECT_GT(distance(pos[0], pos[n - 1]) / unit, 0.6 * std::sqrt(2.0) * (side - 1)) << "the grid is spread out";
+  EXPECT_GT(distance(pos[side - 1], pos[n - side]) / unit, 0.6 * std::sqrt(2.0) * (side - 1));
+  const std::vector<vkrb::draw::Point> one = layoutOf(n, edges, 1);
+  for (unsigned int v = 0; v < n; v += 97) EXPECT_TRUE(one[v].x == pos[v].x && one[v].y == pos[v].y) << v;
+}
+
+TEST(OwnLayout, ComponentsAndLoneNodesAreKeptApart) {
+  // Two triangles, an edge and two lone nodes: every node has a place of its own.
+  const std::vector<vkrb::draw::Point> pos = layoutOf(10, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {6, 7}, {8, 8}});
+  for (unsigned int a = 0; a < 10; ++a)
+    for (unsigned int b = a + 1; b < 10; ++b) EXPECT_GT(distance(pos[a], pos[b]), 0.3) << a << " " << b;
 }
 
 TEST(DrawSvg, BeyondTheLabelLimitEdgesAreThinAndLabelsLeftOut) {
@@ -291,7 +319,7 @@ TEST(DrawSvg, BeyondTheLabelLimitEdgesAreThinAndLabelsLeftOut) {
     EXPECT_EQ(p.noted("5 nodes, more than " + std::to_string(limit) +
                       ": edges drawn thin and labels left out"),
               !labelled);
-    EXPECT_EQ(doc.strings("//svg:g[@id='edges']/@stroke-width"),
+    EXPECT_EQ(doc.strings("//svg:g[@id='edges']/svg:line/@stroke-width"),
               std::vector<std::string>{labelled ? "1.5" : "0.4"});
   }
 }
@@ -323,7 +351,7 @@ TEST(DrawSvg, SubgraphsAreOutlinedNestedInsideTheirParents) {
   subgraph(*g, 2, {4, 5});
   subgraph(*g, 4, {});
 
-  EXPECT_EQ(SvgDoc(draw(*g).svg).number("count(//svg:polygon)"), 0) << "outlines only when asked";
+  EXPECT_EQ(SvgDoc(draw(*g).svg).number("count(//svg:g[@id='subgraphs']/svg:polygon)"), 0) << "outlines only when asked";
   vkrb::DrawOptions options;
   options.subgraphs = true;
   const SvgDoc doc(draw(*g, options).svg);
@@ -335,7 +363,7 @@ TEST(DrawSvg, SubgraphsAreOutlinedNestedInsideTheirParents) {
   EXPECT_EQ(doc.strings("//svg:g[@id='legend']/svg:text"),
             (std::vector<std::string>{"subgraph 1: left & co", "subgraph 3: faction bottom",
                                       "subgraph 2", "subgraph 4"}));
-  const std::vector<std::string> hulls = doc.strings("//svg:polygon/@points");
+  const std::vector<std::string> hulls = doc.strings("//svg:g[@id='subgraphs']/svg:polygon/@points");
   ASSERT_EQ(hulls.size(), 3u);
   const std::vector<double> outer = boxOf(hulls[0]), inner = boxOf(hulls[1]),
                             other = boxOf(hulls[2]);
@@ -373,6 +401,21 @@ TEST(DrawOptions, ParsesEveryOptionAndRefusesBadValues) {
       {{"--max-labels", "12x"}, -1, 1},
       {{"--max-labels="}, -1, 0},
       {{"--layout"}, -1, 0},
+      {{"--relayout"}, 1, 0},
+      {{"--edge-color", "w"}, 1, 1},
+      {{"--edge-width=w"}, 1, 0},
+      {{"--width", "800"}, 1, 1},
+      {{"--width", "0"}, -1, 1},
+      {{"--height", "1e7"}, -1, 1},
+      {{"--height=nan"}, -1, 0},
+      {{"--dpi=300"}, 1, 0},
+      {{"--dpi", "-96"}, -1, 1},
+      {{"--cmap", "magma"}, 1, 1},
+      {{"--cmap", "jet"}, -1, 1},
+      {{"--background", "#102030"}, 1, 1},
+      {{"--background", "none"}, 1, 1},
+      {{"--background", "#1020"}, -1, 1},
+      {{"--background", "#10203g"}, -1, 1},
       {{"--labels", "x"}, 0, 0},
       {{"--partial"}, 0, 0},
   };

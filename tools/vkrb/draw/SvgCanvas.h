@@ -1,0 +1,49 @@
+// The SVG backend: writes the picture as an SVG 1.1 document to a stream,
+// buffered in blocks of 64 KiB, so memory stays flat however many marks come.
+// Every text that reaches the document goes through appendXmlText.
+#ifndef VKRB_DRAW_SVGCANVAS_H
+#define VKRB_DRAW_SVGCANVAS_H
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "Canvas.h"
+
+namespace vkrb::draw {
+
+// Appends bytes to out as XML character data or attribute text: & < > " '
+// escaped, tab and line ends as character references, bytes that are not
+// well-formed UTF-8 and characters XML does not allow (other control
+// characters, U+FFFE, U+FFFF) replaced by U+FFFD.
+void appendXmlText(std::string& out, std::string_view bytes);
+
+class SvgCanvas : public Canvas {
+ public:
+  // out must outlive the canvas; nothing is written before begin.
+  explicit SvgCanvas(std::ostream& out) : out_(out) {}
+
+  void begin(double width, double height, const vkr::Color& background, const std::string& title) override;
+  void beginGroup(const char* id) override;
+  void endGroup() override;
+  void line(Point a, Point b, const Paint& paint) override;
+  void polyline(const std::vector<Point>& points, const Paint& paint) override;
+  void curve(Point a, Point c1, Point c2, Point b, const Paint& paint) override;
+  void polygon(const std::vector<Point>& points, const Paint& paint, const std::string& title) override;
+  void circle(Point centre, double radius, const Paint& paint) override;
+  void text(const TextMark& mark) override;
+  bool end(std::string& error) override;
+
+ private:
+  void number(double v);
+  void point(Point p);
+  void paint(const Paint& p);
+  void flushIfFull();
+
+  std::ostream& out_;
+  std::string text_;
+};
+
+}  // namespace vkrb::draw
+
+#endif
