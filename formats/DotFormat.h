@@ -1,0 +1,34 @@
+// DOT, read with Graphviz's cgraph and written by hand. The node names are the
+// identifiers; node, edge and graph attributes (all text in DOT) are typed
+// by their text (true/false, integers, decimal numbers, else strings); the
+// graph's name is the root attribute "name", strictness "strict"; subgraphs
+// and clusters are subgraphs, and a subgraph's attributes are those it sets
+// differently from its parent. HTML-like labels are kept as "<...>" strings
+// and written back as HTML-like labels. A graph with charset=latin1 (or
+// ISO-8859-1) is read as Latin-1 and written in Latin-1.
+#ifndef VEKRA_FORMATS_DOTFORMAT_H
+#define VEKRA_FORMATS_DOTFORMAT_H
+
+#include <ostream>
+#include <string>
+
+namespace vkr {
+class DataSet;
+class Graph;
+}  // namespace vkr
+
+namespace vkfmt {
+
+class GraphBuilder;
+class Warnings;
+
+bool readDot(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
+bool writeDot(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+              std::string& why);
+
+// Whether a charset value names Latin-1.
+bool isLatin1Charset(const std::string& charset);
+
+}  // namespace vkfmt
+
+#endif

@@ -1,0 +1,179 @@
+// The DOT reader: cgraph parses the file, the graph is then walked into the
+// builder (nodes and edges in their order of creation).
+#include <graphviz/cgraph.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "DotFormat.h"
+#include "GraphBuilder.h"
+
+namespace vkfmt {
+namespace {
+
+// cgraph reports through one process-wide function.
+std::string* cgraphMessages = nullptr;
+
+int collectMessage(char* message) {
+  if (cgraphMessages && message) cgraphMessages->append(message);
+  return 0;
+}
+
+// "Error: syntax error in line 3 near 'x'" as "path:3: syntax error near 'x'".
+std::string errorLine(const std::string& path, std::string message) {
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  const std::size_t nl = message.find('\n');
+  if (nl != std::string::npos) message.resize(nl);
+  if (message.compare(0, 7, "Error: ") == 0) message.erase(0, 7);
+  if (message.compare(0, 8, "Warning: ") == 0) message.erase(0, 9);
+  std::string line;
+  const std::size_t at = message.find(" in line ");
+  if (at != std::string::npos) {
+    std::size_t end = at + 9;
+    while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) ++end;
+    line = message.substr(at + 9, end - at - 9);
+    message.erase(at, end - at);
+  }
+  if (message.empty()) message = "expected a graph in the DOT language";
+  return path + (line.empty() ? "" : ":" + line) + ": " + message;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f && f != stdin) std::fclose(f);
+  }
+};
+
+struct GraphCloser {
+  void operator()(Agraph_t* g) const {
+    if (g) agclose(g);
+  }
+};
+
+class DotWalker {
+ public:
+  DotWalker(Agraph_t* g, GraphBuilder& b) : root(g), b(b) {}
+
+  void walk() {
+    Agsym_t* charset = agattr(root, AGRAPH, const_cast<char*>("charset"), nullptr);
+    latin1 = charset && isLatin1Charset(agxget(root, charset));
+    b.setDirected(agisdirected(root) != 0);
+    if (agisstrict(root)) b.setGraphAttribute(0, "strict", Value::boolean(true));
+    const char* name = agnameof(root);
+    if (name && *name && name[0] != '%') b.setGraphAttribute(0, "name", Value::string(text(name)));
+    for (Agsym_t* sym = agnxtattr(root, AGRAPH, nullptr); sym; sym = agnxtattr(root, AGRAPH, sym)) {
+      const char* v = agxget(root, sym);
+      if (v && *v) b.setGraphAttribute(0, text(sym->name), value(root, v));
+    }
+    nodes();
+    edges();
+    subgraphs(root, 0);
+  }
+
+ private:
+  std::string text(const char* s) const { return latin1 ? latin1ToUtf8(s) : std::string(s); }
+
+  Value value(void* obj, const char* v) const {
+    if (aghtmlstr(const_cast<char*>(v))) return Value::string("<" + text(v) + ">");
+    (void)obj;
+    return latin1 ? inferValue(latin1ToUtf8(v)) : inferValue(v);
+  }
+
+  void nodes() {
+    std::vector<std::pair<Agsym_t*, int>> syms;
+    for (Agsym_t* sym = agnxtattr(root, AGNODE, nullptr); sym; sym = agnxtattr(root, AGNODE, sym))
+      syms.emplace_back(sym, b.column(text(sym->name)));
+    for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n)) {
+      const unsigned int id = b.addNode(text(agnameof(n)));
+      nodeIndex.emplace(n, id);
+      for (const auto& s : syms) {
+        const char* v = agxget(n, s.first);
+        if (v && *v) b.set(GraphBuilder::NODES, s.second, id, value(n, v));
+      }
+    }
+  }
+
+  void edges() {
+    std::vector<Agedge_t*> all;
+    for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n))
+      for (Agedge_t* e = agfstout(root, n); e; e = agnxtout(root, e)) all.push_back(e);
+    std::sort(all.begin(), all.end(), [](Agedge_t* l, Agedge_t* r) { return AGSEQ(l) < AGSEQ(r); });
+    std::vector<std::pair<Agsym_t*, int>> syms;
+    for (Agsym_t* sym = agnxtattr(root, AGEDGE, nullptr); sym; sym = agnxtattr(root, AGEDGE, sym))
+      if (std::strcmp(sym->name, "key") != 0) syms.emplace_back(sym, b.column(text(sym->name)));
+    b.reserveEdges(all.size());
+    for (Agedge_t* e : all) {
+      const unsigned int id = b.addEdge(nodeIndex[agtail(e)], nodeIndex[aghead(e)]);
+      edgeIndex.emplace(static_cast<unsigned long>(AGSEQ(e)), id);
+      for (const auto& s : syms) {
+        const char* v = agxget(e, s.first);
+        if (v && *v) b.set(GraphBuilder::EDGES, s.second, id, value(e, v));
+      }
+    }
+  }
+
+  void subgraphs(Agraph_t* parent, int parentHandle) {
+    for (Agraph_t* sg = agfstsubg(parent); sg; sg = agnxtsubg(sg)) {
+      const char* name = agnameof(sg);
+      const int handle = b.addSubgraph(parentHandle, name ? text(name) : std::string());
+      for (Agsym_t* sym = agnxtattr(root, AGRAPH, nullptr); sym; sym = agnxtattr(root, AGRAPH, sym)) {
+        const char* v = agxget(sg, sym);
+        const char* inherited = agxget(parent, sym);
+        if (v && *v && (!inherited || std::strcmp(v, inherited) != 0))
+          b.setGraphAttribute(handle, text(sym->name), value(sg, v));
+      }
+      for (Agnode_t* n = agfstnode(sg); n; n = agnxtnode(sg, n)) {
+        b.addToSubgraph(handle, nodeIndex[agidnode(root, AGID(n), 0)]);
+        for (Agedge_t* e = agfstout(sg, n); e; e = agnxtout(sg, e)) {
+          const auto it = edgeIndex.find(static_cast<unsigned long>(AGSEQ(e)));
+          if (it != edgeIndex.end()) b.addEdgeToSubgraph(handle, it->second);
+        }
+      }
+      subgraphs(sg, handle);
+    }
+  }
+
+  Agraph_t* root;
+  GraphBuilder& b;
+  bool latin1 = false;
+  std::unordered_map<Agnode_t*, unsigned int> nodeIndex;
+  std::unordered_map<unsigned long, unsigned int> edgeIndex;  // by the edge's sequence number
+};
+
+}  // namespace
+
+bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
+  std::unique_ptr<std::FILE, FileCloser> file(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string messages;
+  cgraphMessages = &messages;
+  agseterr(AGERR);
+  const agusererrf previous = agseterrf(collectMessage);
+  agreseterrors();
+  agreadline(1);
+  std::unique_ptr<Agraph_t, GraphCloser> g(agread(file.get(), nullptr));
+  bool more = false;
+  if (g) {
+    std::unique_ptr<Agraph_t, GraphCloser> next(agread(file.get(), nullptr));
+    more = next != nullptr;
+  }
+  agseterrf(previous);
+  cgraphMessages = nullptr;
+  if (!g || agerrors() > 0) {
+    error = errorLine(path, messages);
+    return false;
+  }
+  if (more) builder.warn("only the first graph of the file is read");
+  DotWalker(g.get(), builder).walk();
+  return true;
+}
+
+}  // namespace vkfmt

@@ -1,0 +1,97 @@
+// The import and export plugin classes behind every format descriptor.
+#include "FormatPlugin.h"
+
+#include <new>
+
+#include "GraphBuilder.h"
+#include "GraphSource.h"
+#include "vekra/DataSet.h"
+#include "vekra/Graph.h"
+#include "vekra/Messages.h"
+#include "vekra/PluginContext.h"
+#include "vekra/PluginProgress.h"
+
+namespace vkfmt {
+namespace {
+
+const char FILENAME_HELP[] =
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+    "<html><head></head><body>\n"
+    "<table border=\"0\" class=\"paramtable\"><tr><td><b>type</b></td><td>pathname</td></tr></table>\n"
+    "<p class=\"help\">The file to import.</p>\n"
+    "</body></html>\n";
+
+void report(vkr::PluginProgress* progress, const std::string& text) {
+  if (progress) progress->setError(text);
+  else vkr::error() << text << "\n";
+}
+
+void printWarnings(const char* plugin, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) vkr::warning() << "warning: " << plugin << ": " << line << "\n";
+}
+
+}  // namespace
+
+FormatImport::FormatImport(vkr::PluginContext* context, const ImportFormat& format)
+    : vkr::ImportModule(context), format(format) {
+  addInParameter<std::string>("file::filename", FILENAME_HELP, "", true);
+  if (format.parameterName[0] != '\0') addInParameter<std::string>(format.parameterName, format.parameterHelp, "", false);
+}
+
+FormatImport::~FormatImport() {}
+
+std::list<std::string> FormatImport::fileExtensions() const {
+  std::list<std::string> out;
+  for (const char* const* e = format.extensions; *e; ++e) out.push_back(*e);
+  return out;
+}
+
+bool FormatImport::importGraph() {
+  std::string path;
+  if (!graph) {
+    report(pluginProgress, std::string(format.name) + ": no graph to import into");
+    return false;
+  }
+  if (!dataSet || !dataSet->get<std::string>("file::filename", path) || path.empty()) {
+    report(pluginProgress, std::string(format.name) + ": no file given (parameter \"file::filename\")");
+    return false;
+  }
+  if (graph->numberOfNodes() != 0 || graph->numberOfEdges() != 0) {
+    report(pluginProgress, path + ": the target graph is not empty");
+    return false;
+  }
+  GraphBuilder builder;
+  std::string error;
+  if (!format.read(path, dataSet, builder, error)) {
+    report(pluginProgress, error);
+    return false;
+  }
+  printWarnings(format.name, builder.warnings());
+  builder.finish(*graph);
+  return true;
+}
+
+FormatExport::FormatExport(vkr::PluginContext* context, const ExportFormat& format)
+    : vkr::ExportModule(context), format(format) {
+  if (format.parameterName[0] != '\0') addInParameter<std::string>(format.parameterName, format.parameterHelp, "", false);
+}
+
+FormatExport::~FormatExport() {}
+
+bool FormatExport::exportGraph(std::ostream& os) {
+  if (!graph || graph->getSuperGraph() != nullptr) {
+    report(pluginProgress, std::string(format.name) + ": only a root graph can be written");
+    return false;
+  }
+  Warnings warnings;
+  std::string why;
+  const bool ok = format.write(*graph, os, dataSet, warnings, why);
+  if (!ok) {
+    report(pluginProgress, why.empty() ? "the output was not written completely" : why);
+    return false;
+  }
+  printWarnings(format.name, warnings.all());
+  return os.good();
+}
+
+}  // namespace vkfmt

@@ -1,0 +1,35 @@
+// GML: "key value" lists, values being integers, reals, "strings" and
+// [ lists ]. A graph [ ... ] holds directed, node [ id ... ] and
+// edge [ source target ... ] entries; everything else in it is a graph
+// attribute, and nested lists in nodes and edges become attributes named
+// "outer.inner" (graphics [ x 1 ] is "graphics.x"). Strings are read with
+// "&#N;", "&#xN;" and the five XML entity names decoded, and written as
+// ASCII with "&#N;" for every other character (and for " and &).
+#ifndef VEKRA_FORMATS_GMLFORMAT_H
+#define VEKRA_FORMATS_GMLFORMAT_H
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace vkr {
+class DataSet;
+class Graph;
+}  // namespace vkr
+
+namespace vkfmt {
+
+class GraphBuilder;
+class Warnings;
+
+bool readGml(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
+bool writeGml(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+              std::string& why);
+
+// The GML string forms (without the quotes).
+std::string decodeGmlString(std::string_view text);
+std::string encodeGmlString(std::string_view text);
+
+}  // namespace vkfmt
+
+#endif

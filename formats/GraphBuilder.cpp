@@ -1,0 +1,429 @@
+// The shared reading rules: identifiers, typed columns, graph attributes,
+// subgraphs and the view properties, created in one step by finish().
+#include "GraphBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vekra/BooleanProperty.h"
+#include "vekra/ColorProperty.h"
+#include "vekra/DoubleProperty.h"
+#include "vekra/Graph.h"
+#include "vekra/GraphAbstract.h"
+#include "vekra/IntegerProperty.h"
+#include "vekra/Iterator.h"
+#include "vekra/LayoutProperty.h"
+#include "vekra/StringProperty.h"
+
+namespace vkfmt {
+
+struct GraphBuilder::Attribute {
+  std::string name;
+  Column sides[2];
+};
+
+struct GraphBuilder::Subgraph {
+  int parent;
+  std::string name;
+  vkr::DataSet attributes;
+  std::vector<unsigned int> nodes;
+  std::vector<unsigned int> edges;
+};
+
+namespace {
+
+// Dense table of canonical decimal identifiers: at most this many entries, or
+// eight per node created so far when that is more, so a small file naming a
+// huge number cannot buy a huge table.
+const std::size_t NUMBER_TABLE_FLOOR = 1u << 20;
+
+// Whether text is a canonical decimal number (no sign, no leading zero)
+// below 2^32; its value in v.
+bool canonicalNumber(std::string_view text, std::size_t& v) {
+  if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
+  std::size_t n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+  }
+  v = n;
+  return true;
+}
+
+template <class ELT>
+class VectorIterator : public vkr::Iterator<ELT> {
+ public:
+  explicit VectorIterator(const std::vector<unsigned int>& v) : v(v) {}
+  ELT next() override { return ELT(v[i++]); }
+  bool hasNext() override { return i < v.size(); }
+
+ private:
+  const std::vector<unsigned int>& v;
+  std::size_t i = 0;
+};
+
+void sortUnique(std::vector<unsigned int>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+void putAttribute(vkr::DataSet& ds, const std::string& name, const Value& v) {
+  switch (v.kind) {
+    case Kind::BOOL:
+      ds.set<bool>(name, v.number != 0);
+      break;
+    case Kind::INT:
+      ds.set<int>(name, static_cast<int>(v.number));
+      break;
+    case Kind::DOUBLE:
+      ds.set<double>(name, v.number);
+      break;
+    case Kind::STRING:
+      ds.set<std::string>(name, v.text);
+      break;
+    case Kind::NONE:
+      break;
+  }
+}
+
+// Fills prop (of the class for kind) from one column.
+template <class P, class T>
+void fillSide(P* prop, const Column& c, GraphBuilder::Side side, T (*convert)(const Column&, unsigned int),
+              T (*convertDefault)(const Value&)) {
+  if (c.hasDefault()) {
+    const T d = convertDefault(c.defaultValue());
+    if (side == GraphBuilder::NODES) prop->setAllNodeValue(d);
+    else prop->setAllEdgeValue(d);
+  }
+  for (unsigned int id = 0; id < c.size(); ++id) {
+    if (!c.has(id)) continue;
+    if (side == GraphBuilder::NODES) prop->setNodeValue(vkr::node(id), convert(c, id));
+    else prop->setEdgeValue(vkr::edge(id), convert(c, id));
+  }
+}
+
+bool toBool(const Column& c, unsigned int id) { return c.number(id) != 0; }
+bool defaultBool(const Value& v) { return v.number != 0; }
+int toInt(const Column& c, unsigned int id) { return static_cast<int>(c.number(id)); }
+int defaultInt(const Value& v) { return static_cast<int>(v.number); }
+double toDouble(const Column& c, unsigned int id) { return c.number(id); }
+double defaultDouble(const Value& v) { return v.number; }
+std::string toText(const Column& c, unsigned int id) { return c.asText(id); }
+std::string defaultText(const Value& v) { return valueText(v); }
+
+template <class P, class T>
+void fillProperty(vkr::Graph& g, const std::string& name, const Column* sides,
+                  T (*convert)(const Column&, unsigned int), T (*convertDefault)(const Value&)) {
+  P* prop = g.getLocalProperty<P>(name);
+  if (!prop) return;
+  fillSide(prop, sides[0], GraphBuilder::NODES, convert, convertDefault);
+  fillSide(prop, sides[1], GraphBuilder::EDGES, convert, convertDefault);
+}
+
+// "x,y", "x,y,z", with an optional trailing "!" (a pinned position).
+bool parsePosition(std::string_view text, vkr::Coord& out) {
+  if (!text.empty() && text.back() == '!') text.remove_suffix(1);
+  float c[3] = {0, 0, 0};
+  int n = 0;
+  while (n < 3) {
+    const std::size_t comma = text.find(',');
+    double d = 0;
+    if (!parseReal(text.substr(0, comma), d, false)) return false;
+    c[n++] = static_cast<float>(d);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (n < 2) return false;
+  out = vkr::Coord(c[0], c[1], c[2]);
+  return true;
+}
+
+}  // namespace
+
+// --- Column ---
+
+void Column::grow(unsigned int id) {
+  if (id < present.size()) return;
+  const std::size_t n = std::max<std::size_t>(id + 1, present.size() + present.size() / 2);
+  present.resize(n, 0);
+  if (kind_ == Kind::STRING) str.resize(n);
+  else num.resize(n, 0);
+}
+
+void Column::widen(Kind k) {
+  if (k <= kind_) return;
+  if (k == Kind::STRING && kind_ != Kind::NONE) {
+    str.assign(present.size(), std::string());
+    for (std::size_t i = 0; i < present.size(); ++i)
+      if (present[i]) str[i] = valueText(Value{kind_, num[i], std::string()});
+    std::vector<double>().swap(num);
+  } else if (k == Kind::STRING) {
+    str.resize(present.size());
+    std::vector<double>().swap(num);
+  }
+  if (hasDefault_ && default_.kind != k) {
+    if (k == Kind::STRING) default_ = Value::string(valueText(default_));
+    else default_.kind = k;
+  }
+  kind_ = k;
+}
+
+void Column::set(unsigned int id, const Value& v) {
+  if (v.kind > kind_) widen(v.kind);
+  grow(id);
+  present[id] = 1;
+  if (kind_ == Kind::STRING) str[id] = v.kind == Kind::STRING ? v.text : valueText(v);
+  else num[id] = v.number;
+}
+
+void Column::setDefault(const Value& v) {
+  if (v.kind > kind_) widen(v.kind);
+  default_ = v;
+  if (kind_ == Kind::STRING && v.kind != Kind::STRING) default_ = Value::string(valueText(v));
+  else default_.kind = kind_;
+  hasDefault_ = true;
+}
+
+std::string Column::asText(unsigned int id) const {
+  if (kind_ == Kind::STRING) return str[id];
+  return valueText(Value{kind_, num[id], std::string()});
+}
+
+// --- GraphBuilder ---
+
+GraphBuilder::GraphBuilder() {}
+GraphBuilder::~GraphBuilder() {}
+
+unsigned int GraphBuilder::newNode(std::string_view id) {
+  const unsigned int n = static_cast<unsigned int>(ids.size());
+  if (n == NONE - 1) throw std::length_error("too many nodes");
+  ids.emplace_back(id);
+  return n;
+}
+
+unsigned int GraphBuilder::findNode(std::string_view id) const {
+  std::size_t v = 0;
+  if (canonicalNumber(id, v) && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
+  if (byText.empty()) return NONE;
+  const auto it = byText.find(std::string(id));
+  return it == byText.end() ? NONE : it->second;
+}
+
+unsigned int GraphBuilder::nodeFor(std::string_view id) {
+  std::size_t v = 0;
+  const bool number = canonicalNumber(id, v);
+  if (number && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
+  if (!byText.empty()) {
+    const auto it = byText.find(std::string(id));
+    if (it != byText.end()) return it->second;
+  }
+  const unsigned int n = newNode(id);
+  const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
+  if (number && v < cap) {
+    if (v >= byNumber.size()) byNumber.resize(std::max(v + 1, byNumber.size() * 2), NONE);
+    byNumber[v] = n;
+  } else {
+    byText.emplace(std::string(id), n);
+  }
+  return n;
+}
+
+unsigned int GraphBuilder::addNode(std::string_view id) { return newNode(id); }
+
+unsigned int GraphBuilder::addEdge(unsigned int source, unsigned int target) {
+  const unsigned int e = static_cast<unsigned int>(ends.size());
+  if (e == NONE - 1) throw std::length_error("too many edges");
+  ends.emplace_back(vkr::node(source), vkr::node(target));
+  return e;
+}
+
+void GraphBuilder::setEdgeId(unsigned int e, std::string_view id) {
+  if (id.empty()) return;
+  if (edgeIds.size() <= e) edgeIds.resize(std::max<std::size_t>(e + 1, edgeIds.size() + edgeIds.size() / 2));
+  edgeIds[e] = std::string(id);
+}
+
+int GraphBuilder::column(const std::string& name) {
+  const std::string key = name == "id" ? "id.attr" : name;
+  const auto it = attributeIndex.find(key);
+  if (it != attributeIndex.end()) return it->second;
+  const int index = static_cast<int>(attributes.size());
+  attributes.emplace_back(new Attribute());
+  attributes.back()->name = key;
+  attributeIndex.emplace(key, index);
+  return index;
+}
+
+void GraphBuilder::set(Side side, int c, unsigned int id, const Value& v) {
+  attributes[c]->sides[side].set(id, v);
+}
+
+void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]->sides[side].setDefault(v); }
+
+void GraphBuilder::declare(Side side, int c, Kind kind) { attributes[c]->sides[side].widen(kind); }
+
+void GraphBuilder::setGraphAttribute(int graph, const std::string& name, const Value& v) {
+  putAttribute(graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes, name, v);
+}
+
+void GraphBuilder::setDirected(bool directed) { rootAttributes.set<bool>("directed", directed); }
+
+int GraphBuilder::addSubgraph(int parent, const std::string& name) {
+  subgraphs.emplace_back(new Subgraph());
+  subgraphs.back()->parent = parent;
+  subgraphs.back()->name = name;
+  return static_cast<int>(subgraphs.size());
+}
+
+void GraphBuilder::addToSubgraph(int graph, unsigned int n) { subgraphs[graph - 1]->nodes.push_back(n); }
+
+void GraphBuilder::addEdgeToSubgraph(int graph, unsigned int e) { subgraphs[graph - 1]->edges.push_back(e); }
+
+int GraphBuilder::subgraphParent(int graph) const { return subgraphs[graph - 1]->parent; }
+
+const Column* GraphBuilder::findColumn(const char* name, Side side) const {
+  const auto it = attributeIndex.find(name);
+  if (it == attributeIndex.end()) return nullptr;
+  const Column& c = attributes[it->second]->sides[side];
+  return c.kind() == Kind::NONE ? nullptr : &c;
+}
+
+void GraphBuilder::finish(vkr::Graph& g) {
+  std::vector<vkr::node> nodes;
+  g.addNodes(nodeCount(), nodes);
+  std::vector<vkr::node>().swap(nodes);
+  std::vector<vkr::edge> edges;
+  g.addEdges(ends, edges);
+  std::vector<vkr::edge>().swap(edges);
+  std::vector<std::pair<vkr::node, vkr::node>>().swap(ends);
+
+  vkr::StringProperty* id = g.getLocalProperty<vkr::StringProperty>("id");
+  for (unsigned int n = 0; n < ids.size(); ++n) id->setNodeValue(vkr::node(n), ids[n]);
+  for (unsigned int e = 0; e < edgeIds.size(); ++e)
+    if (!edgeIds[e].empty()) id->setEdgeValue(vkr::edge(e), edgeIds[e]);
+  std::vector<std::string>().swap(ids);
+  std::vector<std::string>().swap(edgeIds);
+
+  createProperties(g);
+  createViews(g);
+  g.mutableAttributes() = rootAttributes;
+  createSubgraphs(g);
+}
+
+void GraphBuilder::createProperties(vkr::Graph& g) {
+  for (const std::unique_ptr<Attribute>& a : attributes) {
+    const Kind kind = wider(a->sides[0].kind(), a->sides[1].kind());
+    for (Column& c : a->sides) c.widen(kind);
+    switch (kind) {
+      case Kind::BOOL:
+        fillProperty<vkr::BooleanProperty, bool>(g, a->name, a->sides, toBool, defaultBool);
+        break;
+      case Kind::INT:
+        fillProperty<vkr::IntegerProperty, int>(g, a->name, a->sides, toInt, defaultInt);
+        break;
+      case Kind::DOUBLE:
+        fillProperty<vkr::DoubleProperty, double>(g, a->name, a->sides, toDouble, defaultDouble);
+        break;
+      case Kind::STRING:
+        fillProperty<vkr::StringProperty, std::string>(g, a->name, a->sides, toText, defaultText);
+        break;
+      case Kind::NONE:
+        break;
+    }
+  }
+}
+
+void GraphBuilder::createViews(vkr::Graph& g) {
+  const bool ownLayout = attributeIndex.count("viewLayout") != 0;
+  const Column* x = findColumn("x", NODES);
+  const Column* y = findColumn("y", NODES);
+  if (!x || !y) x = findColumn("graphics.x", NODES), y = findColumn("graphics.y", NODES);
+  const Column* z = findColumn(x && x == findColumn("x", NODES) ? "z" : "graphics.z", NODES);
+  const Column* pos = findColumn("pos", NODES);
+  if (!ownLayout && x && y && x->kind() <= Kind::DOUBLE && y->kind() <= Kind::DOUBLE) {
+    vkr::LayoutProperty* layout = g.getLocalProperty<vkr::LayoutProperty>("viewLayout");
+    const bool zNumeric = z && z->kind() <= Kind::DOUBLE;
+    for (unsigned int n = 0; n < x->size() && n < y->size(); ++n)
+      if (x->has(n) && y->has(n))
+        layout->setNodeValue(vkr::node(n), vkr::Coord(static_cast<float>(x->number(n)),
+                                                      static_cast<float>(y->number(n)),
+                                                      zNumeric && z->has(n) ? static_cast<float>(z->number(n)) : 0.f));
+  } else if (!ownLayout && pos && pos->kind() == Kind::STRING) {
+    vkr::LayoutProperty* layout = g.getLocalProperty<vkr::LayoutProperty>("viewLayout");
+    vkr::Coord c;
+    for (unsigned int n = 0; n < pos->size(); ++n)
+      if (pos->has(n) && parsePosition(pos->text(n), c)) layout->setNodeValue(vkr::node(n), c);
+  }
+  if (attributeIndex.count("viewColor") == 0) {
+    vkr::ColorProperty* color = nullptr;
+    for (int side = 0; side < 2; ++side) {
+      const Side s = static_cast<Side>(side);
+      const Column* c = findColumn("color", s);
+      if (!c || c->kind() != Kind::STRING) c = findColumn("fillcolor", s);
+      if (!c || c->kind() != Kind::STRING) c = findColumn("graphics.fill", s);
+      if (!c || c->kind() != Kind::STRING) continue;
+      vkr::Color col;
+      for (unsigned int id = 0; id < c->size(); ++id) {
+        if (!c->has(id) || !parseColor(c->text(id), col)) continue;
+        if (!color) color = g.getLocalProperty<vkr::ColorProperty>("viewColor");
+        if (s == NODES) color->setNodeValue(vkr::node(id), col);
+        else color->setEdgeValue(vkr::edge(id), col);
+      }
+    }
+    const Column* r = findColumn("r", NODES);
+    const Column* gr = findColumn("g", NODES);
+    const Column* b = findColumn("b", NODES);
+    if (!color && r && gr && b && r->kind() == Kind::INT && gr->kind() == Kind::INT && b->kind() == Kind::INT) {
+      color = g.getLocalProperty<vkr::ColorProperty>("viewColor");
+      auto byte = [](double d) { return static_cast<unsigned char>(std::min(255.0, std::max(0.0, d))); };
+      for (unsigned int n = 0; n < r->size(); ++n)
+        if (r->has(n) && gr->has(n) && b->has(n))
+          color->setNodeValue(vkr::node(n), vkr::Color(byte(r->number(n)), byte(gr->number(n)), byte(b->number(n))));
+    }
+  }
+  if (attributeIndex.count("viewLabel") == 0) {
+    vkr::StringProperty* label = nullptr;
+    for (int side = 0; side < 2; ++side) {
+      const Column* c = findColumn("label", static_cast<Side>(side));
+      if (!c) continue;
+      if (!label) label = g.getLocalProperty<vkr::StringProperty>("viewLabel");
+      for (unsigned int id = 0; id < c->size(); ++id) {
+        if (!c->has(id)) continue;
+        if (side == NODES) label->setNodeValue(vkr::node(id), c->asText(id));
+        else label->setEdgeValue(vkr::edge(id), c->asText(id));
+      }
+    }
+  }
+}
+
+void GraphBuilder::createSubgraphs(vkr::Graph& g) {
+  // Members of a subgraph are members of every ancestor: hand them up first.
+  for (std::size_t i = subgraphs.size(); i-- > 0;) {
+    Subgraph& s = *subgraphs[i];
+    if (s.parent == 0) continue;
+    Subgraph& p = *subgraphs[s.parent - 1];
+    p.nodes.insert(p.nodes.end(), s.nodes.begin(), s.nodes.end());
+    p.edges.insert(p.edges.end(), s.edges.begin(), s.edges.end());
+  }
+  vkr::GraphAbstract* root = dynamic_cast<vkr::GraphAbstract*>(&g);
+  if (!root) return;
+  std::vector<vkr::GraphAbstract*> created(subgraphs.size() + 1, nullptr);
+  created[0] = root;
+  for (std::size_t i = 0; i < subgraphs.size(); ++i) {
+    Subgraph& s = *subgraphs[i];
+    vkr::GraphAbstract* parent = created[s.parent];
+    if (!parent) continue;
+    vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), nullptr, s.name);
+    created[i + 1] = dynamic_cast<vkr::GraphAbstract*>(sg);
+    if (!sg) continue;
+    sortUnique(s.nodes);
+    sortUnique(s.edges);
+    VectorIterator<vkr::node> itN(s.nodes);
+    sg->addNodes(&itN);
+    VectorIterator<vkr::edge> itE(s.edges);
+    sg->addEdges(&itE);
+    sg->mutableAttributes() = s.attributes;
+  }
+}
+
+}  // namespace vkfmt

@@ -1,0 +1,150 @@
+// GraphBuilder: the reading side of the mapping rules every format shares.
+// A reader hands it nodes (by their identifier text), edges, typed attribute
+// values, graph attributes and subgraphs while it streams through a file;
+// finish() then creates the whole graph at once:
+//  - every node's identifier becomes the string property "id" (an edge
+//    identifier, where the format has one, goes to the edge side of it);
+//  - every other attribute becomes a property of the same name, of one type:
+//    the widest of the values seen (bool < int < double < string; integers
+//    that do not fit 32 bits count as double);
+//  - graph-level attributes become attributes of the graph they belong to,
+//    and the directedness the boolean root attribute "directed";
+//  - positions (x, y[, z]; "pos"), colours ("color", "fillcolor",
+//    "graphics.fill"; r, g, b) and labels ("label") also fill viewLayout,
+//    viewColor and viewLabel.
+// Nothing touches the target graph before finish(), so a reader that fails
+// leaves it as it was. Memory: the edge ends (8 bytes per edge), one dense
+// column per attribute (8 bytes per element for numbers) and the identifier
+// texts.
+#ifndef VEKRA_FORMATS_GRAPHBUILDER_H
+#define VEKRA_FORMATS_GRAPHBUILDER_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "ValueText.h"
+#include "vekra/DataSet.h"
+#include "vekra/Edge.h"
+#include "vekra/Node.h"
+
+namespace vkr {
+class Graph;
+}
+
+namespace vkfmt {
+
+// One attribute's values on one kind of element, indexed by element id.
+class Column {
+ public:
+  Kind kind() const { return kind_; }
+  bool hasDefault() const { return hasDefault_; }
+  void set(unsigned int id, const Value& v);
+  void setDefault(const Value& v);
+  // Widens the column (and its stored values) to at least k.
+  void widen(Kind k);
+  std::size_t size() const { return present.size(); }
+  bool has(unsigned int id) const { return id < present.size() && present[id]; }
+  double number(unsigned int id) const { return num[id]; }
+  const std::string& text(unsigned int id) const { return str[id]; }
+  // The value of id as text (numbers in their shortest form).
+  std::string asText(unsigned int id) const;
+  const Value& defaultValue() const { return default_; }
+
+ private:
+  void grow(unsigned int id);
+  Kind kind_ = Kind::NONE;
+  std::vector<unsigned char> present;
+  std::vector<double> num;       // BOOL, INT, DOUBLE
+  std::vector<std::string> str;  // STRING
+  bool hasDefault_ = false;
+  Value default_;
+};
+
+class GraphBuilder {
+ public:
+  enum Side { NODES = 0, EDGES = 1 };
+  static constexpr unsigned int NONE = 0xFFFFFFFFu;
+
+  GraphBuilder();
+  ~GraphBuilder();
+
+  // The node written as id, created (with that identifier) when new.
+  unsigned int nodeFor(std::string_view id);
+  // The node written as id, or NONE.
+  unsigned int findNode(std::string_view id) const;
+  // A new node with that identifier, even when another node has it.
+  unsigned int addNode(std::string_view id);
+  unsigned int nodeCount() const { return static_cast<unsigned int>(ids.size()); }
+  const std::string& nodeId(unsigned int n) const { return ids[n]; }
+
+  unsigned int addEdge(unsigned int source, unsigned int target);
+  unsigned int edgeCount() const { return static_cast<unsigned int>(ends.size()); }
+  // Sets the ends of an edge added before its ends were known.
+  void setEdgeEnds(unsigned int e, unsigned int source, unsigned int target) {
+    ends[e] = std::make_pair(vkr::node(source), vkr::node(target));
+  }
+  // The edge's own identifier (GraphML edge id), kept on the edge side of "id".
+  void setEdgeId(unsigned int e, std::string_view id);
+  void reserveEdges(std::size_t n) { ends.reserve(n); }
+
+  // The column index of the attribute name (created when new). The name "id"
+  // is the identifiers' own: a file attribute of that name is kept as "id.attr".
+  int column(const std::string& name);
+  void set(Side side, int column, unsigned int id, const Value& v);
+  void setText(Side side, int column, unsigned int id, std::string_view text) {
+    set(side, column, id, inferValue(text));
+  }
+  void setDefault(Side side, int column, const Value& v);
+  // Fixes the column's type ahead of its values (GraphML's declared types);
+  // values of a narrower type are widened to it.
+  void declare(Side side, int column, Kind kind);
+
+  // Graph attributes: graph 0 is the root, others are subgraph handles.
+  void setGraphAttribute(int graph, const std::string& name, const Value& v);
+  void setDirected(bool directed);
+  // A new subgraph of parent (0: the root); returns its handle (1, 2, ...).
+  int addSubgraph(int parent, const std::string& name);
+  void addToSubgraph(int graph, unsigned int node);
+  void addEdgeToSubgraph(int graph, unsigned int edge);
+  int subgraphParent(int graph) const;
+
+  // about what the reader kept differently or left out; each text once.
+  void warn(const std::string& text) {
+    for (const std::string& w : warnings_)
+      if (w == text) return;
+    warnings_.push_back(text);
+  }
+  const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // Creates everything in target (an empty root graph). The builder is spent.
+  void finish(vkr::Graph& target);
+
+ private:
+  struct Attribute;
+  struct Subgraph;
+  void createProperties(vkr::Graph& g);
+  void createViews(vkr::Graph& g);
+  void createSubgraphs(vkr::Graph& g);
+  const Column* findColumn(const char* name, Side side) const;
+  unsigned int newNode(std::string_view id);
+
+  std::vector<std::string> ids;
+  std::vector<std::string> edgeIds;
+  std::unordered_map<std::string, unsigned int> byText;
+  std::vector<unsigned int> byNumber;  // canonical decimal identifiers, dense
+  std::vector<std::pair<vkr::node, vkr::node>> ends;
+  std::vector<std::unique_ptr<Attribute>> attributes;
+  std::unordered_map<std::string, int> attributeIndex;
+  vkr::DataSet rootAttributes;
+  std::vector<std::unique_ptr<Subgraph>> subgraphs;
+  std::vector<std::string> warnings_;
+};
+
+}  // namespace vkfmt
+
+#endif

@@ -1,0 +1,29 @@
+// GraphML, read with libxml2's streaming reader (never a whole tree; no
+// network, no entity substitution, no document type: a file with one is
+// refused) and written by hand with typed key declarations. Keys are typed
+// boolean, int, long, float, double or string; nested graphs (inside a node)
+// are subgraphs, and the node holding one is named by the subgraph's
+// attribute "node".
+#ifndef VEKRA_FORMATS_GRAPHMLFORMAT_H
+#define VEKRA_FORMATS_GRAPHMLFORMAT_H
+
+#include <ostream>
+#include <string>
+
+namespace vkr {
+class DataSet;
+class Graph;
+}  // namespace vkr
+
+namespace vkfmt {
+
+class GraphBuilder;
+class Warnings;
+
+bool readGraphML(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
+bool writeGraphML(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+                  std::string& why);
+
+}  // namespace vkfmt
+
+#endif

@@ -1,0 +1,295 @@
+// The shared writing rules: node identifiers, the attributes to write and
+// their types, view properties in the formats' own terms, graph attributes.
+#include "GraphSource.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <memory>
+#include <sstream>
+#include <unordered_set>
+
+#include "vekra/BooleanProperty.h"
+#include "vekra/ColorProperty.h"
+#include "vekra/DataSet.h"
+#include "vekra/DoubleProperty.h"
+#include "vekra/Graph.h"
+#include "vekra/IntegerProperty.h"
+#include "vekra/Iterator.h"
+#include "vekra/LayoutProperty.h"
+#include "vekra/StringProperty.h"
+
+namespace vkfmt {
+namespace {
+
+enum TypedClass { TEXT = 0, BOOL_CLASS, INT_CLASS, DOUBLE_CLASS, STRING_CLASS, LAYOUT_CLASS, COLOR_CLASS };
+
+int typedClassOf(vkr::PropertyInterface* p) {
+  if (dynamic_cast<vkr::BooleanProperty*>(p)) return BOOL_CLASS;
+  if (dynamic_cast<vkr::IntegerProperty*>(p)) return INT_CLASS;
+  if (dynamic_cast<vkr::DoubleProperty*>(p)) return DOUBLE_CLASS;
+  if (dynamic_cast<vkr::StringProperty*>(p)) return STRING_CLASS;
+  if (dynamic_cast<vkr::LayoutProperty*>(p)) return LAYOUT_CLASS;
+  if (dynamic_cast<vkr::ColorProperty*>(p)) return COLOR_CLASS;
+  return TEXT;
+}
+
+void appendReal(double d, std::string& out) {
+  char buffer[32];
+  if (d != d || d - d != 0) {
+    out += realText(d);
+    return;
+  }
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, d);
+  out.append(buffer, r.ptr);
+}
+
+void appendInt(long long v, std::string& out) {
+  char buffer[24];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, r.ptr);
+}
+
+// The text form of the value-type default of the typed classes.
+std::string typeDefaultText(int cls) {
+  switch (cls) {
+    case BOOL_CLASS:
+      return "false";
+    case INT_CLASS:
+    case DOUBLE_CLASS:
+      return "0";
+    default:
+      return "";
+  }
+}
+
+bool hasOwnValues(vkr::PropertyInterface* p, bool nodes) {
+  return nodes ? p->numberOfNonDefaultValuatedNodes() != 0 : p->numberOfNonDefaultValuatedEdges() != 0;
+}
+
+}  // namespace
+
+bool Attribute::writtenOnNode(unsigned int id) const {
+  if (!onNodes) return false;
+  if (!sparseNodes) return true;
+  if (typedClass == STRING_CLASS && !nodeDefault)
+    return !static_cast<vkr::StringProperty*>(prop)->getNodeValue(vkr::node(id)).empty();
+  std::unique_ptr<vkr::DataMem> v(prop->getNonDefaultDataMemValue(vkr::node(id)));
+  return v != nullptr;
+}
+
+bool Attribute::writtenOnEdge(unsigned int id) const {
+  if (!onEdges) return false;
+  if (!sparseEdges) return true;
+  if (typedClass == STRING_CLASS && !edgeDefault)
+    return !static_cast<vkr::StringProperty*>(prop)->getEdgeValue(vkr::edge(id)).empty();
+  std::unique_ptr<vkr::DataMem> v(prop->getNonDefaultDataMemValue(vkr::edge(id)));
+  return v != nullptr;
+}
+
+void Attribute::appendNodeText(unsigned int id, std::string& out) const {
+  const vkr::node n(id);
+  switch (source) {
+    case LAYOUT_X:
+    case LAYOUT_Y:
+    case LAYOUT_Z:
+      appendReal(static_cast<vkr::LayoutProperty*>(prop)->getNodeValue(n)[source - LAYOUT_X], out);
+      return;
+    case COLOR:
+      out += colorText(static_cast<vkr::ColorProperty*>(prop)->getNodeValue(n));
+      return;
+    case PROPERTY:
+      break;
+  }
+  switch (typedClass) {
+    case BOOL_CLASS:
+      out += static_cast<vkr::BooleanProperty*>(prop)->getNodeValue(n) ? "true" : "false";
+      return;
+    case INT_CLASS:
+      appendInt(static_cast<vkr::IntegerProperty*>(prop)->getNodeValue(n), out);
+      return;
+    case DOUBLE_CLASS:
+      appendReal(static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n), out);
+      return;
+    case STRING_CLASS:
+      out += static_cast<vkr::StringProperty*>(prop)->getNodeValue(n);
+      return;
+    default:
+      out += prop->getNodeStringValue(n);
+  }
+}
+
+void Attribute::appendEdgeText(unsigned int id, std::string& out) const {
+  const vkr::edge e(id);
+  if (source == COLOR) {
+    out += colorText(static_cast<vkr::ColorProperty*>(prop)->getEdgeValue(e));
+    return;
+  }
+  switch (typedClass) {
+    case BOOL_CLASS:
+      out += static_cast<vkr::BooleanProperty*>(prop)->getEdgeValue(e) ? "true" : "false";
+      return;
+    case INT_CLASS:
+      appendInt(static_cast<vkr::IntegerProperty*>(prop)->getEdgeValue(e), out);
+      return;
+    case DOUBLE_CLASS:
+      appendReal(static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e), out);
+      return;
+    case STRING_CLASS:
+      out += static_cast<vkr::StringProperty*>(prop)->getEdgeValue(e);
+      return;
+    default:
+      out += prop->getEdgeStringValue(e);
+  }
+}
+
+std::string Attribute::defaultText(bool nodes) const {
+  return nodes ? prop->getNodeDefaultStringValue() : prop->getEdgeDefaultStringValue();
+}
+
+GraphSource::GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings)
+    : root(root), format(format), warn(warnings) {
+  bool d = false;
+  root.attributes().get<bool>("directed", d);
+  isDirected = d;
+  chooseIds();
+  chooseAttributes();
+}
+
+void GraphSource::chooseIds() {
+  const unsigned int count = root.numberOfNodes();
+  ids.resize(count);
+  vkr::StringProperty* id = dynamic_cast<vkr::StringProperty*>(root.findProperty("id"));
+  if (id && id->numberOfNonDefaultValuatedEdges() != 0) edgeIdProperty = id;
+  if (id) {
+    std::unordered_set<std::string> seen;
+    seen.reserve(count);
+    bool usable = true;
+    for (unsigned int n = 0; n < count && usable; ++n) {
+      ids[n] = id->getNodeValue(vkr::node(n));
+      usable = !ids[n].empty() && seen.insert(ids[n]).second;
+    }
+    if (usable) {
+      fromProperty = true;
+      return;
+    }
+    warn.add("the \"id\" property does not give every node a distinct non-empty identifier: nodes are "
+             "written as n0, n1, ... and their \"id\" values are not kept");
+  } else if (root.findProperty("id")) {
+    warn.add("the \"id\" property is not a string property: nodes are written as n0, n1, ...");
+  }
+  for (unsigned int n = 0; n < count; ++n) ids[n] = "n" + std::to_string(n);
+}
+
+void GraphSource::chooseAttributes() {
+  std::vector<std::string> names = root.getLocalPropertyNames();
+  auto has = [&](const char* name) { return root.findProperty(name) != nullptr; };
+  for (const std::string& name : names) {
+    if (name == "id") continue;
+    vkr::PropertyInterface* p = root.findProperty(name);
+    const int cls = typedClassOf(p);
+    if (name == "viewLayout" && cls == LAYOUT_CLASS) {
+      if (p->numberOfNonDefaultValuatedEdges() != 0)
+        warn.add("edge bends (viewLayout) cannot be written in " + std::string(format) + " and are left out");
+      if (has("x") || has("y") || !hasOwnValues(p, true)) continue;
+      vkr::LayoutProperty* layout = static_cast<vkr::LayoutProperty*>(p);
+      bool anyZ = false;
+      for (unsigned int n = 0; n < root.numberOfNodes() && !anyZ; ++n)
+        anyZ = layout->getNodeValue(vkr::node(n))[2] != 0;
+      for (int c = 0; c < (anyZ ? 3 : 2); ++c) {
+        Attribute a;
+        a.name = std::string(1, "xyz"[c]);
+        a.kind = Kind::DOUBLE;
+        a.onNodes = true;
+        a.prop = p;
+        a.source = static_cast<Attribute::Source>(Attribute::LAYOUT_X + c);
+        attrs.push_back(a);
+      }
+      continue;
+    }
+    if (name == "viewColor" && cls == COLOR_CLASS) {
+      if (has("color")) continue;
+      Attribute a;
+      a.name = "color";
+      a.kind = Kind::STRING;
+      a.onNodes = hasOwnValues(p, true);
+      a.onEdges = hasOwnValues(p, false);
+      a.sparseNodes = a.sparseEdges = true;
+      a.prop = p;
+      a.source = Attribute::COLOR;
+      if (a.onNodes || a.onEdges) attrs.push_back(a);
+      continue;
+    }
+    if (name == "viewLabel" && cls == STRING_CLASS && has("label")) continue;
+    Attribute a;
+    a.name = name == "viewLabel" && cls == STRING_CLASS ? "label" : name;
+    a.prop = p;
+    a.typedClass = cls;
+    a.kind = cls == BOOL_CLASS ? Kind::BOOL : cls == INT_CLASS ? Kind::INT
+             : cls == DOUBLE_CLASS ? Kind::DOUBLE : Kind::STRING;
+    if (cls == LAYOUT_CLASS || cls == COLOR_CLASS || cls == TEXT)
+      warn.add("property \"" + name + "\" (" + p->getTypename() + ") is written in its text form and reads back as a string");
+    for (int side = 0; side < 2; ++side) {
+      const bool nodes = side == 0;
+      const std::string def = nodes ? p->getNodeDefaultStringValue() : p->getEdgeDefaultStringValue();
+      const bool ownDefault = cls >= BOOL_CLASS && cls <= STRING_CLASS && def != typeDefaultText(cls);
+      const bool used = hasOwnValues(p, nodes) || ownDefault;
+      bool& on = nodes ? a.onNodes : a.onEdges;
+      bool& sparse = nodes ? a.sparseNodes : a.sparseEdges;
+      on = used;
+      sparse = ownDefault || a.kind == Kind::STRING;
+      (nodes ? a.nodeDefault : a.edgeDefault) = ownDefault;
+    }
+    if (a.onNodes || a.onEdges) attrs.push_back(a);
+  }
+  std::sort(attrs.begin(), attrs.end(), [](const Attribute& l, const Attribute& r) { return l.name < r.name; });
+}
+
+std::vector<std::pair<std::string, Value>> graphAttributes(const vkr::Graph& g, const GraphSource& source) {
+  std::vector<std::pair<std::string, Value>> out;
+  const vkr::DataSet& ds = g.attributes();
+  for (const vkr::DataSet::Entry& e : ds) {
+    if (&g == &source.graph() && e.key() == "directed" && e.kind() == vkr::DataSet::BOOL) continue;
+    Value v;
+    switch (e.kind()) {
+      case vkr::DataSet::BOOL:
+        v = Value::boolean(*e.value<bool>());
+        break;
+      case vkr::DataSet::INT:
+        v = Value::integer(*e.value<int>());
+        break;
+      case vkr::DataSet::UINT:
+        v = Value::integer(*e.value<unsigned int>());
+        break;
+      case vkr::DataSet::LONG:
+        v = Value::integer(*e.value<long>());
+        break;
+      case vkr::DataSet::DOUBLE:
+        v = Value::real(*e.value<double>());
+        break;
+      case vkr::DataSet::FLOAT:
+        v = Value::real(*e.value<float>());
+        break;
+      case vkr::DataSet::STRING:
+        v = Value::string(*e.value<std::string>());
+        break;
+      case vkr::DataSet::OTHER:
+        source.warnings().add("graph attribute \"" + e.key() + "\" has no text form and is left out");
+        continue;
+      default: {
+        vkr::DataSet one(ds);
+        for (const vkr::DataSet::Entry& other : ds)
+          if (other.key() != e.key()) one.remove(other.key());
+        std::ostringstream text;
+        vkr::DataSet::write(text, one);
+        v = Value::string(text.str());
+        source.warnings().add("graph attribute \"" + e.key() + "\" (" + e.typeName() +
+                              ") is written in its serialized text form and reads back as a string");
+      }
+    }
+    out.emplace_back(e.key(), v);
+  }
+  return out;
+}
+
+}  // namespace vkfmt

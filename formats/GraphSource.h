@@ -1,0 +1,113 @@
+// GraphSource: the writing side of the mapping rules every format shares.
+// It decides, once per export, the node identifiers (the "id" property when
+// every node has a distinct non-empty one, else n0, n1, ...), which
+// properties are written and with which type, and how the view properties
+// map back to the formats' own attributes:
+//  - viewLayout becomes x, y (and z when any is not 0) unless x and y are
+//    properties themselves, viewColor "color" (#rrggbb[aa]) unless "color"
+//    is, viewLabel "label" unless "label" is; edge bends are not written;
+//  - bool, int, double and string properties keep their type; every other
+//    class is written in its text form, with a warning (it reads back as a
+//    string);
+//  - a property whose node (edge) default is its type's default is written
+//    on every node (edge) when it is numeric or boolean, on the nodes with a
+//    non-empty value when it is a string; one with another default has the
+//    default declared where the format can, else written on every element.
+// Node and edge ids of the root are 0..N-1 and 0..M-1.
+#ifndef VEKRA_FORMATS_GRAPHSOURCE_H
+#define VEKRA_FORMATS_GRAPHSOURCE_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ValueText.h"
+
+namespace vkr {
+class Graph;
+class PropertyInterface;
+}  // namespace vkr
+
+namespace vkfmt {
+
+// What an export could not write as it was, one line each.
+class Warnings {
+ public:
+  void add(const std::string& text) { lines.push_back(text); }
+  const std::vector<std::string>& all() const { return lines; }
+
+ private:
+  std::vector<std::string> lines;
+};
+
+// One attribute as the writers see it, on nodes and on edges.
+class Attribute {
+ public:
+  enum Source { PROPERTY, LAYOUT_X, LAYOUT_Y, LAYOUT_Z, COLOR };
+  std::string name;
+  Kind kind = Kind::STRING;  // the written type
+  bool onNodes = false, onEdges = false;
+  // Whether the side writes only elements holding a value of their own (the
+  // default is then declared, or implied as the empty string).
+  bool sparseNodes = false, sparseEdges = false;
+
+  // Whether element id of that side is written.
+  bool writtenOnNode(unsigned int id) const;
+  bool writtenOnEdge(unsigned int id) const;
+  // Appends the text of the value (strings unescaped).
+  void appendNodeText(unsigned int id, std::string& out) const;
+  void appendEdgeText(unsigned int id, std::string& out) const;
+  std::string defaultText(bool nodes) const;
+  bool hasDeclaredDefault(bool nodes) const { return nodes ? nodeDefault : edgeDefault; }
+
+  vkr::PropertyInterface* prop = nullptr;
+  Source source = PROPERTY;
+
+ private:
+  friend class GraphSource;
+  bool nodeDefault = false, edgeDefault = false;  // a non-type default to declare
+  int typedClass = 0;  // 0 text form, 1 bool, 2 int, 3 double, 4 string, 5 layout, 6 colour
+};
+
+class GraphSource {
+ public:
+  // format names the writer in warnings ("GraphML").
+  GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings);
+
+  const vkr::Graph& graph() const { return root; }
+  // The identifier of node n, as the file writes it.
+  const std::string& nodeId(unsigned int n) const { return ids[n]; }
+  // Whether the identifiers are the "id" property's values.
+  bool idsFromProperty() const { return fromProperty; }
+  // Every attribute to write, ascending by name; "id" is not among them.
+  const std::vector<Attribute>& attributes() const { return attrs; }
+  // The root attribute "directed" (false when there is none).
+  bool directed() const { return isDirected; }
+  // The edge side of "id" (GraphML edge ids), or null.
+  vkr::PropertyInterface* edgeIds() const { return edgeIdProperty; }
+  Warnings& warnings() const { return warn; }
+  const char* formatName() const { return format; }
+
+ private:
+  void chooseIds();
+  void chooseAttributes();
+  const vkr::Graph& root;
+  const char* format;
+  Warnings& warn;
+  std::vector<std::string> ids;
+  bool fromProperty = false;
+  std::vector<Attribute> attrs;
+  bool isDirected = false;
+  vkr::PropertyInterface* edgeIdProperty = nullptr;
+};
+
+// The attributes of graph g to write, ascending by key, as typed values:
+// bool, int (uint and long ones that do not fit 32 bits as double), double
+// (float too), string; every other type as a string holding its serialized
+// text form, with a warning. The root's "directed" is left out (the formats
+// write it their own way).
+std::vector<std::pair<std::string, Value>> graphAttributes(const vkr::Graph& g, const GraphSource& source);
+
+}  // namespace vkfmt
+
+#endif

@@ -1,0 +1,62 @@
+// TextInput: a file read in large blocks for the hand-written text readers,
+// with the line and column of every position for error messages, and the
+// character-class table their tokenizers are driven by.
+#ifndef VEKRA_FORMATS_TEXTINPUT_H
+#define VEKRA_FORMATS_TEXTINPUT_H
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vkfmt {
+
+// Character classes of the text formats' tokenizers.
+enum CharClass : unsigned char {
+  C_OTHER = 0,   // part of a word
+  C_SPACE = 1,   // blank: space, tab, form feed, vertical tab
+  C_NEWLINE = 2, // \n (a \r before it is blank)
+  C_QUOTE = 3,   // "
+  C_OPEN = 4,    // [
+  C_CLOSE = 5,   // ]
+  C_COMMENT = 6  // #
+};
+extern const unsigned char CHAR_CLASS[256];
+
+// Reads a file by lines. Lines are views into an internal block that stay
+// valid until the next call; a line longer than the block grows it (so memory
+// is bounded by the longest line, not the file).
+class TextInput {
+ public:
+  TextInput();
+  ~TextInput();
+  TextInput(const TextInput&) = delete;
+  TextInput& operator=(const TextInput&) = delete;
+
+  // Opens path ("-" is standard input); false with the system's reason in why.
+  bool open(const std::string& path, std::string& why);
+  // The next line without its end of line (and without a trailing \r);
+  // false at the end of the input or on a read error (then failed()).
+  bool nextLine(std::string_view& line);
+  bool failed() const { return readError; }
+  // Number of the line last returned, from 1.
+  unsigned long lineNumber() const { return line; }
+  const std::string& path() const { return name; }
+  // "path:line:column: " for a position in the line last returned.
+  std::string where(std::size_t column) const;
+
+ private:
+  bool refill();
+  std::FILE* file = nullptr;
+  bool ownsFile = false;
+  bool atEnd = false;
+  bool readError = false;
+  std::string name;
+  std::vector<char> block;
+  std::size_t begin = 0, end = 0;
+  unsigned long line = 0;
+};
+
+}  // namespace vkfmt
+
+#endif

@@ -1,0 +1,176 @@
+// What each import plugin makes of small files: identifiers, edges, typed
+// properties, graph attributes, subgraphs and view properties.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FormatHarness.h"
+#include "GraphText.h"
+#include "vekra/GraphAbstract.h"
+
+namespace {
+
+using fmt_test::ScratchDir;
+
+struct ReadCase {
+  const char* what;
+  const char* plugin;
+  const char* file;     // the name decides the separator of edge lists
+  const char* content;
+  const char* nodes;    // ids in node order
+  const char* edges;    // ends in edge order
+  const char* property; // "name=expected propertyText" checked when not empty
+  const char* attributes;  // expected serialized root attributes, when not null
+};
+
+const ReadCase READS[] = {
+    {"edge list, white space, weights", "Edge List Import", "g.txt", "# comment\n1 2 0.5\n2  3\t2\n\n3 1 1\n",
+     "1 2 3", "1-2 2-3 3-1", "weight=double: | 0=0.5 1=2 2=1", "()"},
+    {"edge list, integer weights stay integers", "Edge List Import", "g.edges", "a b 1\nb c 7\n", "a b c", "a-b b-c",
+     "weight=int: | 0=1 1=7", nullptr},
+    {"edge list, one text weight makes them all strings", "Edge List Import", "g.edges", "a b 1\nb c heavy\n",
+     "a b c", "a-b b-c", "weight=string: | 0=1 1=heavy", nullptr},
+    {"edge list, parallel edges, self-loop and a lone node", "Edge List Import", "g.edgelist", "x y\nx y\nz z\nw\n",
+     "x y z w", "x-y x-y z-z", "", nullptr},
+    {"csv with quoted fields", "Edge List Import", "g.csv", "\"a,1\",b,3\n b , \"say \"\"hi\"\"\",4\r\n",
+     "a,1 b say \"hi\"", "a,1-b b-say \"hi\"", "weight=int: | 0=3 1=4", nullptr},
+    {"tsv keeps blanks inside fields", "Edge List Import", "g.tsv", "new york\tparis\n", "new york paris",
+     "new york-paris", "", nullptr},
+    {"GML as NetworkX writes it", "GML Import", "g.gml",
+     "graph [\n  directed 1\n  multigraph 1\n  name \"g&#233;\"\n  node [\n    id 0\n    label \"a\"\n"
+     "    graphics [ x 1.5 y -2 ]\n  ]\n  node [ id 1 label \"b&#34;&amp;\" ]\n"
+     "  edge [ source 0 target 1 key 0 w 2 ]\n  edge [ source 0 target 1 key 1 w 2.5 ]\n]\n",
+     "0 1", "0-1 0-1", "w=double: | 0=2 1=2.5", "((bool \"directed\" true)(int \"multigraph\" 1)(string \"name\" \"gé\"))"},
+    {"GML labels fill viewLabel", "GML Import", "g.gml",
+     "graph [ node [ id 0 label \"a\" ] node [ id 1 label \"b&#34;&amp;\" ] ]", "0 1", "",
+     "viewLabel=string: 0=a 1=b\"& |", nullptr},
+    {"GML graphics fill viewLayout", "GML Import", "g.gml",
+     "graph [ node [ id 7 graphics [ x 1.5 y -2 z 3 ] ] ]", "7", "", "viewLayout=layout: 7=(1.5,-2,3) |", nullptr},
+    {"GML integer then string: string", "GML Import", "g.gml",
+     "graph [ node [ id 0 v 1 ] node [ id 1 v \"x\" ] ]", "0 1", "", "v=string: 0=1 1=x |", nullptr},
+    {"GML 64-bit integers are doubles", "GML Import", "g.gml",
+     "graph [ node [ id 0 v 1 ] node [ id 1 v 4294967296 ] ]", "0 1", "", "v=double: 0=1 1=4294967296 |", nullptr},
+    {"GML edges before their nodes", "GML Import", "g.gml",
+     "graph [ edge [ source 2 target 1 ] node [ id 1 ] node [ id 2 ] ]", "1 2", "2-1", "", "((bool \"directed\" false))"},
+#if VEKRA_HAVE_GRAPHML
+    {"GraphML typed keys and defaults", "GraphML Import", "g.graphml",
+     "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+     "<key id=\"d0\" for=\"node\" attr.name=\"color\" attr.type=\"string\"><default>yellow</default></key>\n"
+     "<key id=\"d1\" for=\"edge\" attr.name=\"weight\" attr.type=\"double\"/>\n"
+     "<key id=\"d2\" for=\"node\" attr.name=\"flag\" attr.type=\"boolean\"/>\n"
+     "<key id=\"d3\" for=\"graph\" attr.name=\"title\" attr.type=\"string\"/>\n"
+     "<graph id=\"G\" edgedefault=\"undirected\">\n<data key=\"d3\">T &amp; U</data>\n"
+     "<node id=\"n0\"><data key=\"d0\">green</data><data key=\"d2\">True</data></node>\n"
+     "<node id=\"n1\"/>\n<edge id=\"e0\" source=\"n0\" target=\"n1\"><data key=\"d1\">1.0</data></edge>\n"
+     "<edge source=\"n1\" target=\"n1\"/>\n</graph>\n</graphml>\n",
+     "n0 n1", "n0-n1 n1-n1", "weight=double: | 0=1", "((bool \"directed\" false)(string \"title\" \"T & U\"))"},
+    {"GraphML key defaults", "GraphML Import", "g.graphml",
+     "<graphml><key id=\"d0\" for=\"node\" attr.name=\"color\" attr.type=\"string\"><default>yellow</default></key>"
+     "<graph edgedefault=\"directed\"><node id=\"a\"><data key=\"d0\">green</data></node><node id=\"b\"/></graph></graphml>",
+     "a b", "", "color=string: a=green |", "((bool \"directed\" true))"},
+    {"GraphML colours fill viewColor", "GraphML Import", "g.graphml",
+     "<graphml><key id=\"c\" for=\"node\" attr.name=\"color\" attr.type=\"string\"/>"
+     "<graph edgedefault=\"directed\"><node id=\"a\"><data key=\"c\">#ff0000</data></node></graph></graphml>",
+     "a", "", "viewColor=color: a=(255,0,0,255) |", nullptr},
+    {"GraphML int keys beyond 32 bits are doubles", "GraphML Import", "g.graphml",
+     "<graphml><key id=\"k\" for=\"node\" attr.name=\"big\" attr.type=\"long\"/>"
+     "<graph edgedefault=\"directed\"><node id=\"a\"><data key=\"k\">3</data></node>"
+     "<node id=\"b\"><data key=\"k\">1099511627776</data></node></graph></graphml>",
+     "a b", "", "big=double: a=3 b=1099511627776 |", nullptr},
+    {"GraphML edges may name nodes declared later", "GraphML Import", "g.graphml",
+     "<graphml><graph edgedefault=\"directed\"><edge source=\"a\" target=\"b\"/><node id=\"b\"/><node id=\"a\"/>"
+     "</graph></graphml>",
+     "a b", "a-b", "", nullptr},
+#endif
+#if VEKRA_HAVE_DOT
+    {"DOT digraph with parallel edges and a self-loop", "DOT Import", "g.dot",
+     "digraph G { rankdir=LR; a [label=\"A\", pos=\"1,2!\"]; b [color=red, width=0.5]; a -> b [weight=3];\n"
+     "a -> b; b -> b }",
+     "a b", "a-b a-b b-b", "weight=int: | 0=3",
+     "((bool \"directed\" true)(string \"name\" \"G\")(string \"rankdir\" \"LR\"))"},
+    {"DOT positions fill viewLayout", "DOT Import", "g.gv", "graph { a [pos=\"1,2!\"]; b [pos=\"3.5,-4\"] }", "a b",
+     "", "viewLayout=layout: a=(1,2,0) b=(3.5,-4,0) |", "((bool \"directed\" false))"},
+    {"DOT labels and colours fill viewLabel and viewColor", "DOT Import", "g.gv",
+     "graph { a [label=\"A\", color=\"#00ff00\"]; b }", "a b", "", "viewColor=color: a=(0,255,0,255) |", nullptr},
+    {"DOT charset latin1 is read as Latin-1", "DOT Import", "g.dot",
+     "graph { charset=latin1; \"caf\xe9\" [label=\"\xe0 la\"] }", "caf\xc3\xa9", "",
+     "label=string: caf\xc3\xa9=\xc3\xa0 la |", nullptr},
+    {"DOT HTML-like labels keep their brackets", "DOT Import", "g.dot", "digraph { a [label=<<b>A</b>>] }", "a", "",
+     "label=string: a=<<b>A</b>> |", nullptr},
+    {"DOT strict graphs", "DOT Import", "g.dot", "strict graph { a -- b; a -- b }", "a b", "a-b", "",
+     "((bool \"directed\" false)(bool \"strict\" true))"},
+#endif
+};
+
+class Reads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reads, GiveTheGraph) {
+  const ReadCase& c = GetParam();
+  ScratchDir dir;
+  const fmt_test::Imported r = fmt_test::importWith(c.plugin, dir.write(c.file, c.content));
+  ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+  EXPECT_EQ(fmt_test::nodesText(*r.graph), c.nodes) << c.what;
+  EXPECT_EQ(fmt_test::edgesText(*r.graph), c.edges) << c.what;
+  const std::string property = c.property;
+  if (!property.empty()) {
+    const std::size_t eq = property.find('=');
+    EXPECT_EQ(fmt_test::propertyText(*r.graph, property.substr(0, eq)), property.substr(eq + 1)) << c.what;
+  }
+  if (c.attributes) {
+    EXPECT_EQ(fmt_test::attributesText(*r.graph), c.attributes) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Reads, ::testing::ValuesIn(READS));
+
+#if VEKRA_HAVE_GRAPHML
+// Nested graphs are subgraphs, named by the nested graph's id, their members
+// also members of every ancestor; the node holding one is named by "node".
+TEST(GraphMLRead, NestedGraphsAreSubgraphs) {
+  ScratchDir dir;
+  const fmt_test::Imported r = fmt_test::importWith(
+      "GraphML Import",
+      dir.write("n.graphml",
+                "<graphml><graph edgedefault=\"directed\"><node id=\"top\"/>"
+                "<node id=\"box\"><graph id=\"inner\" edgedefault=\"directed\"><node id=\"a\"/>"
+                "<node id=\"deep\"><graph id=\"deeper\"><node id=\"b\"/><edge source=\"a\" target=\"b\"/></graph></node>"
+                "</graph></node><edge source=\"top\" target=\"a\"/></graph></graphml>"));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(fmt_test::nodesText(*r.graph), "top box a deep b");
+  ASSERT_EQ(r.graph->subGraphs().size(), 1u);
+  const vkr::Graph* inner = r.graph->subGraphs()[0];
+  EXPECT_EQ(inner->getName(), "inner");
+  EXPECT_EQ(inner->numberOfNodes(), 3u);  // a, deep, b
+  EXPECT_EQ(inner->numberOfEdges(), 1u);
+  std::string holder;
+  EXPECT_TRUE(inner->attributes().get<std::string>("node", holder));
+  EXPECT_EQ(holder, "box");
+  ASSERT_EQ(inner->subGraphs().size(), 1u);
+  EXPECT_EQ(inner->subGraphs()[0]->getName(), "deeper");
+  EXPECT_EQ(inner->subGraphs()[0]->numberOfNodes(), 2u);  // b and the edge's end a
+}
+#endif
+
+#if VEKRA_HAVE_DOT
+// Subgraphs and clusters are subgraphs; their attributes are those they set
+// themselves.
+TEST(DotRead, ClustersAreSubgraphs) {
+  ScratchDir dir;
+  const fmt_test::Imported r = fmt_test::importWith(
+      "DOT Import", dir.write("c.dot",
+                              "digraph { color=black; subgraph cluster_x { color=blue; label=\"X\"; a -> b; "
+                              "subgraph inner { b } } c -> a }"));
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(fmt_test::nodesText(*r.graph), "a b c");
+  ASSERT_EQ(r.graph->subGraphs().size(), 1u);
+  const vkr::Graph* x = r.graph->subGraphs()[0];
+  EXPECT_EQ(x->getName(), "cluster_x");
+  EXPECT_EQ(fmt_test::attributesText(*x), "((string \"color\" \"blue\")(string \"label\" \"X\"))");
+  EXPECT_EQ(x->numberOfNodes(), 2u);
+  EXPECT_EQ(x->numberOfEdges(), 1u);
+  ASSERT_EQ(x->subGraphs().size(), 1u);
+  EXPECT_EQ(x->subGraphs()[0]->numberOfNodes(), 1u);
+}
+#endif
+
+}  // namespace
