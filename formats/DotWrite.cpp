@@ -16,7 +16,7 @@ namespace {
 
 class DotWriter {
  public:
-  DotWriter(const vkr::Graph& g, std::ostream& os, Warnings& w) : g(g), os(os), source(g, "DOT", w), w(w) {
+  DotWriter(const vkr::Graph& g, std::ostream& os, Warnings& w) : g(g), os(os), source(g, "DOT", w, GraphSource::POS_ATTRIBUTE), w(w) {
     std::string charset;
     latin1 = g.attributes().get<std::string>("charset", charset) && isLatin1Charset(charset);
   }
@@ -122,11 +122,12 @@ class DotWriter {
   void writeSubgraph(const vkr::Graph* sg, unsigned int depth) {
     const std::string pad(2 * depth, ' ');
     out += pad;
-    if (sg->getName().empty() || sg->getName()[0] == '%') {
+    const std::string name = subgraphName(*sg);
+    if (name.empty() || name[0] == '%') {
       out += "subgraph {\n";
     } else {
       out += "subgraph ";
-      quoted(sg->getName());
+      quoted(name);
       out += " {\n";
     }
     for (const auto& a : graphAttributes(*sg, source)) {

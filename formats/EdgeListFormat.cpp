@@ -163,7 +163,7 @@ namespace {
 bool plainField(const std::string& id, char sep) {
   if (id.empty()) return false;
   for (char c : id)
-    if (c == '\n' || c == '\r' || c == sep || (sep == ' ' && (c == '\t' || c == ' ')) || c == '"') return false;
+    if (c == '\n' || c == '\r' || c == sep || (sep == ' ' && c == '\t') || (sep == ',' && c == '"')) return false;
   return id[0] != '#' && id[0] != '%';
 }
 

@@ -378,6 +378,12 @@ std::string encodeGmlString(std::string_view text) {
       ++i;
       continue;
     }
+    // The two named entities every GML reader decodes.
+    if (c == '"' || c == '&') {
+      out += c == '"' ? "&quot;" : "&amp;";
+      ++i;
+      continue;
+    }
     bool valid = true;
     const unsigned int cp = decodeUtf8(text, i, valid);
     out += "&#" + std::to_string(cp) + ";";

@@ -423,6 +423,8 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     VectorIterator<vkr::edge> itE(s.edges);
     sg->addEdges(&itE);
     sg->mutableAttributes() = s.attributes;
+    // The framework names subgraphs by their attribute "name".
+    if (!s.name.empty() && !s.attributes.exist("name")) sg->mutableAttributes().set<std::string>("name", s.name);
   }
 }
 

@@ -120,7 +120,7 @@ class GraphMLWriter {
       w.add(std::to_string(shared) + " element(s) belong to sibling subgraphs at once; GraphML nests each in one of them");
     for (const auto& entry : containerOf)
       if (entry.second.synthetic)
-        w.add("subgraph \"" + entry.first->getName() + "\" is written inside a new node \"" + entry.second.id + "\"");
+        w.add("subgraph \"" + subgraphName(*entry.first) + "\" is written inside a new node \"" + entry.second.id + "\"");
   }
 
   bool isAncestor(const vkr::Graph* a, const vkr::Graph* sg) const {
@@ -205,7 +205,7 @@ class GraphMLWriter {
     if (nested != nestedIn.end()) {
       if (!open) out += ">\n";
       open = true;
-      for (const vkr::Graph* sg : nested->second) writeGraph(sg, sg->getName(), depth + 1);
+      for (const vkr::Graph* sg : nested->second) writeGraph(sg, subgraphName(*sg), depth + 1);
     }
     if (open) {
       indent(depth);
@@ -268,7 +268,7 @@ class GraphMLWriter {
       for (const vkr::Graph* child : synthetic->second) {
         indent(depth + 1);
         out += "<node id=\"" + containerOf[child].id + "\">\n";
-        writeGraph(child, child->getName(), depth + 2);
+        writeGraph(child, subgraphName(*child), depth + 2);
         indent(depth + 1);
         out += "</node>\n";
       }

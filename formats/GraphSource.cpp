@@ -95,6 +95,17 @@ void Attribute::appendNodeText(unsigned int id, std::string& out) const {
     case LAYOUT_Z:
       appendReal(static_cast<vkr::LayoutProperty*>(prop)->getNodeValue(n)[source - LAYOUT_X], out);
       return;
+    case LAYOUT_POS: {
+      const vkr::Coord c = static_cast<vkr::LayoutProperty*>(prop)->getNodeValue(n);
+      appendReal(c[0], out);
+      out += ',';
+      appendReal(c[1], out);
+      if (c[2] != 0) {
+        out += ',';
+        appendReal(c[2], out);
+      }
+      return;
+    }
     case COLOR:
       out += colorText(static_cast<vkr::ColorProperty*>(prop)->getNodeValue(n));
       return;
@@ -147,8 +158,8 @@ std::string Attribute::defaultText(bool nodes) const {
   return nodes ? prop->getNodeDefaultStringValue() : prop->getEdgeDefaultStringValue();
 }
 
-GraphSource::GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings)
-    : root(root), format(format), warn(warnings) {
+GraphSource::GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings, LayoutForm layout)
+    : root(root), layoutForm(layout), format(format), warn(warnings) {
   bool d = false;
   root.attributes().get<bool>("directed", d);
   isDirected = d;
@@ -182,29 +193,15 @@ void GraphSource::chooseIds() {
 }
 
 void GraphSource::chooseAttributes() {
-  std::vector<std::string> names = root.getLocalPropertyNames();
   auto has = [&](const char* name) { return root.findProperty(name) != nullptr; };
-  for (const std::string& name : names) {
+  for (const std::string& name : root.getLocalPropertyNames()) {
     if (name == "id") continue;
     vkr::PropertyInterface* p = root.findProperty(name);
     const int cls = typedClassOf(p);
     if (name == "viewLayout" && cls == LAYOUT_CLASS) {
       if (p->numberOfNonDefaultValuatedEdges() != 0)
         warn.add("edge bends (viewLayout) cannot be written in " + std::string(format) + " and are left out");
-      if (has("x") || has("y") || !hasOwnValues(p, true)) continue;
-      vkr::LayoutProperty* layout = static_cast<vkr::LayoutProperty*>(p);
-      bool anyZ = false;
-      for (unsigned int n = 0; n < root.numberOfNodes() && !anyZ; ++n)
-        anyZ = layout->getNodeValue(vkr::node(n))[2] != 0;
-      for (int c = 0; c < (anyZ ? 3 : 2); ++c) {
-        Attribute a;
-        a.name = std::string(1, "xyz"[c]);
-        a.kind = Kind::DOUBLE;
-        a.onNodes = true;
-        a.prop = p;
-        a.source = static_cast<Attribute::Source>(Attribute::LAYOUT_X + c);
-        attrs.push_back(a);
-      }
+      addLayout(p);
       continue;
     }
     if (name == "viewColor" && cls == COLOR_CLASS) {
@@ -221,28 +218,60 @@ void GraphSource::chooseAttributes() {
       continue;
     }
     if (name == "viewLabel" && cls == STRING_CLASS && has("label")) continue;
-    Attribute a;
-    a.name = name == "viewLabel" && cls == STRING_CLASS ? "label" : name;
-    a.prop = p;
-    a.typedClass = cls;
-    a.kind = cls == BOOL_CLASS ? Kind::BOOL : cls == INT_CLASS ? Kind::INT
-             : cls == DOUBLE_CLASS ? Kind::DOUBLE : Kind::STRING;
-    if (cls == LAYOUT_CLASS || cls == COLOR_CLASS || cls == TEXT)
-      warn.add("property \"" + name + "\" (" + p->getTypename() + ") is written in its text form and reads back as a string");
-    for (int side = 0; side < 2; ++side) {
-      const bool nodes = side == 0;
-      const std::string def = nodes ? p->getNodeDefaultStringValue() : p->getEdgeDefaultStringValue();
-      const bool ownDefault = cls >= BOOL_CLASS && cls <= STRING_CLASS && def != typeDefaultText(cls);
-      const bool used = hasOwnValues(p, nodes) || ownDefault;
-      bool& on = nodes ? a.onNodes : a.onEdges;
-      bool& sparse = nodes ? a.sparseNodes : a.sparseEdges;
-      on = used;
-      sparse = ownDefault || a.kind == Kind::STRING;
-      (nodes ? a.nodeDefault : a.edgeDefault) = ownDefault;
-    }
-    if (a.onNodes || a.onEdges) attrs.push_back(a);
+    addProperty(name == "viewLabel" && cls == STRING_CLASS ? "label" : name, p, cls);
   }
   std::sort(attrs.begin(), attrs.end(), [](const Attribute& l, const Attribute& r) { return l.name < r.name; });
+}
+
+void GraphSource::addLayout(vkr::PropertyInterface* p) {
+  auto has = [&](const char* name) { return root.findProperty(name) != nullptr; };
+  if (!hasOwnValues(p, true)) return;
+  Attribute a;
+  a.kind = Kind::DOUBLE;
+  a.onNodes = true;
+  a.prop = p;
+  if (layoutForm == POS_ATTRIBUTE) {
+    if (has("pos")) return;
+    a.name = "pos";
+    a.kind = Kind::STRING;
+    a.source = Attribute::LAYOUT_POS;
+    attrs.push_back(a);
+    return;
+  }
+  if (has("x") || has("y")) return;
+  vkr::LayoutProperty* layout = static_cast<vkr::LayoutProperty*>(p);
+  bool anyZ = false;
+  for (unsigned int n = 0; n < root.numberOfNodes() && !anyZ; ++n) anyZ = layout->getNodeValue(vkr::node(n))[2] != 0;
+  for (int c = 0; c < (anyZ ? 3 : 2); ++c) {
+    a.name = std::string(1, "xyz"[c]);
+    a.source = static_cast<Attribute::Source>(Attribute::LAYOUT_X + c);
+    attrs.push_back(a);
+  }
+}
+
+void GraphSource::addProperty(const std::string& name, vkr::PropertyInterface* p, int cls) {
+  Attribute a;
+  a.name = name;
+  a.prop = p;
+  a.typedClass = cls;
+  a.kind = cls == BOOL_CLASS ? Kind::BOOL : cls == INT_CLASS ? Kind::INT : cls == DOUBLE_CLASS ? Kind::DOUBLE : Kind::STRING;
+  if (cls == LAYOUT_CLASS || cls == COLOR_CLASS || cls == TEXT)
+    warn.add("property \"" + p->getName() + "\" (" + p->getTypename() + ") is written in its text form and reads back as a string");
+  for (int side = 0; side < 2; ++side) {
+    const bool nodes = side == 0;
+    const std::string def = nodes ? p->getNodeDefaultStringValue() : p->getEdgeDefaultStringValue();
+    const bool ownDefault = cls >= BOOL_CLASS && cls <= STRING_CLASS && def != typeDefaultText(cls);
+    (nodes ? a.onNodes : a.onEdges) = hasOwnValues(p, nodes) || ownDefault;
+    (nodes ? a.sparseNodes : a.sparseEdges) = ownDefault || a.kind == Kind::STRING;
+    (nodes ? a.nodeDefault : a.edgeDefault) = ownDefault;
+  }
+  if (a.onNodes || a.onEdges) attrs.push_back(a);
+}
+
+std::string subgraphName(const vkr::Graph& g) {
+  std::string name;
+  if (g.attributes().get<std::string>("name", name)) return name;
+  return g.getName();
 }
 
 std::vector<std::pair<std::string, Value>> graphAttributes(const vkr::Graph& g, const GraphSource& source) {
@@ -250,6 +279,7 @@ std::vector<std::pair<std::string, Value>> graphAttributes(const vkr::Graph& g, 
   const vkr::DataSet& ds = g.attributes();
   for (const vkr::DataSet::Entry& e : ds) {
     if (&g == &source.graph() && e.key() == "directed" && e.kind() == vkr::DataSet::BOOL) continue;
+    if (&g != &source.graph() && e.key() == "name" && e.kind() == vkr::DataSet::STRING) continue;
     Value v;
     switch (e.kind()) {
       case vkr::DataSet::BOOL:

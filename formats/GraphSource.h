@@ -4,7 +4,7 @@
 // properties are written and with which type, and how the view properties
 // map back to the formats' own attributes:
 //  - viewLayout becomes x, y (and z when any is not 0) unless x and y are
-//    properties themselves, viewColor "color" (#rrggbb[aa]) unless "color"
+//    properties themselves (DOT: "pos" unless pos is), viewColor "color" (#rrggbb[aa]) unless "color"
 //    is, viewLabel "label" unless "label" is; edge bends are not written;
 //  - bool, int, double and string properties keep their type; every other
 //    class is written in its text form, with a warning (it reads back as a
@@ -43,7 +43,7 @@ class Warnings {
 // One attribute as the writers see it, on nodes and on edges.
 class Attribute {
  public:
-  enum Source { PROPERTY, LAYOUT_X, LAYOUT_Y, LAYOUT_Z, COLOR };
+  enum Source { PROPERTY, LAYOUT_X, LAYOUT_Y, LAYOUT_Z, LAYOUT_POS, COLOR };
   std::string name;
   Kind kind = Kind::STRING;  // the written type
   bool onNodes = false, onEdges = false;
@@ -71,8 +71,11 @@ class Attribute {
 
 class GraphSource {
  public:
+  // How a format holds node positions: x, y[, z] attributes, or one "pos"
+  // attribute "x,y[,z]" (DOT).
+  enum LayoutForm { XY_ATTRIBUTES, POS_ATTRIBUTE };
   // format names the writer in warnings ("GraphML").
-  GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings);
+  GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings, LayoutForm layout = XY_ATTRIBUTES);
 
   const vkr::Graph& graph() const { return root; }
   // The identifier of node n, as the file writes it.
@@ -91,7 +94,10 @@ class GraphSource {
  private:
   void chooseIds();
   void chooseAttributes();
+  void addLayout(vkr::PropertyInterface* p);
+  void addProperty(const std::string& name, vkr::PropertyInterface* p, int cls);
   const vkr::Graph& root;
+  LayoutForm layoutForm;
   const char* format;
   Warnings& warn;
   std::vector<std::string> ids;
@@ -101,11 +107,15 @@ class GraphSource {
   vkr::PropertyInterface* edgeIdProperty = nullptr;
 };
 
+// The name of a subgraph: its attribute "name" when it is a string, else the
+// graph's own name.
+std::string subgraphName(const vkr::Graph& g);
+
 // The attributes of graph g to write, ascending by key, as typed values:
 // bool, int (uint and long ones that do not fit 32 bits as double), double
 // (float too), string; every other type as a string holding its serialized
-// text form, with a warning. The root's "directed" is left out (the formats
-// write it their own way).
+// text form, with a warning. The root's "directed" and a subgraph's "name"
+// are left out (the formats write them their own way).
 std::vector<std::pair<std::string, Value>> graphAttributes(const vkr::Graph& g, const GraphSource& source);
 
 }  // namespace vkfmt

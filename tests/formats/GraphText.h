@@ -4,9 +4,11 @@
 #ifndef VEKRA_TESTS_GRAPHTEXT_H
 #define VEKRA_TESTS_GRAPHTEXT_H
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "vekra/DataMem.h"
 #include "vekra/DataSet.h"
@@ -66,6 +68,63 @@ inline std::string graphText(const vkr::Graph& g) {
   std::string s = "attributes " + attributesText(g) + "\nnodes " + nodesText(g) + "\nedges " + edgesText(g) + "\n";
   for (const std::string& name : g.getLocalPropertyNames())
     if (name != "id") s += name + " " + propertyText(g, name) + "\n";
+  return s;
+}
+
+// The graph as multisets, independent of element order: each node as
+// "id{name=value,...}" and each edge as "a-b{name=value,...}" (own values
+// only), sorted; each subgraph as "name[members]" with its attributes.
+inline std::string elementText(const vkr::Graph& g, bool nodes, unsigned int i) {
+  std::string s;
+  if (nodes) {
+    s = nodeName(g, i);
+  } else {
+    const auto& ends = g.ends(vkr::edge(i));
+    std::string a = nodeName(g, ends.first.id), b = nodeName(g, ends.second.id);
+    bool directed = false;
+    g.getRoot()->attributes().get<bool>("directed", directed);
+    if (!directed && b < a) std::swap(a, b);
+    s = a + "-" + b;
+  }
+  s += "{";
+  for (const std::string& name : g.getRoot()->getLocalPropertyNames()) {
+    if (name == "id") continue;
+    vkr::PropertyInterface* p = g.getRoot()->findProperty(name);
+    std::unique_ptr<vkr::DataMem> own(nodes ? p->getNonDefaultDataMemValue(vkr::node(i))
+                                            : p->getNonDefaultDataMemValue(vkr::edge(i)));
+    if (own)
+      s += name + ":" + p->getTypename() + "=" +
+           (nodes ? p->getNodeStringValue(vkr::node(i)) : p->getEdgeStringValue(vkr::edge(i))) + ",";
+  }
+  return s + "}";
+}
+
+inline std::string multisetText(const vkr::Graph& g) {
+  std::vector<std::string> lines;
+  for (unsigned int n = 0; n < g.numberOfNodes(); ++n) lines.push_back("node " + elementText(g, true, n));
+  for (unsigned int e = 0; e < g.numberOfEdges(); ++e) lines.push_back("edge " + elementText(g, false, e));
+  std::vector<const vkr::Graph*> todo(g.subGraphs().begin(), g.subGraphs().end());
+  while (!todo.empty()) {
+    const vkr::Graph* sg = todo.back();
+    todo.pop_back();
+    std::vector<std::string> members;
+    for (unsigned int n = 0; n < g.numberOfNodes(); ++n)
+      if (sg->isElement(vkr::node(n))) members.push_back(nodeName(g, n));
+    std::sort(members.begin(), members.end());
+    // Anonymous DOT subgraphs get a new "%N" name each time they are read.
+    vkr::DataSet attributes(sg->attributes());
+    std::string name;
+    if (attributes.get<std::string>("name", name) && !name.empty() && name[0] == '%') attributes.set<std::string>("name", "%");
+    std::ostringstream text;
+    vkr::DataSet::write(text, attributes);
+    std::string line = "subgraph " + text.str() + " [";
+    for (const std::string& m : members) line += m + " ";
+    lines.push_back(line + "] edges " + std::to_string(sg->numberOfEdges()));
+    todo.insert(todo.end(), sg->subGraphs().begin(), sg->subGraphs().end());
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string s = "attributes " + attributesText(g) + "\n";
+  for (const std::string& l : lines) s += l + "\n";
   return s;
 }
 

@@ -165,7 +165,8 @@ TEST(DotRead, ClustersAreSubgraphs) {
   ASSERT_EQ(r.graph->subGraphs().size(), 1u);
   const vkr::Graph* x = r.graph->subGraphs()[0];
   EXPECT_EQ(x->getName(), "cluster_x");
-  EXPECT_EQ(fmt_test::attributesText(*x), "((string \"color\" \"blue\")(string \"label\" \"X\"))");
+  EXPECT_EQ(fmt_test::attributesText(*x),
+            "((string \"color\" \"blue\")(string \"label\" \"X\")(string \"name\" \"cluster_x\"))");
   EXPECT_EQ(x->numberOfNodes(), 2u);
   EXPECT_EQ(x->numberOfEdges(), 1u);
   ASSERT_EQ(x->subGraphs().size(), 1u);
