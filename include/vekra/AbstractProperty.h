@@ -11,6 +11,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <typeinfo>
 
 #include "vekra/DataMem.h"
 #include "vekra/Edge.h"
@@ -44,6 +45,12 @@ class VEKRA_API GraphEltIterator : public Iterator<ELT_TYPE> {
   ELT_TYPE curElt;
   bool _hasnext;
 };
+
+// Whether t is exactly one of the framework's own property classes (the list
+// of PropertyClasses.h), not a class derived from one: their value readers are
+// the ones the block reading of AbstractProperty reproduces. At most fifteen
+// type comparisons.
+VEKRA_API bool isFrameworkPropertyClass(const std::type_info& t);
 
 // Instantiated once, in the core library.
 extern template class VEKRA_API GraphEltIterator<node>;
@@ -149,11 +156,12 @@ class VEKRA_API AbstractProperty : public Tprop {
   void writeEdgeValue(std::ostream& os, edge e) const override;
   bool readEdgeDefaultValue(std::istream& is) override;
   bool readEdgeValue(std::istream& is, edge e) override;
-  // Blocks of value records. When is reads a BlockInput and the value type
-  // decodes its fixed-size form from bytes (fromBytes), the records are taken
-  // straight from the block's bytes: one id load, one decode and one store
-  // per record. Otherwise one readNodeValue/readEdgeValue call per record, so
-  // classes that override those are honoured.
+  // Blocks of value records. When this is exactly one of the framework's own
+  // property classes, is reads a BlockInput and the value type decodes its
+  // fixed-size form from bytes (fromBytes), the records are taken straight
+  // from the block's bytes: one id load, one decode and one store per record.
+  // Otherwise one readNodeValue/readEdgeValue call per record, so that a class
+  // derived from them that reads values its own way is honoured.
   bool readNodeValues(std::istream& is, unsigned int count) override;
   bool readEdgeValues(std::istream& is, unsigned int count) override;
 

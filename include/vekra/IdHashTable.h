@@ -82,10 +82,10 @@ class IdHashTable {
     if (n > 0 && need > slots.size()) rehash(need);
   }
 
-  // The entry of key, or null. The pointer stays valid until the next insert or
-  // erase.
+  // The entry of key, or null (always for NO_KEY, which marks free entries).
+  // The pointer stays valid until the next insert or erase.
   const Entry* find(unsigned int key) const {
-    if (count == 0) return nullptr;
+    if (count == 0 || key == NO_KEY) return nullptr;
     for (size_t i = home(key);; i = (i + 1) & mask) {
       const unsigned int k = slots[i].first;
       if (k == key) return &slots[i];
@@ -115,10 +115,10 @@ class IdHashTable {
     return slots[i];
   }
 
-  // Removes key's entry; false when there was none. The value is not touched:
-  // releasing what it owns is the caller's business.
+  // Removes key's entry; false when there was none (always for NO_KEY). The
+  // value is not touched: releasing what it owns is the caller's business.
   bool erase(unsigned int key) {
-    if (count == 0) return false;
+    if (count == 0 || key == NO_KEY) return false;
     size_t i = home(key);
     for (;; i = (i + 1) & mask) {
       const unsigned int k = slots[i].first;

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "vekra/Bends.h"
 #include "vekra/Color.h"
 #include "vekra/Edge.h"
 #include "vekra/Export.h"
@@ -129,17 +130,6 @@ class VEKRA_API SizeType : public SerializableType<Coord> {
   static bool readb(std::istream& is, RealType& v) { return binio::readRaw(is, v); }
   // The binary form decoded from valueSize() bytes in memory.
   static void fromBytes(const char* bytes, RealType& v) { std::memcpy(&v, bytes, sizeof(v)); }
-};
-
-// The bends of a layout edge: a list of points. A type of its own rather than
-// a plain vector of Coord, so that containers compare bends exactly while the
-// point vectors of CoordVectorProperty and SizeVectorProperty keep their
-// tolerance. Converts to and from std::vector<Coord> implicitly.
-struct Bends : public std::vector<Coord> {
-  Bends() {}
-  Bends(const std::vector<Coord>& v) : std::vector<Coord>(v) {}
-  Bends(std::vector<Coord>&& v) : std::vector<Coord>(std::move(v)) {}
-  Bends(std::initializer_list<Coord> points) : std::vector<Coord>(points) {}
 };
 
 // The bends of a layout edge value. Text "(" points as PointType ", " ")";

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "vekra/Bends.h"
 #include "vekra/Color.h"
 #include "vekra/Vector.h"
 
@@ -89,63 +90,84 @@ struct StoredType<int> : public StoredInline<int> {
   static constexpr double ratio = 0.25;  // 4 / (12 + 4)
 };
 
-// Doubles compare exactly, and a NaN equals a NaN: otherwise a NaN default
-// would never match itself, and every default slot would count as a value.
+// The one equality of numbers behind every "is this the default" decision of
+// a container (set, count, enumeration, export): exact, except that a NaN
+// equals a NaN. Otherwise a NaN default would never match itself, and every
+// default slot would count, and be enumerated, as a value of its own.
+template <typename NUMBER>
+inline bool sameNumber(NUMBER a, NUMBER b) {
+  return a == b || (a != a && b != b);
+}
+
+// Points: component by component with sameNumber.
+inline bool samePoint(const Coord& a, const Coord& b) {
+  for (unsigned int i = 0; i < 3; ++i)
+    if (!sameNumber(a[i], b[i])) return false;
+  return true;
+}
+
+// Lists of numbers or points: same length, elements equal by `same`.
+template <typename ELEMENT, typename SAME>
+inline bool sameElements(const std::vector<ELEMENT>& a, const std::vector<ELEMENT>& b,
+                         SAME same) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!same(a[i], b[i])) return false;
+  return true;
+}
+
 template <>
 struct StoredType<double> : public StoredInline<double> {
   static constexpr double ratio = 0.4;  // 8 / (12 + 8)
-  static bool equal(double a, double b) { return a == b || (a != a && b != b); }
+  static bool equal(double a, double b) { return sameNumber(a, b); }
 };
 
-// Vectors of doubles: same length, elements equal as above (NaN equals NaN).
-template <>
-struct StoredType<std::vector<double> > : public StoredByPointer<std::vector<double> > {
-  static bool equal(Value a, const std::vector<double>& b) { return sameVectors(*a, b); }
-  static bool equal(const std::vector<double>& a, Value b) { return sameVectors(a, *b); }
-
- private:
-  static bool sameVectors(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (!StoredType<double>::equal(a[i], b[i])) return false;
-    return true;
-  }
-};
-
-// Points compare exactly, component by component, and a NaN component equals
-// a NaN, for the reason given at double: a default with a NaN must match the
-// slots that hold it.
 template <>
 struct StoredType<Coord> : public StoredInline<Coord> {
   static constexpr double ratio = 0.5;  // 12 / (12 + 12)
-  static bool equal(const Coord& a, const Coord& b) {
-    for (unsigned int i = 0; i < 3; ++i)
-      if (!(a[i] == b[i] || (a[i] != a[i] && b[i] != b[i]))) return false;
-    return true;
-  }
+  static bool equal(const Coord& a, const Coord& b) { return samePoint(a, b); }
 };
 
-// Vectors of points compare with a tolerance: two vectors are equal when they
-// have the same length and every component difference, taken in double
-// precision, lies within +-POINT_TOLERANCE (the square root of the
-// single-precision epsilon), bounds included. A NaN component equals nothing.
+// Pointer storage whose objects compare with SAME rather than operator==.
+template <typename TYPE, bool (*SAME)(const TYPE&, const TYPE&)>
+struct StoredBySameness : public StoredByPointer<TYPE> {
+  typedef TYPE* Value;
+  static bool equal(Value a, const TYPE& b) { return SAME(*a, b); }
+  static bool equal(const TYPE& a, Value b) { return SAME(a, *b); }
+};
+
+// Vectors of doubles: same length, elements by sameNumber.
+inline bool sameDoubles(const std::vector<double>& a, const std::vector<double>& b) {
+  return sameElements(a, b, sameNumber<double>);
+}
 template <>
-struct StoredType<std::vector<Coord> > : public StoredByPointer<std::vector<Coord> > {
-  static constexpr double POINT_TOLERANCE = 0.00034526698300124393;
+struct StoredType<std::vector<double> >
+    : public StoredBySameness<std::vector<double>, sameDoubles> {};
 
-  static bool equal(Value a, const std::vector<Coord>& b) { return sameVectors(*a, b); }
-  static bool equal(const std::vector<Coord>& a, Value b) { return sameVectors(a, *b); }
+// Bends: same length, points by samePoint.
+inline bool sameBends(const Bends& a, const Bends& b) { return sameElements(a, b, samePoint); }
+template <>
+struct StoredType<Bends> : public StoredBySameness<Bends, sameBends> {};
 
- private:
-  static bool sameVectors(const std::vector<Coord>& a, const std::vector<Coord>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      for (unsigned int c = 0; c < 3; ++c)
-        if (!(std::fabs(static_cast<double>(a[i][c]) - static_cast<double>(b[i][c])) <=
-              POINT_TOLERANCE))
-          return false;
-    return true;
-  }
+// Vectors of points compare with a tolerance: two vectors are equal when they
+// have the same length and every pair of components is within +-POINT_TOLERANCE
+// (the square root of the single-precision epsilon) of each other, the
+// difference taken in double precision and the bounds included, or both NaN.
+constexpr double POINT_TOLERANCE = 0.00034526698300124393;
+inline bool closePoints(const Coord& a, const Coord& b) {
+  for (unsigned int c = 0; c < 3; ++c)
+    if (!(std::fabs(static_cast<double>(a[c]) - static_cast<double>(b[c])) <= POINT_TOLERANCE) &&
+        !sameNumber(a[c], b[c]))
+      return false;
+  return true;
+}
+inline bool closePointLists(const std::vector<Coord>& a, const std::vector<Coord>& b) {
+  return sameElements(a, b, closePoints);
+}
+template <>
+struct StoredType<std::vector<Coord> >
+    : public StoredBySameness<std::vector<Coord>, closePointLists> {
+  static constexpr double POINT_TOLERANCE = vkr::POINT_TOLERANCE;
 };
 
 }  // namespace vkr

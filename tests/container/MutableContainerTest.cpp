@@ -8,7 +8,9 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ContainerTestSupport.h"
@@ -150,6 +152,25 @@ TYPED_TEST(ContainerAllTypes, NoIndexMarkerIsNeverStored) {
   EXPECT_EQ(c.numberOfNonDefaultValues(), 0u);
   EXPECT_EQ(I::slots(c), 0u);
   EXPECT_TRUE(c.get(NO_INDEX) == TypeParam());
+}
+
+// The no-index marker (the invalid element) reads as the default in both
+// states; in the sparse one it is also the table's free-entry marker.
+TYPED_TEST(ContainerAllTypes, NoIndexReadsAsTheDefaultInBothStates) {
+  for (const unsigned int far : {3u, 1000000u}) {
+    SCOPED_TRACE(far);
+    MutableContainer<TypeParam> c;
+    c.set(1, Samples<TypeParam>::a());
+    c.set(far, Samples<TypeParam>::b());
+    ASSERT_EQ(I::state(c), far == 3 ? I::VECT : I::HASH);
+    EXPECT_TRUE(c.get(NO_INDEX) == TypeParam());
+    bool notDefault = true;
+    EXPECT_TRUE(c.get(NO_INDEX, notDefault) == TypeParam());
+    EXPECT_FALSE(notDefault);
+    EXPECT_FALSE(c.hasNonDefaultValue(NO_INDEX));
+    c.set(NO_INDEX, TypeParam());
+    EXPECT_EQ(c.numberOfNonDefaultValues(), 2u);
+  }
 }
 
 // Random stores, resets and set-alls against a std::map model, over a narrow
@@ -378,6 +399,58 @@ TEST(ContainerDouble, NaNDefaultCountsOnlyRealValues) {
   v.setAll(std::vector<double>{nan, 1.0});
   v.set(3, std::vector<double>{nan, 1.0});
   EXPECT_EQ(v.numberOfNonDefaultValues(), 0u);
+}
+
+// A default holding a NaN, per value type that can hold one, and an own value.
+template <typename T>
+struct NaNDefault;
+template <>
+struct NaNDefault<double> {
+  static double d() { return std::nan(""); }
+};
+template <>
+struct NaNDefault<Coord> {
+  static Coord d() { return Coord(std::nanf(""), 0, 0); }
+};
+template <>
+struct NaNDefault<std::vector<double> > {
+  static std::vector<double> d() { return {std::nan(""), 0.0}; }
+};
+template <>
+struct NaNDefault<std::vector<Coord> > {
+  static std::vector<Coord> d() { return {Coord(std::nanf(""), 0, 0)}; }
+};
+template <>
+struct NaNDefault<vkr::Bends> {
+  static vkr::Bends d() { return {Coord(std::nanf(""), 0, 0), Coord(1, 1, 1)}; }
+};
+
+template <typename T>
+class ContainerNaNDefault : public ::testing::Test {};
+typedef ::testing::Types<double, Coord, std::vector<double>, std::vector<Coord>, vkr::Bends>
+    NaNTypes;
+TYPED_TEST_SUITE(ContainerNaNDefault, NaNTypes);
+
+// The default matches itself in every decision, dense and sparse: storing it
+// again stores nothing, the count and the enumeration of own values agree.
+TYPED_TEST(ContainerNaNDefault, DefaultMatchesItselfEverywhere) {
+  const TypeParam d = NaNDefault<TypeParam>::d();
+  const TypeParam own = Samples<std::conditional_t<std::is_same<TypeParam, vkr::Bends>::value,
+                                                   std::vector<Coord>, TypeParam> >::a();
+  for (const unsigned int far : {5u, 1000000u}) {
+    SCOPED_TRACE(far);
+    MutableContainer<TypeParam> c;
+    c.setAll(d);
+    c.set(2, own);
+    c.set(far, own);
+    EXPECT_EQ(I::state(c), far == 5 ? I::VECT : I::HASH);
+    c.set(3, d);
+    c.set(4, TypeParam(d));
+    EXPECT_EQ(c.numberOfNonDefaultValues(), 2u);
+    EXPECT_EQ(drainSet(c.findAll(d, false)), (std::set<unsigned int>{2, far}));
+    EXPECT_FALSE(c.hasNonDefaultValue(3));
+    EXPECT_FALSE(c.hasNonDefaultValue(4));
+  }
 }
 
 // ---- Ownership of pointer-stored values.

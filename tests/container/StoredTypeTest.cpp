@@ -86,6 +86,37 @@ TEST(StoredType, PointVectorsCompareWithinTheTolerance) {
   ST::destroy(far);
 }
 
+// A NaN component equals a NaN component, in every equality of points: plain,
+// tolerant (point vectors) and exact (bends); it equals no number.
+TEST(StoredType, NaNComponentsEqualEachOtherOnly) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Coord> withNaN = {Coord(nan, 0, 0), Coord(1, 2, 3)};
+  struct Case {
+    std::vector<Coord> other;
+    bool equal;
+  } cases[] = {
+      {{Coord(nan, 0, 0), Coord(1, 2, 3)}, true},
+      {{Coord(-nan, 0, 0), Coord(1, 2, 3)}, true},
+      {{Coord(0, 0, 0), Coord(1, 2, 3)}, false},
+      {{Coord(nan, nan, 0), Coord(1, 2, 3)}, false},
+      {{Coord(nan, 0, 0)}, false},
+  };
+  typedef StoredType<std::vector<Coord> > Points;
+  typedef StoredType<vkr::Bends> Bends;
+  Points::Value points = Points::clone(withNaN);
+  Bends::Value bends = Bends::clone(withNaN);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.other.size());
+    EXPECT_EQ(Points::equal(points, k.other), k.equal);
+    EXPECT_EQ(Points::equal(k.other, points), k.equal);
+    EXPECT_EQ(Bends::equal(bends, k.other), k.equal);
+    EXPECT_EQ(Bends::equal(k.other, bends), k.equal);
+    EXPECT_EQ(StoredType<Coord>::equal(withNaN[0], k.other[0]), k.equal || k.other.size() == 1);
+  }
+  Points::destroy(points);
+  Bends::destroy(bends);
+}
+
 TEST(StoredType, OtherVectorsCompareExactly) {
   typedef StoredType<std::vector<double> > ST;
   ST::Value v = ST::clone({1.0, 2.0});
@@ -127,6 +158,25 @@ TEST(IdHashTable, AgreesWithAMapModel) {
     for (auto it = table.begin(); it != table.end(); ++it)
       EXPECT_TRUE(seen.emplace(it->first, int(it->second)).second) << "delivered twice";
     EXPECT_EQ(seen, model);
+  }
+}
+
+// The free-entry marker is never a key: it is found nowhere and erased from
+// nowhere, whatever the table holds (empty, one run, the marker's home taken).
+TEST(IdHashTable, FreeEntryMarkerIsNeverFoundNorErased) {
+  typedef vkr::IdHashTable<std::string*> Table;
+  const std::vector<std::vector<unsigned int> > contents = {
+      {}, {0}, {1, 2, 3}, {0xFFFFFFFEu, 0x7FFFFFFFu}, {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
+  for (const auto& keys : contents) {
+    SCOPED_TRACE(keys.size());
+    Table table;
+    bool inserted;
+    for (unsigned int k : keys) table.findOrInsert(k, inserted).second = nullptr;
+    EXPECT_EQ(table.find(Table::NO_KEY), nullptr);
+    EXPECT_EQ(static_cast<const Table&>(table).find(Table::NO_KEY), nullptr);
+    EXPECT_FALSE(table.erase(Table::NO_KEY));
+    EXPECT_EQ(table.size(), keys.size());
+    for (unsigned int k : keys) EXPECT_NE(table.find(k), nullptr) << k;
   }
 }
 

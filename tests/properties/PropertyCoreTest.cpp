@@ -368,6 +368,69 @@ TYPED_TEST(PropertyCore, BlocksOfRecordsReadLikeOneRecordAtATime) {
   EXPECT_TRUE(this->p->readNodeValues(this->emptyStream(), 0)) << "no record, nothing read";
 }
 
+// A class derived from a framework class that reads single values its own
+// way: counts its reads and delegates.
+template <class P>
+struct OwnReading : P {
+  explicit OwnReading(Graph* g) : P(g, "") {}
+  bool readNodeValue(std::istream& is, node n) override {
+    ++reads;
+    return P::readNodeValue(is, n);
+  }
+  bool readEdgeValue(std::istream& is, edge e) override {
+    ++reads;
+    return P::readEdgeValue(is, e);
+  }
+  unsigned int reads = 0;
+};
+
+// Blocks of records read by such a class go through its own value reader, one
+// call per record, from a BlockInput as from any stream.
+TYPED_TEST(PropertyCore, BlockReadingHonoursAnOwnValueReader) {
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  auto id = [](unsigned int v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::string nodeRecords, edgeRecords;
+  for (unsigned int k : {7u, 3u, 8u}) {
+    nodeRecords += id(k) + this->nodeBytesOf(this->nodeA());
+    edgeRecords += id(k) + this->edgeBytesOf(this->edgeA());
+  }
+  OwnReading<TypeParam> own(this->h.root.get());
+  BlockInput nodeBlock(nodeRecords.data(), nodeRecords.size());
+  std::istream nodes(&nodeBlock);
+  ASSERT_TRUE(own.readNodeValues(nodes, 3));
+  EXPECT_EQ(own.reads, 3u);
+  EXPECT_EQ(N(own.getNodeValue(node(8))), this->nodeA());
+  BlockInput edgeBlock(edgeRecords.data(), edgeRecords.size());
+  std::istream edges(&edgeBlock);
+  ASSERT_TRUE(own.readEdgeValues(edges, 3));
+  EXPECT_EQ(own.reads, 6u);
+  EXPECT_EQ(E(own.getEdgeValue(edge(3))), this->edgeA());
+}
+
+// The invalid element reads as the default, and copies nothing, whether the
+// values are held densely or sparsely.
+TYPED_TEST(PropertyCore, InvalidElementReadsTheDefaultInBothStates) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  for (const unsigned int far : {2u, 1000000u}) {
+    SCOPED_TRACE(far);
+    TypeParam* q = this->h.root->template getLocalProperty<TypeParam>("invalid");
+    q->setNodeValue(node(1), this->nodeA());
+    q->setNodeValue(node(far), this->nodeA());
+    q->setEdgeValue(edge(1), this->edgeA());
+    q->setEdgeValue(edge(far), this->edgeA());
+    EXPECT_EQ(N(q->getNodeValue(node())), C::nodeDefault());
+    EXPECT_EQ(E(q->getEdgeValue(edge())), C::edgeDefault());
+    EXPECT_EQ(q->getNonDefaultDataMemValue(node()), nullptr);
+    EXPECT_EQ(q->getNonDefaultDataMemValue(edge()), nullptr);
+    EXPECT_FALSE(this->p->copy(node(5), node(), q, true));
+    EXPECT_FALSE(this->p->copy(edge(5), edge(), q, true));
+    EXPECT_EQ(q->compare(node(), node(0)), 0);
+  }
+}
+
 TYPED_TEST(PropertyCore, DefaultReadDropsOwnValuesWithoutNotifications) {
   typedef typename TestFixture::C C;
   typedef typename TestFixture::N N;

@@ -2,6 +2,7 @@
 // filter, the unnamed-property rule, and the filter iterator itself.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -117,6 +118,33 @@ std::vector<unsigned int> filtered(const Graph* g, std::vector<unsigned int> ids
   std::vector<unsigned int> out;
   while (it.hasNext()) out.push_back(it.next().id);
   return out;
+}
+
+// A default holding a NaN matches itself: the count and the enumeration give
+// only the elements with another value, also after storing the default again.
+TEST(PropertyEnumeration, NaNDefaultsEnumerateOnlyTheOwnValues) {
+  Hierarchy h;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  CoordVectorProperty points(h.root.get(), "points");
+  points.setAllNodeValue({Coord(nan, 0, 0)});
+  points.setNodeValue(node(2), {Coord(1, 2, 3)});
+  points.setNodeValue(node(5), {Coord(4, 5, 6)});
+  points.setNodeValue(node(3), {Coord(nan, 0, 0)});
+  EXPECT_EQ(points.numberOfNonDefaultValuatedNodes(), 2u);
+  EXPECT_EQ(drain(points.getNonDefaultValuatedNodes(nullptr)), (Ids{2, 5}));
+
+  LayoutProperty layout(h.root.get(), "layout");
+  layout.setAllEdgeValue(Bends{Coord(0, nan, 0)});
+  layout.setEdgeValue(edge(1), Bends{Coord(1, 1, 1)});
+  layout.setEdgeValue(edge(6), Bends{});
+  layout.setEdgeValue(edge(4), Bends{Coord(0, nan, 0)});
+  layout.setAllNodeValue(Coord(0, 0, nan));
+  layout.setNodeValue(node(8), Coord(0, 0, 1));
+  layout.setNodeValue(node(7), Coord(0, 0, nan));
+  EXPECT_EQ(layout.numberOfNonDefaultValuatedEdges(), 2u);
+  EXPECT_EQ(drain(layout.getNonDefaultValuatedEdges(nullptr)), (Ids{1, 6}));
+  EXPECT_EQ(layout.numberOfNonDefaultValuatedNodes(), 1u);
+  EXPECT_EQ(drain(layout.getNonDefaultValuatedNodes(nullptr)), (Ids{8}));
 }
 
 TEST(GraphEltIterator, KeepsTheOrderOfTheMembersAndOwnsTheWrappedIterator) {

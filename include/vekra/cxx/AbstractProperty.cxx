@@ -438,11 +438,14 @@ struct DecodesFromBytes<VT, std::void_t<decltype(VT::fromBytes(
                                 std::declval<typename VT::RealType&>()))>> : std::true_type {};
 
 // count records (u32 id, then one VT value) into container; readOne(is, id)
-// reads one record's value the slow way. See readNodeValues.
+// reads one record's value the slow way, the only way when `own` (the reading
+// property is one of the framework's classes) is false. See readNodeValues.
 template <class VT, class Container, class ReadOne>
-bool readRecords(std::istream& is, unsigned int count, Container& container, ReadOne readOne) {
+bool readRecords(std::istream& is, unsigned int count, Container& container, bool own,
+                 ReadOne readOne) {
   if constexpr (DecodesFromBytes<VT>::value) {
-    if (BlockInput* block = dynamic_cast<BlockInput*>(is.rdbuf())) {
+    BlockInput* block = own ? dynamic_cast<BlockInput*>(is.rdbuf()) : nullptr;
+    if (block != nullptr) {
       const std::size_t record = 4 + std::size_t(VT::valueSize());
       if (count != 0 && !is.good()) {
         is.setstate(std::ios::failbit);
@@ -479,7 +482,8 @@ bool AbstractProperty<Tnode, Tedge, Tprop>::readNodeValues(std::istream& is, uns
   auto readOne = [this](std::istream& in, unsigned int id) {
     return this->readNodeValue(in, node(id));
   };
-  return propertyio::readRecords<Tnode>(is, count, nodeProperties, readOne);
+  return propertyio::readRecords<Tnode>(is, count, nodeProperties,
+                                       isFrameworkPropertyClass(typeid(*this)), readOne);
 }
 
 template <class Tnode, class Tedge, class Tprop>
@@ -487,7 +491,8 @@ bool AbstractProperty<Tnode, Tedge, Tprop>::readEdgeValues(std::istream& is, uns
   auto readOne = [this](std::istream& in, unsigned int id) {
     return this->readEdgeValue(in, edge(id));
   };
-  return propertyio::readRecords<Tedge>(is, count, edgeProperties, readOne);
+  return propertyio::readRecords<Tedge>(is, count, edgeProperties,
+                                       isFrameworkPropertyClass(typeid(*this)), readOne);
 }
 
 // ---------------------------------------------------------------- meta values
