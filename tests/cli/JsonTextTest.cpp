@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "JsonDump.h"
+#include "JsonRead.h"
 #include "JsonWriter.h"
 #include "Text.h"
 #include "vekra/DataSet.h"
@@ -126,6 +128,41 @@ TEST(JsonWriter, SpacedSeparatorsNumbersAndStrings) {
             "\"s\": \"q\\\"\\\\\\n\\u0001\\u0000" + FFFD + "\", \"e\": {}}");
 }
 
+TEST(JsonWriter, PrettyPutsMembersAndNestedElementsOnLinesOfTheirOwn) {
+  vkrb::JsonWriterOptions pretty;
+  pretty.pretty = true;
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&data, &size);
+  {
+    vkrb::FileOutputStream os(f);
+    vkrb::JsonWriter w(os, pretty);
+    EXPECT_TRUE(w.StartObject() && w.Key("n") && w.Uint(2) && w.Key("e") && w.StartArray() && w.UintPair(0, 1) &&
+                w.StartArray() && w.Float(0.55f) && w.Null() && w.EndArray() && w.EndArray() && w.Key("o") &&
+                w.StartObject() && w.EndObject() && w.Key("a") && w.StartArray() && w.EndArray() && w.EndObject());
+    EXPECT_TRUE(w.IsComplete());
+    os.Flush();
+  }
+  std::fclose(f);
+  const std::string text(data, size);
+  std::free(data);
+  EXPECT_EQ(text, "{\n  \"n\": 2,\n  \"e\": [\n    [0, 1],\n    [0.55, null]\n  ],\n  \"o\": {},\n  \"a\": []\n}");
+}
+
+TEST(FloatText, ShortestFormOfTheFloatItself) {
+  const std::pair<float, const char*> cases[] = {
+      {0.55f, "0.55"}, {0.1f, "0.1"}, {-3.882f, "-3.882"}, {1e-45f, "1e-45"}, {FLT_MAX, "3.4028235e+38"},
+      {16777216.f, "16777216"}, {-0.f, "-0"}, {std::numeric_limits<float>::quiet_NaN(), "nan"},
+      {-HUGE_VALF, "-inf"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(vkrb::formatFloat(value), text);
+    if (std::isfinite(value)) {
+      EXPECT_EQ(std::strtof(text, nullptr), value) << text;
+    }
+  }
+}
+
 TEST(JsonWriter, RefusesInvalidUtf8GivenAsValidText) {
   bool ok = true;
   written([](vkrb::JsonWriter& w) { return w.String("\xFF", 1); }, &ok);
@@ -165,8 +202,30 @@ TEST(JsonDump, EntriesWithoutTextFormAreLeftOut) {
   EXPECT_EQ(dumped(*g),
             "{\"nodes\": 0, \"edges\": [], \"graph\": {\"id\": 0, \"attributes\": ["
             "{\"name\": \"bools\", \"type\": \"vector<bool>\", \"value\": [true, false]}, "
-            "{\"name\": \"size\", \"type\": \"size\", \"value\": [1, 2, 0.10000000149011612]}], "
+            "{\"name\": \"size\", \"type\": \"size\", \"value\": [1, 2, 0.1]}], "
             "\"properties\": [], \"subgraphs\": []}}\n");
+}
+
+TEST(JsonRead, DeepHierarchyNeedsNoRecursion) {
+  const unsigned int DEPTH = 200000;
+  std::string text = "{\"nodes\": 2, \"edges\": [[0, 1]], \"graph\": {\"subgraphs\": [";
+  for (unsigned int id = 1; id <= DEPTH; ++id)
+    text += "{\"id\": " + std::to_string(id) + ", \"nodes\": [0, 1], \"edges\": [0], \"subgraphs\": [";
+  for (unsigned int id = 0; id <= DEPTH; ++id) text += "]}";
+  text += "}";
+  std::unique_ptr<vkr::Graph> root(vkr::newGraph());
+  std::string error;
+  ASSERT_TRUE(vkrb::readGraphJson(text, *root, error)) << error;
+  const vkr::Graph* innermost = root->findDescendantGraph(DEPTH);
+  ASSERT_NE(innermost, nullptr);
+  EXPECT_EQ(innermost->numberOfNodes(), 2u);
+  EXPECT_EQ(innermost->numberOfEdges(), 1u);
+  // A fault at the bottom names the whole way down.
+  const std::string bad = text.substr(0, text.find("\"edges\": [0], \"subgraphs\": []")) + "\"edges\": [1]}";
+  std::unique_ptr<vkr::Graph> again(vkr::newGraph());
+  ASSERT_FALSE(vkrb::readGraphJson(bad, *again, error));
+  EXPECT_NE(error.find(".subgraphs[0].edges[0]: edge 1 is not one of the parent graph's"), std::string::npos)
+      << error.substr(0, 200);
 }
 
 TEST(JsonDump, DeepHierarchyNeedsNoRecursion) {

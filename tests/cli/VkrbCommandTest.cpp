@@ -35,12 +35,12 @@ VkrbBuilder smallFileUpTo(bool wholeFile) {
 std::string smallFile() { return smallFileUpTo(true).data(); }
 
 // Keys sort by unsigned bytes ("z" < "\xC3\xA9" < "\xFF"); the invalid byte
-// 0xFF prints as U+FFFD; a float is widened; NaN is a string.
+// 0xFF prints as U+FFFD; a float prints in its own shortest form; NaN is a string.
 const char SMALL_FILE_JSON[] =
     "{\"nodes\": 4, \"edges\": [[0, 1], [1, 2], [3, 0]], \"graph\": {\"id\": 0, \"attributes\": ["
     "{\"name\": \"c\", \"type\": \"color\", \"value\": [1, 2, 3, 4]}, "
     "{\"name\": \"d\", \"type\": \"DataSet\", \"value\": [{\"name\": \"b\", \"type\": \"bool\", \"value\": false}]}, "
-    "{\"name\": \"f\", \"type\": \"float\", \"value\": 0.10000000149011612}, "
+    "{\"name\": \"f\", \"type\": \"float\", \"value\": 0.1}, "
     "{\"name\": \"n\", \"type\": \"double\", \"value\": \"nan\"}, "
     "{\"name\": \"t\", \"type\": \"string\", \"value\": \"a\\nb\"}, "
     "{\"name\": \"title\", \"type\": \"string\", \"value\": \"say \\\"hi\\\"\"}, "

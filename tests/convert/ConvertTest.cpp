@@ -3,6 +3,7 @@
 // VKRB the bytes; faulty documents are refused with the place of the fault.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -37,6 +38,33 @@ TEST(VkrbConvert, KarateSampleThroughVkrbGivesBackTheDocument) {
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("34 nodes, 78 edges, 2 subgraphs"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("viewLayout  layout  34 node values"), std::string::npos) << info.out;
+}
+
+// The sample as Python's json module rewrites it: keys sorted (so that many
+// members come before those they need), indented, non-ASCII escaped, with a
+// byte-order mark: each gives the same VKRB file as the sample itself.
+TEST(VkrbConvert, DocumentsRewrittenByPythonGiveTheSameFile) {
+  const std::string sample = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
+  const std::string expected = testFolder().path("expected.vkrb");
+  convert(sample, expected);
+  const std::vector<std::pair<std::string, std::string>> forms = {
+      {"sorted", "sort_keys=True"},
+      {"indented", "indent=2"},
+      {"sorted-indented-ascii", "sort_keys=True, indent=1, ensure_ascii=True"},
+  };
+  for (const auto& [name, args] : forms) {
+    for (const char* encoding : {"utf-8", "utf-8-sig"}) {
+      SCOPED_TRACE(name + " " + encoding);
+      const std::string json = testFolder().path(name + "-" + encoding + ".json");
+      const std::string command = "/usr/bin/python3 -c 'import json, sys; json.dump(json.load(open(sys.argv[1])), "
+                                  "open(sys.argv[2], \"w\", encoding=\"" + std::string(encoding) + "\"), " + args +
+                                  ")' '" + sample + "' '" + json + "'";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      const std::string vkrb = testFolder().path(name + "-" + encoding + ".vkrb");
+      convert(json, vkrb);
+      EXPECT_TRUE(readFile(vkrb) == readFile(expected)) << "the rewritten document gives another file";
+    }
+  }
 }
 
 // Random hierarchies with every property class and attribute type, in the
@@ -82,7 +110,7 @@ const Faulty FAULTY[] = {
      HEAD + "\"subgraphs\": [{\"id\": 1, \"nodes\": [0, 1], \"edges\": [0]}, {\"id\": 2, \"nodes\": [1, 2], "
             "\"properties\": [{\"name\": \"w\", \"type\": \"double\", "
             "\"nodeValues\": [[1, 0.5], [2, 1.5], [0, 2], [1, 2, 3]]}]}]}}",
-     "graph.subgraphs[1].properties[0].nodeValues[3]: expected [id, value]"},
+     "1:241: graph.subgraphs[1].properties[\"w\"].nodeValues[3]: expected [id, value]"},
     {"a syntax error on the third line", "{\"nodes\": 3,\n  \"edges\": [[0, 1],\n            [1 2]],\n  \"graph\": {}}",
      "3:16: Missing a comma or ']' after an array element."},
     {"an empty file", "", "1:1: The document is empty."},
@@ -90,58 +118,76 @@ const Faulty FAULTY[] = {
      "1:79: The document root must not be followed by other values."},
     {"a string that is not UTF-8", HEAD + "\"attributes\": [{\"name\": \"a\xC3\", \"type\": \"int\", \"value\": 1}]}}",
      "1:86: Invalid encoding in string."},
-    {"a NUL byte", HEAD + "}}" + std::string(1, '\0'), "1:62: a NUL byte, which JSON does not allow"},
-    {"not an object", "[]", "document: expected an object"},
-    {"a missing member", "{\"nodes\": 3, \"edges\": []}", "document: missing member \"graph\""},
-    {"an unknown member", HEAD + "\"nodez\": []}}", "graph: unknown member \"nodez\""},
+    {"a NUL byte after the document", HEAD + "\"attributes\": []}}" + std::string(1, '\0'),
+     "1:78: a NUL byte, which JSON does not allow"},
+    {"a NUL byte in a string", HEAD + "\"attributes\": [{\"name\": \"a" + std::string(1, '\0') + "\"}]}}",
+     "1:86: a NUL byte, which JSON does not allow"},
+    {"a byte-order mark, then a valid document", "\xEF\xBB\xBF" + HEAD + "\"attributes\": []}}", ""},
+    {"a syntax error after a byte-order mark", "\xEF\xBB\xBF{\"nodes\" 3}", "1:10: Missing a colon after a name of object member."},
+    {"a minimal document", "{\"nodes\": 3, \"edges\": [[0, 1]]}", ""},
+    {"a fault in a member read after the type",
+     "{\"edges\": [[0, 1]], \"graph\": {\"properties\": [{\"edgeValues\": [[0, 2]], \"name\": \"c\", "
+     "\"nodeDefault\": \"#ff000080\", \"nodeValues\": [[1, \"#00ff00\"]], \"type\": \"color\"}], "
+     "\"subgraphs\": [{\"attributes\": [], \"edges\": [0], \"id\": 1, \"nodes\": [0, 1]}]}, \"nodes\": 3}",
+     "1:67: graph.properties[\"c\"].edgeValues[0][1]: expected [r, g, b, a], \"#rrggbb\" or \"#rrggbbaa\""},
+    {"a colour text that is not one", HEAD + "\"properties\": [{\"name\": \"c\", \"type\": \"color\", \"nodeDefault\": \"#12345\"}]}}",
+     "1:129: graph.properties[\"c\"].nodeDefault: expected [r, g, b, a], \"#rrggbb\" or \"#rrggbbaa\""},
+    {"subgraphs before the id", HEAD + "\"subgraphs\": [{\"subgraphs\": [], \"id\": 1}]}}",
+     "1:86: graph.subgraphs[0]: \"id\" must come before \"subgraphs\""},
+    {"members after the subgraphs", HEAD + "\"subgraphs\": [{\"id\": 1, \"subgraphs\": [], \"nodes\": [0]}]}}",
+     "1:108: graph.subgraphs[0]: \"nodes\" must come before \"subgraphs\""},
+    {"not an object", "[]", "1:1: document: expected an object"},
+    {"a missing node count", "{\"edges\": []}", "1:13: document: missing member \"nodes\""},
+    {"a subgraph without id", HEAD + "\"subgraphs\": [{\"nodes\": [1]}]}}", "1:87: graph.subgraphs[0]: missing member \"id\""},
+    {"an unknown member", HEAD + "\"nodez\": []}}", "1:67: graph: unknown member \"nodez\""},
     {"a negative node count", "{\"nodes\": -1, \"edges\": [], \"graph\": {\"id\": 0}}",
-     "nodes: expected a node count (an integer from 0 to 4294967294)"},
+     "1:13: nodes: expected a node count (an integer from 0 to 4294967294)"},
     {"an edge end that is no node", "{\"nodes\": 3, \"edges\": [[0, 3]], \"graph\": {\"id\": 0}}",
-     "edges[0][1]: node 3 is not one of the 3 nodes"},
+     "1:29: edges[0][1]: node 3 is not one of the 3 nodes"},
     {"a root id other than 0", "{\"nodes\": 3, \"edges\": [], \"graph\": {\"id\": 4}}",
-     "graph.id: expected 0, the root graph's id"},
+     "1:44: graph.id: expected 0, the root graph's id"},
     {"members listed in the root graph", HEAD + "\"nodes\": [0]}}",
-     "graph: the root graph's elements are the document's \"nodes\" and \"edges\", not members of \"graph\""},
+     "1:67: graph: the root graph's elements are the document's \"nodes\" and \"edges\", not members of \"graph\""},
     {"a subgraph id used twice",
      HEAD + "\"subgraphs\": [{\"id\": 1}, {\"id\": 2, \"subgraphs\": [{\"id\": 1}]}]}}",
-     "graph.subgraphs[1].subgraphs[0].id: the id 1 is already used by another graph"},
+     "1:117: graph.subgraphs[1].subgraphs[0].id: the id 1 is already used by another graph"},
     {"a member its parent does not hold",
      HEAD + "\"subgraphs\": [{\"id\": 1, \"nodes\": [0], \"subgraphs\": [{\"id\": 2, \"nodes\": [2]}]}]}}",
-     "graph.subgraphs[0].subgraphs[0].nodes[0]: node 2 is not one of the parent graph's"},
+     "1:133: graph.subgraphs[0].subgraphs[0].nodes[0]: node 2 is not one of the parent graph's"},
     {"an unknown property type", HEAD + "\"properties\": [{\"name\": \"p\", \"type\": \"Double\"}]}}",
-     "graph.properties[0].type: unknown property type \"Double\""},
+     "1:105: graph.properties[\"p\"].type: unknown property type \"Double\""},
     {"a property name used twice",
      HEAD + "\"properties\": [{\"name\": \"p\", \"type\": \"int\"}, {\"name\": \"p\", \"type\": \"bool\"}]}}",
-     "graph.properties[1].name: a property named \"p\" is given twice"},
+     "1:133: graph.properties[\"p\"].name: a property named \"p\" is given twice"},
     {"a colour component above 255",
      HEAD + "\"properties\": [{\"name\": \"c\", \"type\": \"color\", \"nodeDefault\": [1, 2, 256, 4]}]}}",
-     "graph.properties[0].nodeDefault[2]: expected an integer from 0 to 255"},
+     "1:131: graph.properties[\"c\"].nodeDefault[2]: expected an integer from 0 to 255"},
     {"an integer beyond 32 bits",
      HEAD + "\"properties\": [{\"name\": \"i\", \"type\": \"int\", \"edgeValues\": [[0, 2147483648]]}]}}",
-     "graph.properties[0].edgeValues[0][1]: expected an integer from -2147483648 to 2147483647"},
+     "1:133: graph.properties[\"i\"].edgeValues[0][1]: expected an integer from -2147483648 to 2147483647"},
     {"a point of two components",
      HEAD + "\"properties\": [{\"name\": \"l\", \"type\": \"layout\", \"nodeValues\": [[0, [1, 2]]]}]}}",
-     "graph.properties[0].nodeValues[0][1]: expected [x, y, z]"},
+     "1:131: graph.properties[\"l\"].nodeValues[0][1]: expected [x, y, z]"},
     {"a non-finite double in another spelling",
      HEAD + "\"properties\": [{\"name\": \"d\", \"type\": \"double\", \"nodeDefault\": \"NaN\"}]}}",
-     "graph.properties[0].nodeDefault: expected a number, or \"nan\", \"inf\" or \"-inf\""},
+     "1:127: graph.properties[\"d\"].nodeDefault: expected a number, or \"nan\", \"inf\" or \"-inf\""},
     {"the invalid element id",
      HEAD + "\"properties\": [{\"name\": \"i\", \"type\": \"int\", \"nodeValues\": [[4294967295, 1]]}]}}",
-     "graph.properties[0].nodeValues[0][0]: expected a node id (an integer from 0 to 4294967294)"},
+     "1:130: graph.properties[\"i\"].nodeValues[0][0]: expected a node id (an integer from 0 to 4294967294)"},
     {"a graph value naming no subgraph",
      HEAD + "\"properties\": [{\"name\": \"g\", \"type\": \"graph\", \"nodeValues\": [[0, 5]]}]}}",
-     "graph.properties[0].nodeValues[0][1]: no subgraph has the id 5"},
+     "1:126: graph.properties[\"g\"].nodeValues[0][1]: no subgraph has the id 5"},
     {"an unknown attribute type in a nested set",
      HEAD + "\"attributes\": [{\"name\": \"d\", \"type\": \"DataSet\", \"value\": "
             "[{\"name\": \"x\", \"type\": \"matrix\", \"value\": 1}]}]}}",
-     "graph.attributes[0].value[0].type: unknown attribute type \"matrix\""},
+     "1:160: graph.attributes[0].value[0].type: unknown attribute type \"matrix\""},
     {"an attribute key used twice",
      HEAD + "\"attributes\": [{\"name\": \"k\", \"type\": \"int\", \"value\": 1}, "
             "{\"name\": \"k\", \"type\": \"int\", \"value\": 2}]}}",
-     "graph.attributes[1].name: an attribute named \"k\" is given twice"},
+     "1:129: graph.attributes[1].name: an attribute named \"k\" is given twice"},
     {"a float attribute out of range",
      HEAD + "\"attributes\": [{\"name\": \"f\", \"type\": \"float\", \"value\": 1e300}]}}",
-     "graph.attributes[0].value: number out of the range of a float"},
+     "1:120: graph.attributes[0].value: number out of the range of a float"},
 };
 
 class ConvertFaulty : public ::testing::TestWithParam<Faulty> {};

@@ -34,8 +34,7 @@ bool writeEdgeEnds(JsonWriter& w, const vkr::Graph& root) {
   if (!w.StartArray()) return false;
   while (it->hasNext()) {
     const std::pair<vkr::node, vkr::node>& ends = root.ends(it->next());
-    if (!w.StartArray() || !w.Uint(ends.first.id) || !w.Uint(ends.second.id) || !w.EndArray())
-      return false;
+    if (!w.UintPair(ends.first.id, ends.second.id)) return false;
   }
   return w.EndArray();
 }
@@ -45,9 +44,9 @@ bool writeColor(JsonWriter& w, const vkr::Color& c) {
          w.Uint(c.getA()) && w.EndArray();
 }
 
-// Points and sizes: floats widened to double.
+// Points and sizes: each float in its own shortest form.
 bool writeCoord(JsonWriter& w, const vkr::Coord& p) {
-  return w.StartArray() && w.Double(p.x()) && w.Double(p.y()) && w.Double(p.z()) && w.EndArray();
+  return w.StartArray() && w.Float(p.x()) && w.Float(p.y()) && w.Float(p.z()) && w.EndArray();
 }
 
 bool writeElement(JsonWriter& w, int v) { return w.Int(v); }
@@ -94,7 +93,7 @@ bool writeValue(JsonWriter& w, const vkr::DataSet::Entry& e) {
     case D::UINT: return writeHeld<unsigned int>(e, [&](unsigned int v) { return w.Uint(v); });
     case D::LONG: return writeHeld<long>(e, [&](long v) { return w.Int64(v); });
     case D::DOUBLE: return writeHeld<double>(e, [&](double v) { return w.Double(v); });
-    case D::FLOAT: return writeHeld<float>(e, [&](float v) { return w.Double(static_cast<double>(v)); });
+    case D::FLOAT: return writeHeld<float>(e, [&](float v) { return w.Float(v); });
     case D::STRING: return writeHeld<std::string>(e, [&](const std::string& v) { return w.Text(v); });
     case D::COLOR: return writeHeld<vkr::Color>(e, [&](const vkr::Color& v) { return writeColor(w, v); });
     case D::COORD:
@@ -274,11 +273,11 @@ bool writeProperties(JsonWriter& w, const vkr::Graph& g) {
   return w.EndArray();
 }
 
-bool dumpGraphJson(const vkr::Graph& root, std::FILE* out) {
+bool dumpGraphJson(const vkr::Graph& root, std::FILE* out, JsonWriterOptions options) {
   FileOutputStream os(out);
   bool ok;
   {
-    JsonWriter w(os);
+    JsonWriter w(os, options);
     ok = w.StartObject() && w.Key("nodes") && w.Uint(root.numberOfNodes()) && w.Key("edges") &&
          writeEdgeEnds(w, root) && w.Key("graph") && writeGraph(w, root) && w.EndObject();
   }

@@ -21,8 +21,9 @@ namespace vkrb {
 // ids of a property whose sparse store does not give them in order; the walk
 // over the hierarchy keeps one entry per open graph and needs no recursion. False when the
 // output could not be written completely (errno then tells why, when the
-// FILE failed); out is flushed either way.
-bool dumpGraphJson(const vkr::Graph& root, std::FILE* out);
+// FILE failed); out is flushed either way. options.pretty indents the
+// document (`vkrb dump --pretty`).
+bool dumpGraphJson(const vkr::Graph& root, std::FILE* out, JsonWriterOptions options = JsonWriterOptions());
 
 // One GRAPH object of the document, its subgraphs included.
 bool writeGraph(JsonWriter& w, const vkr::Graph& g);

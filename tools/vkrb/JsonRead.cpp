@@ -1,634 +1,1233 @@
-// Reading the JSON document of `vkrb dump` into a graph. RapidJSON parses the
-// text into a document tree (iteratively, so nesting costs no stack); numbers
-// are taken as their texts and converted here with std::from_chars, which is
-// exact. The tree is then walked twice: once to build the subgraph hierarchy,
-// once for attributes and properties, whose graph values may name any
-// subgraph of the document.
+// Reading the JSON document of `vkrb dump` into a graph in one streaming
+// pass: RapidJSON's iterative reader (no recursion, its stack on the heap)
+// hands its events to a stack of frames, one per open object or array of the
+// form, which build the graph as the values arrive; no document tree is
+// made. Numbers come as their texts and are converted here with
+// std::from_chars, which is exact.
+//
+// Members in an order the graph cannot be built in (the values of a property
+// before its type, the elements before the node count) are skipped and read
+// again from their offset once what they need is known: the text stays in
+// memory (mapped) for the whole read.
 #include "JsonRead.h"
 
-#include <rapidjson/document.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <deque>
-#include <initializer_list>
-#include <set>
-#include <string>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "JsonValues.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/Properties.h"
 #include "vekra/PropertyClasses.h"
 
 namespace vkrb {
+namespace json {
 namespace {
 
-typedef rapidjson::Document Document;
-typedef rapidjson::Value Value;
+// ---------------------------------------------------------------- input
 
-// ---------------------------------------------------------------- parsing
-
-// The SAX handler between RapidJSON's reader and the document tree: numbers
-// arrive as their texts and are stored exactly as the int, unsigned or double
-// they denote ("-0" stays a negative zero). A number beyond the range of a
-// double stops the parse, with the reason left in error.
-class ExactNumbers {
+// A RapidJSON input stream over text[pos, size): Tell() is the offset in the
+// whole text, so that every parse, replays included, reports places alike.
+class Stream {
  public:
-  ExactNumbers(Document& doc, std::string& error) : doc(doc), error(error) {}
-
-  bool Null() { return doc.Null(); }
-  bool Bool(bool b) { return doc.Bool(b); }
-  bool Int(int i) { return doc.Int(i); }
-  bool Uint(unsigned u) { return doc.Uint(u); }
-  bool Int64(std::int64_t i) { return doc.Int64(i); }
-  bool Uint64(std::uint64_t u) { return doc.Uint64(u); }
-  bool Double(double d) { return doc.Double(d); }
-  bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
-  bool StartObject() { return doc.StartObject(); }
-  bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
-  bool EndObject(rapidjson::SizeType members) { return doc.EndObject(members); }
-  bool StartArray() { return doc.StartArray(); }
-  bool EndArray(rapidjson::SizeType elements) { return doc.EndArray(elements); }
-
-  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-    const char* end = s + n;
-    const bool integral = std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
-    if (integral && *s == '-') {
-      std::int64_t v = 0;
-      const std::from_chars_result r = std::from_chars(s, end, v);
-      if (r.ec == std::errc() && r.ptr == end) return v == 0 ? doc.Double(-0.0) : doc.Int64(v);
-    } else if (integral) {
-      std::uint64_t v = 0;
-      const std::from_chars_result r = std::from_chars(s, end, v);
-      if (r.ec == std::errc() && r.ptr == end) return doc.Uint64(v);
-    }
-    double d = 0;
-    const std::from_chars_result r = std::from_chars(s, end, d);
-    if (r.ec == std::errc() && r.ptr == end) return doc.Double(d);
-    if (r.ec == std::errc::result_out_of_range) {
-      // Too small gives the nearest of zero and the denormals, too large fails.
-      const std::string text(s, n);
-      d = std::strtod(text.c_str(), nullptr);
-      if (std::isfinite(d)) return doc.Double(d);
-    }
-    error = "number out of the range of a double";
-    return false;
-  }
+  typedef char Ch;
+  Stream(const char* text, std::size_t size, std::size_t pos) : begin(text), cur(text + pos), end(text + size) {}
+  Ch Peek() const { return cur == end ? '\0' : *cur; }
+  Ch Take() { return cur == end ? '\0' : *cur++; }
+  std::size_t Tell() const { return static_cast<std::size_t>(cur - begin); }
+  Ch* PutBegin() { return nullptr; }
+  void Put(Ch) {}
+  void Flush() {}
+  std::size_t PutEnd(Ch*) { return 0; }
 
  private:
-  Document& doc;
-  std::string& error;
+  const char* begin;
+  const char* cur;
+  const char* end;
 };
 
-// "LINE:COLUMN" of a byte offset, both counted from 1, columns in bytes.
-std::string position(const std::string& text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
-  const std::size_t lineStart = text.rfind('\n', offset == 0 ? std::string::npos : offset - 1);
-  const std::size_t column = offset - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
-  return std::to_string(line) + ":" + std::to_string(column);
-}
-
-bool parse(const std::string& text, Document& doc, std::string& error) {
-  // The reader would take a NUL byte for the end of the input.
-  const std::size_t nul = text.find('\0');
-  if (nul != std::string::npos) {
-    error = position(text, nul) + ": a NUL byte, which JSON does not allow";
-    return false;
-  }
-  rapidjson::ParseResult result;
-  std::string numberError;
-  auto generator = [&](Document& handlerDoc) {
-    ExactNumbers handler(handlerDoc, numberError);
-    rapidjson::MemoryStream in(text.data(), text.size());
-    rapidjson::Reader reader;
-    result = reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
-                          rapidjson::kParseNumbersAsStringsFlag>(in, handler);
-    return !result.IsError();
-  };
-  doc.Populate(generator);
-  if (!result.IsError()) return true;
-  error = position(text, result.Offset()) + ": " +
-          (numberError.empty() ? std::string(rapidjson::GetParseError_En(result.Code())) : numberError);
-  return false;
-}
-
-// ---------------------------------------------------------------- where
-
-// Bad input found while the tree is turned into a graph; caught by
-// readGraphJson, it never leaves this file.
-struct BadInput {
+// A failure whose message is complete (place included).
+struct Failed {
   std::string message;
 };
 
-// The start of a Path: the text of the place it is relative to.
-class Origin {
- public:
-  virtual ~Origin() {}
-  virtual std::string text() const = 0;
-};
-
-// The document itself.
-class TopOrigin : public Origin {
- public:
-  std::string text() const override { return ""; }
-};
-
-// Where a value sits in the document: a chain of enclosing members and array
-// positions that lives on the walk's stack, below an origin. The text is
-// made only for a message.
-class Path {
- public:
-  explicit Path(const Origin& origin) : parent(nullptr), origin(&origin), key(nullptr), index(0) {}
-
-  Path member(const char* name) const { return Path(this, name, 0); }
-  Path at(std::size_t i) const { return Path(this, nullptr, i); }
-
-  std::string str() const {
-    std::vector<const Path*> chain;
-    for (const Path* p = this; p != nullptr; p = p->parent) chain.push_back(p);
-    std::string text = chain.back()->origin->text();
-    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
-      if ((*it)->key != nullptr)
-        text += (text.empty() ? "" : ".") + std::string((*it)->key);
-      else
-        text += "[" + std::to_string((*it)->index) + "]";
+// "LINE:COLUMN" of a byte offset, both from 1, columns in bytes from the
+// start of the line (after the byte-order mark on the first line).
+std::string position(std::string_view text, std::size_t offset, std::size_t bom) {
+  offset = std::min(std::max(offset, bom), text.size());
+  std::size_t line = 1, lineStart = bom;
+  for (std::size_t i = bom; i < offset; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
     }
-    return text.empty() ? "document" : text;
-  }
-
-  [[noreturn]] void fail(const std::string& why) const { throw BadInput{str() + ": " + why}; }
-
- private:
-  Path(const Path* parent, const char* key, std::size_t index)
-      : parent(parent), origin(nullptr), key(key), index(index) {}
-
-  const Path* parent;
-  const Origin* origin;
-  const char* key;
-  std::size_t index;
-};
-
-std::string quoted(const Value& s) { return "\"" + std::string(s.GetString(), s.GetStringLength()) + "\""; }
-
-// The members of an object, each checked against the names the form allows
-// and found at most once.
-class Members {
- public:
-  Members(const Value& v, const Path& path, std::initializer_list<const char*> allowed)
-      : path(path), names(allowed), values(allowed.size(), nullptr) {
-    if (!v.IsObject()) path.fail("expected an object");
-    for (Value::ConstMemberIterator m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
-      const std::string name(m->name.GetString(), m->name.GetStringLength());
-      std::size_t k = 0;
-      while (k < names.size() && name != names[k]) ++k;
-      if (k == names.size()) path.fail("unknown member " + quoted(m->name));
-      if (values[k] != nullptr) path.fail("member " + quoted(m->name) + " given twice");
-      values[k] = &m->value;
-    }
-  }
-
-  // The member's value, or null when it is absent.
-  const Value* find(const char* name) const {
-    for (std::size_t k = 0; k < names.size(); ++k)
-      if (std::string(name) == names[k]) return values[k];
-    return nullptr;
-  }
-  const Value& need(const char* name) const {
-    const Value* v = find(name);
-    if (v == nullptr) path.fail("missing member \"" + std::string(name) + "\"");
-    return *v;
-  }
-
- private:
-  const Path& path;
-  std::vector<const char*> names;
-  std::vector<const Value*> values;
-};
-
-const Value& array(const Value& v, const Path& p, const char* what) {
-  if (!v.IsArray()) p.fail(std::string("expected ") + what);
-  return v;
+  return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
 }
 
-// ---------------------------------------------------------------- values
+std::string quote(std::string_view s) {
+  std::string q = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') q += '\\';
+    q += c;
+  }
+  return q + "\"";
+}
 
-// What value readers need besides the value: the root, to resolve graph ids.
-struct Context {
+void appendMember(std::string& path, const char* name) {
+  if (!path.empty()) path += '.';
+  path += name;
+}
+void appendIndex(std::string& path, std::size_t i) { path += "[" + std::to_string(i) + "]"; }
+
+// ---------------------------------------------------------------- frames
+
+class Handler;
+
+// What one read builds into, shared by the main parse and its replays.
+struct Build {
   vkr::Graph& root;
+  std::string_view text;
+  std::size_t bom;
+  bool mapped;             // text is a file mapping: pages behind the reader may be dropped
+  bool nodesKnown = false;  // the document's "nodes" was read
+  bool edgesDone = false;   // and its "edges"
+  unsigned int nodeCount = 0;
+  // Graph values naming a subgraph that did not exist yet, set at the end.
+  struct PendingGraphValue {
+    vkr::GraphProperty* property;
+    bool isDefault;
+    unsigned int node;
+    unsigned int graph;
+    std::string place;  // "LINE:COLUMN: PATH"
+  };
+  std::vector<PendingGraphValue> pending;
 };
 
-const char ID_RANGE[] = " (an integer from 0 to 4294967294)";
-
-unsigned int readId(const Value& v, const Path& p, const char* what) {
-  if (!v.IsUint() || v.GetUint() == 0xFFFFFFFFu) p.fail(std::string("expected ") + what + ID_RANGE);
-  return v.GetUint();
-}
-
-bool isNegativeZero(const Value& v) { return v.IsDouble() && v.GetDouble() == 0.0 && std::signbit(v.GetDouble()); }
-
-double readDouble(const Value& v, const Path& p) {
-  if (v.IsNumber()) return v.GetDouble();
-  if (v.IsString()) {
-    const std::string s(v.GetString(), v.GetStringLength());
-    if (s == "nan") return std::nan("");
-    if (s == "inf") return HUGE_VAL;
-    if (s == "-inf") return -HUGE_VAL;
-  }
-  p.fail("expected a number, or \"nan\", \"inf\" or \"-inf\"");
-}
-
-float readFloat(const Value& v, const Path& p) {
-  const double d = readDouble(v, p);
-  if (std::isfinite(d) && std::fabs(d) > FLT_MAX) p.fail("number out of the range of a float");
-  return static_cast<float>(d);
-}
-
-std::string readString(const Value& v, const Path& p) {
-  if (!v.IsString()) p.fail("expected a string");
-  return std::string(v.GetString(), v.GetStringLength());
-}
-
-void readValue(const Value& v, const Path& p, Context&, bool& out) {
-  if (!v.IsBool()) p.fail("expected true or false");
-  out = v.GetBool();
-}
-
-void readValue(const Value& v, const Path& p, Context&, int& out) {
-  if (isNegativeZero(v)) {
-    out = 0;
-    return;
-  }
-  if (!v.IsInt()) p.fail("expected an integer from -2147483648 to 2147483647");
-  out = v.GetInt();
-}
-
-void readValue(const Value& v, const Path& p, Context&, double& out) { out = readDouble(v, p); }
-
-void readValue(const Value& v, const Path& p, Context&, std::string& out) { out = readString(v, p); }
-
-void readValue(const Value& v, const Path& p, Context&, vkr::Coord& out) {
-  if (!v.IsArray() || v.Size() != 3) p.fail("expected [x, y, z]");
-  for (unsigned int i = 0; i < 3; ++i) out[i] = readFloat(v[i], p.at(i));
-}
-
-void readValue(const Value& v, const Path& p, Context&, vkr::Color& out) {
-  if (!v.IsArray() || v.Size() != 4) p.fail("expected [r, g, b, a]");
-  for (unsigned int i = 0; i < 4; ++i) {
-    if (!v[i].IsUint() || v[i].GetUint() > 255) p.at(i).fail("expected an integer from 0 to 255");
-    out[i] = static_cast<unsigned char>(v[i].GetUint());
-  }
-}
-
-void readValue(const Value& v, const Path& p, Context& cx, vkr::Graph*& out) {
-  if (v.IsNull()) {
-    out = nullptr;
-    return;
-  }
-  if (!v.IsUint() || v.GetUint() == 0) p.fail("expected the id of a subgraph, or null");
-  out = cx.root.findDescendantGraph(v.GetUint());
-  if (out == nullptr) p.fail("no subgraph has the id " + std::to_string(v.GetUint()));
-}
-
-void readValue(const Value& v, const Path& p, Context&, std::set<vkr::edge>& out) {
-  array(v, p, "an array of edge ids");
-  out.clear();
-  for (rapidjson::SizeType i = 0; i < v.Size(); ++i) out.insert(vkr::edge(readId(v[i], p.at(i), "an edge id")));
-}
-
-template <typename T>
-void readValue(const Value& v, const Path& p, Context& cx, std::vector<T>& out) {
-  array(v, p, "an array");
-  out.clear();
-  out.reserve(v.Size());
-  for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-    T element = T();
-    readValue(v[i], p.at(i), cx, element);
-    out.push_back(element);
-  }
-}
-
-void readValue(const Value& v, const Path& p, Context& cx, std::vector<bool>& out) {
-  array(v, p, "an array");
-  out.clear();
-  for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
-    bool element = false;
-    readValue(v[i], p.at(i), cx, element);
-    out.push_back(element);
-  }
-}
-
-// ---------------------------------------------------------------- properties
-
-// A "nodeValues" or "edgeValues" list: [[id, value], ...], each handed to set.
-template <typename Element, typename ValueType, typename Set>
-void readValueList(const Value* list, const Path& p, Context& cx, const char* idName, Set set) {
-  if (list == nullptr) return;
-  array(*list, p, "an array of [id, value] pairs");
-  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-    const Path rp = p.at(i);
-    const Value& record = (*list)[i];
-    if (!record.IsArray() || record.Size() != 2) rp.fail("expected [id, value]");
-    const unsigned int id = readId(record[0], rp.at(0), idName);
-    ValueType value = ValueType();
-    readValue(record[1], rp.at(1), cx, value);
-    set(Element(id), value);
-  }
-}
-
-template <class P>
-void readPropertyOf(vkr::Graph& g, const std::string& name, const Members& m, const Path& p, Context& cx) {
-  P* prop = g.getLocalProperty<P>(name);  // the graph has no property of that name yet
-  typedef typename P::NodeValue NodeValue;
-  typedef typename P::EdgeValue EdgeValue;
-  if (const Value* d = m.find("nodeDefault")) {
-    NodeValue v = NodeValue();
-    readValue(*d, p.member("nodeDefault"), cx, v);
-    prop->setAllNodeValue(v);
-  }
-  if (const Value* d = m.find("edgeDefault")) {
-    EdgeValue v = EdgeValue();
-    readValue(*d, p.member("edgeDefault"), cx, v);
-    prop->setAllEdgeValue(v);
-  }
-  readValueList<vkr::node, NodeValue>(m.find("nodeValues"), p.member("nodeValues"), cx, "a node id",
-                                      [prop](vkr::node n, const NodeValue& v) { prop->setNodeValue(n, v); });
-  readValueList<vkr::edge, EdgeValue>(m.find("edgeValues"), p.member("edgeValues"), cx, "an edge id",
-                                      [prop](vkr::edge e, const EdgeValue& v) { prop->setEdgeValue(e, v); });
-}
-
-void readProperties(const Value* list, const Path& p, vkr::Graph& g, Context& cx) {
-  if (list == nullptr) return;
-  array(*list, p, "an array of properties");
-  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-    const Path pp = p.at(i);
-    const Members m((*list)[i], pp, {"name", "type", "nodeDefault", "edgeDefault", "nodeValues", "edgeValues"});
-    const std::string name = readString(m.need("name"), pp.member("name"));
-    const std::string typeName = readString(m.need("type"), pp.member("type"));
-    // An unknown type is reported before a repeated name.
-    const bool known = vkr::withPropertyClass(typeName, [&](auto tag) {
-      if (g.hasLocalProperty(name)) pp.member("name").fail("a property named " + quoted(m.need("name")) + " is given twice");
-      readPropertyOf<typename decltype(tag)::type>(g, name, m, pp, cx);
-    });
-    if (!known) pp.member("type").fail("unknown property type " + quoted(m.need("type")));
-  }
-}
-
-// ---------------------------------------------------------------- attributes
-
-template <typename T>
-T readAs(const Value& v, const Path& p, Context& cx) {
-  T value = T();
-  readValue(v, p, cx, value);
-  return value;
-}
-
-// An attribute array into ds; depth counts the sets open, ds's included.
-void readAttributes(const Value* list, const Path& p, vkr::DataSet& ds, unsigned int depth, Context& cx) {
-  if (list == nullptr) return;
-  array(*list, p, "an array of attributes");
-  if (depth > vkr::DataSet::MAX_DEPTH) p.fail("attribute sets nested deeper than 64");
-  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-    const Path ap = p.at(i);
-    const Members m((*list)[i], ap, {"name", "type", "value"});
-    const std::string key = readString(m.need("name"), ap.member("name"));
-    const std::string type = readString(m.need("type"), ap.member("type"));
-    const Value& v = m.need("value");
-    const Path vp = ap.member("value");
-    if (ds.exist(key)) ap.member("name").fail("an attribute named " + quoted(m.need("name")) + " is given twice");
-    if (type == "bool") {
-      ds.set(key, readAs<bool>(v, vp, cx));
-    } else if (type == "int") {
-      ds.set(key, readAs<int>(v, vp, cx));
-    } else if (type == "uint") {
-      if (!v.IsUint()) vp.fail("expected an integer from 0 to 4294967295");
-      ds.set(key, static_cast<unsigned int>(v.GetUint()));
-    } else if (type == "long") {
-      if (!v.IsInt64() && !isNegativeZero(v)) vp.fail("expected an integer from -2^63 to 2^63-1");
-      ds.set(key, static_cast<long>(v.IsInt64() ? v.GetInt64() : 0));
-    } else if (type == "double") {
-      ds.set(key, readDouble(v, vp));
-    } else if (type == "float") {
-      ds.set(key, readFloat(v, vp));
-    } else if (type == "string") {
-      ds.set(key, readString(v, vp));
-    } else if (type == "color") {
-      ds.set(key, readAs<vkr::Color>(v, vp, cx));
-    } else if (type == "coord") {
-      ds.set(key, readAs<vkr::Coord>(v, vp, cx));
-    } else if (type == "size") {
-      ds.setSize(key, readAs<vkr::Coord>(v, vp, cx));
-    } else if (type == "DataSet") {
-      vkr::DataSet inner;
-      readAttributes(&v, vp, inner, depth + 1, cx);
-      ds.set(key, inner);
-    } else if (type == "vector<int>") {
-      ds.set(key, readAs<std::vector<int>>(v, vp, cx));
-    } else if (type == "vector<double>") {
-      ds.set(key, readAs<std::vector<double>>(v, vp, cx));
-    } else if (type == "vector<string>") {
-      ds.set(key, readAs<std::vector<std::string>>(v, vp, cx));
-    } else if (type == "vector<bool>") {
-      ds.set(key, readAs<std::vector<bool>>(v, vp, cx));
-    } else if (type == "vector<color>") {
-      ds.set(key, readAs<std::vector<vkr::Color>>(v, vp, cx));
-    } else if (type == "vector<coord>") {
-      ds.set(key, readAs<std::vector<vkr::Coord>>(v, vp, cx));
-    } else {
-      ap.member("type").fail("unknown attribute type " + quoted(m.need("type")));
-    }
-  }
-}
-
-// ---------------------------------------------------------------- graphs
-
-const std::initializer_list<const char*> GRAPH_MEMBERS = {"id", "nodes", "edges", "attributes", "properties",
-                                                          "subgraphs"};
-
-// One GRAPH object of the document and the graph made from it, with its
-// place: the position in its parent's "subgraphs" of the entry parent.
-struct GraphEntry {
-  const Value* object;
-  vkr::Graph* graph;
-  std::size_t parent;  // NO_PARENT for the root
-  std::size_t position;
-};
-const std::size_t NO_PARENT = static_cast<std::size_t>(-1);
-
-// The place of a GRAPH object, "graph.subgraphs[1].subgraphs[0]", made from
-// the entries only for a message: nesting as deep as the document's costs no
-// text until then.
-class GraphOrigin : public Origin {
+// One open object or array of the form. Events arrive at the top frame;
+// a frame pushes a frame for a nested container it hands over, and pops
+// itself at the end of its own container.
+class Frame {
  public:
-  GraphOrigin(const std::deque<GraphEntry>& graphs, std::size_t index) : graphs(graphs), index(index) {}
-  std::string text() const override {
-    std::vector<std::size_t> positions;
-    for (std::size_t i = index; graphs[i].parent != NO_PARENT; i = graphs[i].parent)
-      positions.push_back(graphs[i].position);
-    std::string text = "graph";
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it)
-      text += ".subgraphs[" + std::to_string(*it) + "]";
-    return text;
+  virtual ~Frame() {}
+  virtual void key(Handler&, std::string_view k) { fail("unexpected member " + quote(k)); }
+  virtual void scalar(Handler& h, const Scalar& s) = 0;
+  virtual void open(Handler& h, bool array) = 0;
+  virtual void close(Handler& h) = 0;
+  // A frame above this one is done.
+  virtual void childDone(Handler&) {}
+  // Appends the place of the value being read inside this frame.
+  virtual void where(std::string& path) const = 0;
+};
+
+// The RapidJSON handler: dispatches events to the frames and turns faults
+// into one message "LINE:COLUMN: PATH: reason".
+class Handler {
+ public:
+  Handler(Build& b, Stream& in, std::string base) : b(b), in(in), base(std::move(base)) {}
+
+  Build& b;
+  Stream& in;
+
+  void push(std::unique_ptr<Frame> f) { frames.push_back(std::move(f)); }
+  void pop() {
+    frames.pop_back();
+    if (!frames.empty()) frames.back()->childDone(*this);
+  }
+  bool empty() const { return frames.empty(); }
+
+  // The path of the value being read, up to the top frame (excluded).
+  std::string path() const {
+    std::string p = base;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) frames[i]->where(p);
+    return p;
+  }
+  // The full path of the top frame's current value.
+  std::string here() const {
+    std::string p = path();
+    if (!frames.empty()) frames.back()->where(p);
+    return p;
+  }
+  std::string place(const std::string& p) const {
+    return position(b.text, in.Tell(), b.bom) + ": " + (p.empty() ? "document" : p);
+  }
+  std::string placeOf(const Fault& f) const {
+    std::string p = path();
+    p += p.empty() && !f.sub.empty() && f.sub[0] == '.' ? f.sub.substr(1) : f.sub;
+    return place(p);
+  }
+
+  // The offset of the value after the key just read (": " skipped).
+  std::size_t valueOffset() const {
+    std::size_t pos = in.Tell();
+    const std::string_view t = b.text;
+    auto space = [&] {
+      while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t' || t[pos] == '\n' || t[pos] == '\r')) ++pos;
+    };
+    space();
+    if (pos < t.size() && t[pos] == ':') ++pos;
+    space();
+    return pos;
+  }
+
+  // Reads the one value at offset, with first as the only frame below it.
+  void replay(std::size_t offset, std::unique_ptr<Frame> first, const std::string& basePath);
+
+  const std::string& error() const { return message; }
+
+  // RapidJSON's handler interface.
+  bool Null() { return event([&] { top().scalar(*this, Scalar(Scalar::NUL)); }); }
+  bool Bool(bool v) {
+    return event([&] {
+      Scalar s(Scalar::BOOL);
+      s.b = v;
+      top().scalar(*this, s);
+    });
+  }
+  bool Int(int) { return false; }  // numbers come as RawNumber
+  bool Uint(unsigned) { return false; }
+  bool Int64(std::int64_t) { return false; }
+  bool Uint64(std::uint64_t) { return false; }
+  bool Double(double) { return false; }
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool);
+  bool String(const char* s, rapidjson::SizeType n, bool) {
+    return event([&] {
+      Scalar v(Scalar::STRING);
+      v.text = std::string_view(s, n);
+      top().scalar(*this, v);
+    });
+  }
+  bool Key(const char* s, rapidjson::SizeType n, bool) {
+    return event([&] { top().key(*this, std::string_view(s, n)); });
+  }
+  bool StartObject() { return event([&] { top().open(*this, false); }); }
+  bool EndObject(rapidjson::SizeType) { return event([&] { top().close(*this); }); }
+  bool StartArray() { return event([&] { top().open(*this, true); }); }
+  bool EndArray(rapidjson::SizeType) {
+    dropBehind();
+    return event([&] { top().close(*this); });
   }
 
  private:
-  const std::deque<GraphEntry>& graphs;
-  std::size_t index;
+  Frame& top() { return *frames.back(); }
+
+  template <typename Body>
+  bool event(Body body) {
+    try {
+      body();
+      return true;
+    } catch (const Fault& f) {
+      message = placeOf(f) + ": " + f.why;
+    } catch (const Failed& f) {
+      message = f.message;
+    }
+    return false;
+  }
+
+  // Keeps the resident part of a mapped text small: the pages well behind
+  // the reader are given back (a replay reads them again from the cache).
+  void dropBehind() {
+    static const std::size_t STEP = std::size_t(1) << 24, KEEP = std::size_t(1) << 25;
+    const std::size_t pos = in.Tell();
+    if (!b.mapped || pos < lastDrop + STEP) return;
+    lastDrop = pos;
+    if (pos < KEEP + STEP) return;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t to = (pos - KEEP) / page * page, from = (pos - KEEP - STEP) / page * page;
+    madvise(const_cast<char*>(b.text.data()) + from, to - from, MADV_DONTNEED);
+  }
+
+  std::vector<std::unique_ptr<Frame>> frames;
+  std::string base;
+  std::string message;
+  std::size_t lastDrop = 0;
 };
 
-// Delivers the ids of a vector as elements, for the iterator forms of
-// addNodes/addEdges.
+const unsigned int PARSE_FLAGS = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
+                                 rapidjson::kParseNumbersAsStringsFlag;
+
+bool Handler::RawNumber(const char* s, rapidjson::SizeType n, bool) {
+  const char* end = s + n;
+  Scalar v(Scalar::DOUBLE);
+  v.text = std::string_view(s, n);
+  const bool integral = std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+  bool done = false;
+  if (integral && *s == '-') {
+    const std::from_chars_result r = std::from_chars(s, end, v.i);
+    if (r.ec == std::errc() && r.ptr == end) {
+      done = true;
+      if (v.i == 0)
+        v.d = -0.0;
+      else
+        v.kind = Scalar::INT;
+    }
+  } else if (integral) {
+    const std::from_chars_result r = std::from_chars(s, end, v.u);
+    if (r.ec == std::errc() && r.ptr == end) {
+      done = true;
+      v.kind = Scalar::UINT;
+    }
+  }
+  if (!done) {
+    const std::from_chars_result r = std::from_chars(s, end, v.d);
+    if (r.ec == std::errc::result_out_of_range) {
+      // Too small gives the nearest of zero and the denormals, too large fails.
+      v.d = std::strtod(std::string(s, n).c_str(), nullptr);
+      if (!std::isfinite(v.d)) {
+        message = position(b.text, in.Tell(), b.bom) + ": number out of the range of a double";
+        return false;
+      }
+    }
+  }
+  return event([&] { top().scalar(*this, v); });
+}
+
+// Skips one value (of a member read later).
+class SkipFrame : public Frame {
+ public:
+  void scalar(Handler&, const Scalar&) override {}
+  void key(Handler&, std::string_view) override {}
+  void open(Handler&, bool) override { ++depth; }
+  void close(Handler& h) override {
+    if (depth-- == 0) h.pop();
+  }
+  void where(std::string&) const override {}
+
+ private:
+  std::size_t depth = 0;
+};
+
+// The members of an object, each named once from an allowed list.
+class ObjectFrame : public Frame {
+ public:
+  void key(Handler& h, std::string_view k) override {
+    current = NONE;
+    std::size_t m = 0;
+    while (m < names.size() && k != names[m]) ++m;
+    if (m == names.size()) fail("unknown member " + quote(k));
+    if (seen[m]) fail("member " + quote(k) + " given twice");
+    seen[m] = true;
+    current = static_cast<int>(m);
+    member(h, current);
+  }
+  void scalar(Handler& h, const Scalar& s) override {
+    try {
+      value(h, current, &s, false);
+    } catch (Fault& f) {
+      inMember(f);
+    }
+  }
+  void open(Handler& h, bool array) override {
+    try {
+      value(h, current, nullptr, array);
+    } catch (Fault& f) {
+      inMember(f);
+    }
+  }
+  void close(Handler& h) override {
+    current = NONE;
+    finish(h);
+    h.pop();
+  }
+  void where(std::string& path) const override {
+    if (current != NONE) appendMember(path, names[static_cast<std::size_t>(current)]);
+  }
+
+  // The value of member m: a scalar (s), or an array or object opening.
+  virtual void value(Handler& h, int m, const Scalar* s, bool array) = 0;
+
+ protected:
+  static const int NONE = -1;
+  explicit ObjectFrame(std::vector<const char*> names) : names(std::move(names)), seen(this->names.size()) {}
+
+  // Called at each key, before its value.
+  virtual void member(Handler&, int) {}
+  // Called at the end of the object.
+  virtual void finish(Handler&) {}
+
+  bool has(int m) const { return seen[static_cast<std::size_t>(m)]; }
+  [[noreturn]] void inMember(Fault& f) const {
+    if (current != NONE) f.sub = std::string(".") + names[static_cast<std::size_t>(current)] + f.sub;
+    throw;
+  }
+  void need(int m) const {
+    if (!has(m)) fail(std::string("missing member \"") + names[static_cast<std::size_t>(m)] + "\"");
+  }
+  // Skips the current member's value, to be read from offset later.
+  std::size_t defer(Handler& h) {
+    deferred = true;
+    return h.valueOffset();
+  }
+  // After member(): the value is being skipped.
+  bool skipping() {
+    const bool d = deferred;
+    deferred = false;
+    return d;
+  }
+  // Reads a deferred member's value now.
+  void replay(Handler& h, int m, std::size_t offset);
+
+  std::vector<const char*> names;
+  std::vector<bool> seen;
+  int current = NONE;
+  bool deferred = false;
+};
+
+// The only frame of a replay: hands the one value to its object's member.
+class MemberSlot : public Frame {
+ public:
+  MemberSlot(ObjectFrame& owner, int m) : owner(owner), m(m) {}
+  void scalar(Handler& h, const Scalar& s) override { owner.value(h, m, &s, false); }
+  void open(Handler& h, bool array) override { owner.value(h, m, nullptr, array); }
+  void close(Handler&) override {}
+  void childDone(Handler& h) override { owner.childDone(h); }
+  void where(std::string&) const override {}
+
+ private:
+  ObjectFrame& owner;
+  int m;
+};
+
+void ObjectFrame::replay(Handler& h, int m, std::size_t offset) {
+  current = m;
+  const std::string basePath = h.here();
+  h.replay(offset, std::make_unique<MemberSlot>(*this, m), basePath);
+  current = NONE;
+}
+
+void Handler::replay(std::size_t offset, std::unique_ptr<Frame> first, const std::string& basePath) {
+  Stream sub(b.text.data(), b.text.size(), offset);
+  Handler h(b, sub, basePath);
+  h.push(std::move(first));
+  rapidjson::Reader reader;
+  const rapidjson::ParseResult r = reader.Parse<PARSE_FLAGS | rapidjson::kParseStopWhenDoneFlag>(sub, h);
+  if (r.IsError())
+    throw Failed{!h.message.empty() ? h.message
+                                    : position(b.text, r.Offset(), b.bom) + ": " + GetParseError_En(r.Code())};
+}
+
+// Values read by a builder and handed to a sink, in a frame of their own
+// when they are arrays.
+template <typename T>
+class ValueFrame : public Frame {
+ public:
+  typedef std::function<void(T&)> Sink;
+  explicit ValueFrame(Sink sink) : sink(std::move(sink)) { builder.begin(); }
+  void scalar(Handler& h, const Scalar& s) override {
+    if (builder.scalar(s)) done(h);
+  }
+  void open(Handler& h, bool array) override {
+    if (builder.open(array)) done(h);
+  }
+  void close(Handler& h) override {
+    if (builder.close()) done(h);
+  }
+  void where(std::string&) const override {}
+
+ private:
+  void done(Handler& h) {
+    sink(builder.value);
+    h.pop();
+  }
+  Builder<T> builder;
+  Sink sink;
+};
+
+// Reads a value of type T starting with a scalar s or an opening.
+template <typename T>
+void readValue(Handler& h, const Scalar* s, bool array, typename ValueFrame<T>::Sink sink) {
+  if (s != nullptr) {
+    Builder<T> b;
+    b.begin();
+    if (b.scalar(*s)) {
+      sink(b.value);
+      return;
+    }
+  }
+  std::unique_ptr<ValueFrame<T>> f = std::make_unique<ValueFrame<T>>(std::move(sink));
+  f->open(h, array);  // cannot complete: an opening is never a whole value
+  h.push(std::move(f));
+}
+
+// ---------------------------------------------------------------- lists
+
+// An array of records read inline (no frame per record): the edges' ends,
+// the [id, value] pairs of a property.
+class ListFrame : public Frame {
+ public:
+  void where(std::string& path) const override { appendIndex(path, index); }
+
+ protected:
+  [[noreturn]] void failRecord(const char* why) const { failAt(index, why); }
+  [[noreturn]] void failElement(std::size_t k, const std::string& why) const {
+    throw Fault{"[" + std::to_string(index) + "][" + std::to_string(k) + "]", why};
+  }
+  std::size_t index = 0;
+};
+
+// The document's "edges": [[source, target], ...], added in chunks.
+class EdgesFrame : public ListFrame {
+ public:
+  void scalar(Handler& h, const Scalar& s) override {
+    if (!inRecord || k == 2) failRecord(EXPECTED);
+    try {
+      ends[k] = idOf(s, "a node id");
+    } catch (Fault& f) {
+      failElement(k, f.why);
+    }
+    if (ends[k] >= h.b.nodeCount)
+      failElement(k, "node " + std::to_string(ends[k]) + " is not one of the " + std::to_string(h.b.nodeCount) +
+                         " nodes");
+    ++k;
+  }
+  void open(Handler&, bool array) override {
+    if (inRecord) failElement(k, std::string("expected a node id") + ID_RANGE);
+    if (!array) failRecord(EXPECTED);
+    inRecord = true;
+    k = 0;
+  }
+  void close(Handler& h) override {
+    if (inRecord) {
+      if (k != 2) failRecord(EXPECTED);
+      chunk.emplace_back(vkr::node(ends[0]), vkr::node(ends[1]));
+      if (chunk.size() == CHUNK) flush(h);
+      inRecord = false;
+      ++index;
+      return;
+    }
+    flush(h);
+    h.b.edgesDone = true;
+    h.pop();
+  }
+
+ private:
+  static constexpr const char* EXPECTED = "expected [source, target]";
+  static const std::size_t CHUNK = 1 << 16;
+  void flush(Handler& h) {
+    std::vector<vkr::edge> added;
+    h.b.root.addEdges(chunk, added);
+    chunk.clear();
+  }
+  std::vector<std::pair<vkr::node, vkr::node>> chunk;
+  bool inRecord = false;
+  unsigned int k = 0;
+  unsigned int ends[2] = {0, 0};
+};
+
+// Gives the ids of a vector as elements, for addNodes/addEdges of a subgraph.
 template <typename Element>
 class IdList : public vkr::Iterator<Element> {
  public:
-  explicit IdList(const std::vector<unsigned int>& ids) : ids(ids), pos(0) {}
+  explicit IdList(const std::vector<unsigned int>& ids) : ids(ids) {}
   Element next() override { return Element(ids[pos++]); }
   bool hasNext() override { return pos < ids.size(); }
 
  private:
   const std::vector<unsigned int>& ids;
-  std::size_t pos;
+  std::size_t pos = 0;
 };
 
-// A subgraph's "nodes" or "edges": ids of elements of its parent.
-template <typename Element>
-std::vector<unsigned int> readMembers(const Value* list, const Path& p, const vkr::Graph& parent, const char* idName,
-                                      const char* kind) {
-  std::vector<unsigned int> ids;
-  if (list == nullptr) return ids;
-  array(*list, p, "an array of ids");
-  ids.reserve(list->Size());
-  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-    const unsigned int id = readId((*list)[i], p.at(i), idName);
-    if (!parent.isElement(Element(id)))
-      p.at(i).fail(std::string(kind) + " " + std::to_string(id) + " is not one of the parent graph's");
-    ids.push_back(id);
-  }
-  return ids;
-}
+// ---------------------------------------------------------------- properties
 
-// Creates the direct subgraphs that the object of entry `index` lists, with
-// their ids and members, and appends their entries to graphs.
-void readSubGraphs(std::size_t index, std::deque<GraphEntry>& graphs) {
-  const GraphEntry entry = graphs[index];
-  const GraphOrigin origin(graphs, index);
-  const Path path(origin);
-  const Members m(*entry.object, path, GRAPH_MEMBERS);
-  const Value* list = m.find("subgraphs");
-  if (list == nullptr) return;
-  const Path sp = path.member("subgraphs");
-  array(*list, sp, "an array of graphs");
-  vkr::GraphAbstract* parent = static_cast<vkr::GraphAbstract*>(entry.graph);
-  for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
-    const Path gp = sp.at(i);
-    const Members sm((*list)[i], gp, GRAPH_MEMBERS);
-    const Path ip = gp.member("id");
-    const unsigned int id = readId(sm.need("id"), ip, "a subgraph id");
-    if (id == 0) ip.fail("0 is the root graph's id");
-    vkr::Graph* sub = parent->addSubGraph(id);
-    if (sub == nullptr) ip.fail("the id " + std::to_string(id) + " is already used by another graph");
-    const std::vector<unsigned int> nodes =
-        readMembers<vkr::node>(sm.find("nodes"), gp.member("nodes"), *parent, "a node id", "node");
-    const std::vector<unsigned int> edges =
-        readMembers<vkr::edge>(sm.find("edges"), gp.member("edges"), *parent, "an edge id", "edge");
-    IdList<vkr::node> itN(nodes);
-    sub->addNodes(&itN);
-    IdList<vkr::edge> itE(edges);
-    sub->addEdges(&itE);
-    graphs.push_back(GraphEntry{&(*list)[i], sub, index, i});
-  }
-}
+// The typed side of one property: its defaults and value lists.
+class TypedProperty {
+ public:
+  virtual ~TypedProperty() {}
+  virtual void readDefault(Handler& h, bool node, const Scalar* s, bool array) = 0;
+  virtual void openValues(Handler& h, bool node) = 0;
+};
 
-void readRootElements(const Members& top, const Path& path, vkr::Graph& root) {
-  const Path np = path.member("nodes");
-  const Value& nodes = top.need("nodes");
-  if (!nodes.IsUint() || nodes.GetUint() == 0xFFFFFFFFu) np.fail(std::string("expected a node count") + ID_RANGE);
-  const unsigned int nodeCount = nodes.GetUint();
-  // In steps, so that the list of new handles stays small however many
-  // nodes the count asks for.
-  const unsigned int STEP = 1u << 20;
-  std::vector<vkr::node> added;
-  for (unsigned int remaining = nodeCount; remaining != 0;) {
-    const unsigned int n = std::min(remaining, STEP);
-    root.addNodes(n, added);
-    remaining -= n;
-  }
+// Where a decoded value goes: straight into the property, or, for graph
+// values naming a subgraph not made yet, to the list set at the end.
+template <class P>
+struct Assign {
+  typedef typename P::NodeValue NodeInput;
+  typedef typename P::EdgeValue EdgeInput;
+  P* prop;
+  void node(Handler&, unsigned int n, const NodeInput& v) { prop->setNodeValue(vkr::node(n), v); }
+  void nodeDefault(Handler&, const NodeInput& v) { prop->setAllNodeValue(v); }
+};
 
-  const Path ep = path.member("edges");
-  const Value& edges = array(top.need("edges"), ep, "an array of [source, target] pairs");
-  std::vector<std::pair<vkr::node, vkr::node>> ends;
-  ends.reserve(edges.Size());
-  for (rapidjson::SizeType i = 0; i < edges.Size(); ++i) {
-    const Path rp = ep.at(i);
-    const Value& e = edges[i];
-    if (!e.IsArray() || e.Size() != 2) rp.fail("expected [source, target]");
-    unsigned int end[2];
-    for (unsigned int k = 0; k < 2; ++k) {
-      end[k] = readId(e[k], rp.at(k), "a node id");
-      if (end[k] >= nodeCount)
-        rp.at(k).fail("node " + std::to_string(end[k]) + " is not one of the " + std::to_string(nodeCount) + " nodes");
+template <>
+struct Assign<vkr::GraphProperty> {
+  typedef GraphRef NodeInput;
+  typedef vkr::GraphProperty::EdgeValue EdgeInput;
+  vkr::GraphProperty* prop;
+  bool later = false;  // once one value waits, the later ones wait too (they may overwrite it)
+  void set(Handler& h, bool isDefault, unsigned int n, GraphRef v) {
+    vkr::Graph* g = v.id == 0 ? nullptr : h.b.root.findDescendantGraph(v.id);
+    if (!later && (v.id == 0 || g != nullptr)) {
+      if (isDefault)
+        prop->setAllNodeValue(g);
+      else
+        prop->setNodeValue(vkr::node(n), g);
+      return;
     }
-    ends.emplace_back(vkr::node(end[0]), vkr::node(end[1]));
+    later = true;
+    h.b.pending.push_back(Build::PendingGraphValue{prop, isDefault, n, v.id, h.place(h.here())});
   }
-  std::vector<vkr::edge> addedEdges;
-  root.addEdges(ends, addedEdges);
+  void node(Handler& h, unsigned int n, GraphRef v) { set(h, false, n, v); }
+  void nodeDefault(Handler& h, GraphRef v) { set(h, true, 0, v); }
+};
+
+// "nodeValues"/"edgeValues": [[id, value], ...].
+template <class P, bool NODE>
+class ValueListFrame : public ListFrame {
+  typedef Assign<P> A;
+  typedef std::conditional_t<NODE, typename A::NodeInput, typename A::EdgeInput> Input;
+
+ public:
+  explicit ValueListFrame(A& assign) : assign(assign) {}
+  void where(std::string& path) const override {
+    ListFrame::where(path);
+    if (k != 0) path += "[1]";
+  }
+  void scalar(Handler& h, const Scalar& s) override {
+    if (!inRecord || k == 2) failRecord(EXPECTED);
+    if (k == 0) {
+      try {
+        id = idOf(s, NODE ? "a node id" : "an edge id");
+      } catch (Fault& f) {
+        failElement(0, f.why);
+      }
+      k = 1;
+      return;
+    }
+    if (!inValue) builder.begin();
+    feed(h, [&] { return builder.scalar(s); });
+  }
+  void open(Handler& h, bool array) override {
+    if (!inRecord) {
+      if (!array) failRecord(EXPECTED);
+      inRecord = true;
+      k = 0;
+      return;
+    }
+    if (k == 0) failElement(0, std::string(NODE ? "expected a node id" : "expected an edge id") + ID_RANGE);
+    if (k == 2) failRecord(EXPECTED);
+    if (!inValue) builder.begin();
+    inValue = true;
+    feed(h, [&] { return builder.open(array); });
+  }
+  void close(Handler& h) override {
+    if (inValue) {
+      feed(h, [&] { return builder.close(); });
+      return;
+    }
+    if (!inRecord) {
+      h.pop();
+      return;
+    }
+    if (k != 2) failRecord(EXPECTED);
+    inRecord = false;
+    ++index;
+  }
+
+ private:
+  static constexpr const char* EXPECTED = "expected [id, value]";
+  template <typename Event>
+  void feed(Handler& h, Event event) {
+    bool done;
+    try {
+      done = event();
+    } catch (Fault& f) {
+      f.sub = "[" + std::to_string(index) + "][1]" + f.sub;
+      throw;
+    }
+    if (!done) return;
+    inValue = false;
+    k = 2;
+    set(h);
+  }
+  void set(Handler& h) {
+    if constexpr (NODE)
+      assign.node(h, id, builder.value);
+    else
+      assign.prop->setEdgeValue(vkr::edge(id), builder.value);
+  }
+
+  A& assign;
+  Builder<Input> builder;
+  bool inRecord = false;
+  bool inValue = false;
+  unsigned int k = 0;
+  unsigned int id = 0;
+};
+
+template <class P>
+class Typed : public TypedProperty {
+ public:
+  explicit Typed(P* prop) { assign.prop = prop; }
+  void readDefault(Handler& h, bool node, const Scalar* s, bool array) override {
+    if (node) {
+      readValue<typename Assign<P>::NodeInput>(h, s, array, [this, &h](auto& v) { assign.nodeDefault(h, v); });
+    } else {
+      P* p = assign.prop;
+      readValue<typename Assign<P>::EdgeInput>(h, s, array, [p](auto& v) { p->setAllEdgeValue(v); });
+    }
+  }
+  void openValues(Handler& h, bool node) override {
+    if (node)
+      h.push(std::make_unique<ValueListFrame<P, true>>(assign));
+    else
+      h.push(std::make_unique<ValueListFrame<P, false>>(assign));
+  }
+
+ private:
+  Assign<P> assign;
+};
+
+class PropertiesFrame;
+
+// One property: {"name", "type", "nodeDefault", "edgeDefault", "nodeValues",
+// "edgeValues"}. Defaults and values wait for the name and the type, and a
+// value list for its default (which would overwrite it).
+class PropertyFrame : public ObjectFrame {
+  enum { NAME, TYPE, NODE_DEFAULT, EDGE_DEFAULT, NODE_VALUES, EDGE_VALUES };
+
+ public:
+  PropertyFrame(vkr::Graph& g, std::string& shownName)
+      : ObjectFrame({"name", "type", "nodeDefault", "edgeDefault", "nodeValues", "edgeValues"}),
+        g(g),
+        shownName(shownName) {
+    shownName.clear();
+  }
+
+  void member(Handler& h, int m) override {
+    if (m < NODE_DEFAULT) return;
+    // A value list streams only after its default was read (not deferred).
+    const bool ready = typed != nullptr && (m < NODE_VALUES || (has(m - 2) && offsets[m - 2] == NO_OFFSET));
+    if (!ready) offsets[m] = defer(h);
+  }
+  void value(Handler& h, int m, const Scalar* s, bool array) override {
+    if (skipping()) {
+      if (s == nullptr) h.push(std::make_unique<SkipFrame>());
+      return;
+    }
+    switch (m) {
+      case NAME:
+        if (s == nullptr) fail(E_STRING);
+        name = stringOf(*s);
+        shownName = quote(name);
+        break;
+      case TYPE:
+        if (s == nullptr) fail(E_STRING);
+        typeName = stringOf(*s);
+        break;
+      case NODE_DEFAULT:
+      case EDGE_DEFAULT: typed->readDefault(h, m == NODE_DEFAULT, s, array); return;
+      default:
+        if (s != nullptr || !array) fail("expected an array of [id, value] pairs");
+        typed->openValues(h, m == NODE_VALUES);
+        return;
+    }
+    if (has(NAME) && has(TYPE) && typed == nullptr) create(h);
+  }
+  void finish(Handler& h) override {
+    need(NAME);
+    need(TYPE);
+    for (int m = NODE_DEFAULT; m <= EDGE_VALUES; ++m)
+      if (offsets[m] != NO_OFFSET) replay(h, m, offsets[m]);
+  }
+
+ private:
+  static const std::size_t NO_OFFSET = static_cast<std::size_t>(-1);
+
+  // The property, once its name and type are known.
+  void create(Handler& h) {
+    const bool known = vkr::withPropertyClass(typeName, [&](auto tag) {
+      typedef typename decltype(tag)::type P;
+      if (g.hasLocalProperty(name)) {
+        current = NAME;
+        throw Failed{h.place(h.here()) + ": a property named " + quote(name) + " is given twice"};
+      }
+      typed = std::make_unique<Typed<P>>(g.getLocalProperty<P>(name));
+    });
+    if (!known) {
+      current = TYPE;
+      throw Failed{h.place(h.here()) + ": unknown property type " + quote(typeName)};
+    }
+  }
+
+  vkr::Graph& g;
+  std::string& shownName;
+  std::string name, typeName;
+  std::unique_ptr<TypedProperty> typed;
+  std::size_t offsets[6] = {NO_OFFSET, NO_OFFSET, NO_OFFSET, NO_OFFSET, NO_OFFSET, NO_OFFSET};
+};
+
+// A graph's "properties": its elements shown by name once that is known.
+class PropertiesFrame : public ListFrame {
+ public:
+  explicit PropertiesFrame(vkr::Graph& g) : g(g) {}
+  void scalar(Handler&, const Scalar&) override { failRecord("expected an object"); }
+  void open(Handler& h, bool array) override {
+    if (array) failRecord("expected an object");
+    h.push(std::make_unique<PropertyFrame>(g, shownName));
+  }
+  void childDone(Handler&) override {
+    ++index;
+    shownName.clear();
+  }
+  void close(Handler& h) override { h.pop(); }
+  void where(std::string& path) const override {
+    if (shownName.empty())
+      appendIndex(path, index);
+    else
+      path += "[" + shownName + "]";
+  }
+
+ private:
+  vkr::Graph& g;
+  std::string shownName;
+};
+
+// ---------------------------------------------------------------- attributes
+
+class AttributesFrame : public ListFrame {
+ public:
+  AttributesFrame(vkr::DataSet& ds, unsigned int depth) : ds(ds), depth(depth) {
+    if (depth > vkr::DataSet::MAX_DEPTH) fail("attribute sets nested deeper than 64");
+  }
+  void scalar(Handler&, const Scalar&) override { failRecord("expected an object"); }
+  void open(Handler& h, bool array) override;
+  void childDone(Handler&) override { ++index; }
+  void close(Handler& h) override { h.pop(); }
+
+ private:
+  vkr::DataSet& ds;
+  unsigned int depth;
+};
+
+// One attribute: {"name", "type", "value"}; the value waits for the others.
+class AttributeFrame : public ObjectFrame {
+  enum { NAME, TYPE, VALUE };
+
+ public:
+  AttributeFrame(vkr::DataSet& ds, unsigned int depth) : ObjectFrame({"name", "type", "value"}), ds(ds), depth(depth) {}
+
+  void member(Handler& h, int m) override {
+    if (m == VALUE && !(has(NAME) && has(TYPE))) valueOffset = defer(h);
+  }
+  void value(Handler& h, int m, const Scalar* s, bool array) override {
+    if (skipping()) {
+      if (s == nullptr) h.push(std::make_unique<SkipFrame>());
+      return;
+    }
+    if (m == VALUE) return readTyped(h, s, array);
+    if (s == nullptr) fail(E_STRING);
+    (m == NAME ? key : type) = stringOf(*s);
+    if (m == NAME && ds.exist(key)) fail("an attribute named " + quote(key) + " is given twice");
+  }
+  void finish(Handler& h) override {
+    need(NAME);
+    need(TYPE);
+    need(VALUE);
+    if (valueOffset != static_cast<std::size_t>(-1)) replay(h, VALUE, valueOffset);
+  }
+
+ private:
+  template <typename T>
+  void as(Handler& h, const Scalar* s, bool array) {
+    vkr::DataSet& d = ds;
+    const std::string k = key;
+    readValue<T>(h, s, array, [&d, k](T& v) { d.set(k, v); });
+  }
+  void readTyped(Handler& h, const Scalar* s, bool array);
+
+  vkr::DataSet& ds;
+  unsigned int depth;
+  std::string key, type;
+  vkr::DataSet inner;
+  std::size_t valueOffset = static_cast<std::size_t>(-1);
+  bool innerOpen = false;
+
+ public:
+  void childDone(Handler&) override {
+    if (innerOpen) ds.set(key, inner);
+    innerOpen = false;
+  }
+};
+
+unsigned int uintOf(const Scalar& s) {
+  if (s.kind != Scalar::UINT || s.u > 0xFFFFFFFFu) fail("expected an integer from 0 to 4294967295");
+  return static_cast<unsigned int>(s.u);
+}
+long longOf(const Scalar& s) {
+  if (s.isNegativeZero()) return 0;
+  if (s.kind == Scalar::INT) return static_cast<long>(s.i);
+  if (s.kind == Scalar::UINT && s.u <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<long>(s.u);
+  fail("expected an integer from -2^63 to 2^63-1");
 }
 
-void build(const Document& doc, vkr::Graph& root) {
-  const TopOrigin topOrigin;
-  const Path top(topOrigin);
-  const Members members(doc, top, {"nodes", "edges", "graph"});
-  readRootElements(members, top, root);
+void AttributeFrame::readTyped(Handler& h, const Scalar* s, bool array) {
+  auto scalarOnly = [&](auto of, const char* expected) {
+    if (s == nullptr) fail(expected);
+    return of(*s);
+  };
+  if (type == "bool") return as<bool>(h, s, array);
+  if (type == "int") return as<int>(h, s, array);
+  if (type == "uint") return ds.set(key, scalarOnly(uintOf, "expected an integer from 0 to 4294967295"));
+  if (type == "long") return ds.set(key, scalarOnly(longOf, "expected an integer from -2^63 to 2^63-1"));
+  if (type == "double") return as<double>(h, s, array);
+  if (type == "float") return ds.set(key, scalarOnly(floatOf, E_DOUBLE));
+  if (type == "string") return as<std::string>(h, s, array);
+  if (type == "color") return as<vkr::Color>(h, s, array);
+  if (type == "coord") return as<vkr::Coord>(h, s, array);
+  if (type == "size") {
+    vkr::DataSet& d = ds;
+    const std::string k = key;
+    return readValue<vkr::Coord>(h, s, array, [&d, k](vkr::Coord& v) { d.setSize(k, v); });
+  }
+  if (type == "DataSet") {
+    if (s != nullptr || !array) fail("expected an array of attributes");
+    innerOpen = true;
+    return h.push(std::make_unique<AttributesFrame>(inner, depth + 1));
+  }
+  if (type == "vector<int>") return as<std::vector<int>>(h, s, array);
+  if (type == "vector<double>") return as<std::vector<double>>(h, s, array);
+  if (type == "vector<string>") return as<std::vector<std::string>>(h, s, array);
+  if (type == "vector<bool>") return as<std::vector<bool>>(h, s, array);
+  if (type == "vector<color>") return as<std::vector<vkr::Color>>(h, s, array);
+  if (type == "vector<coord>") return as<std::vector<vkr::Coord>>(h, s, array);
+  current = TYPE;
+  throw Failed{h.place(h.here()) + ": unknown attribute type " + quote(type)};
+}
 
-  const Value& rootObject = members.need("graph");
-  const Path gp = top.member("graph");
-  {
-    const Members m(rootObject, gp, GRAPH_MEMBERS);
-    const Value& id = m.need("id");
-    if (!id.IsUint() || id.GetUint() != 0) gp.member("id").fail("expected 0, the root graph's id");
-    if (m.find("nodes") != nullptr || m.find("edges") != nullptr)
-      gp.fail("the root graph's elements are the document's \"nodes\" and \"edges\", not members of \"graph\"");
+void AttributesFrame::open(Handler& h, bool array) {
+  if (array) failRecord("expected an object");
+  h.push(std::make_unique<AttributeFrame>(ds, depth));
+}
+
+// ---------------------------------------------------------------- graphs
+
+// One GRAPH object: {"id", "nodes", "edges", "attributes", "properties",
+// "subgraphs"}. A subgraph is made at its id, its members are added when
+// known (nodes before edges, which bring their ends), and its subgraphs are
+// read against those members.
+class GraphFrame : public ObjectFrame {
+  enum { ID, NODES, EDGES, ATTRIBUTES, PROPERTIES, SUBGRAPHS };
+
+ public:
+  // parent null: the root graph, g.
+  GraphFrame(vkr::Graph* g, vkr::GraphAbstract* parent)
+      : ObjectFrame({"id", "nodes", "edges", "attributes", "properties", "subgraphs"}), g(g), parent(parent) {}
+
+  void member(Handler& h, int m) override;
+  void value(Handler& h, int m, const Scalar* s, bool array) override;
+  void finish(Handler& h) override;
+
+  // The member ids of "nodes" (node) or "edges", checked against the parent.
+  void addMember(bool node, unsigned int id) {
+    if (node ? !parent->isElement(vkr::node(id)) : !parent->isElement(vkr::edge(id)))
+      fail(std::string(node ? "node " : "edge ") + std::to_string(id) + " is not one of the parent graph's");
+    std::vector<unsigned int>& ids = node ? nodes : edges;
+    ids.push_back(id);
+    if (ids.size() >= CHUNK) flushMembers();
+  }
+  void membersDone(bool node) {
+    (node ? nodesDone : edgesDone) = true;
+    flushMembers();
   }
 
-  // First walk: the hierarchy, parents before children.
-  std::deque<GraphEntry> graphs;  // stable: entries are referred to while it grows
-  graphs.push_back(GraphEntry{&rootObject, &root, NO_PARENT, 0});
-  for (std::size_t i = 0; i < graphs.size(); ++i) readSubGraphs(i, graphs);
-
-  // Second walk: attributes and properties, now that every graph id resolves.
-  Context cx{root};
-  for (std::size_t i = 0; i < graphs.size(); ++i) {
-    const GraphEntry& entry = graphs[i];
-    const GraphOrigin origin(graphs, i);
-    const Path path(origin);
-    const Members m(*entry.object, path, GRAPH_MEMBERS);
-    readAttributes(m.find("attributes"), path.member("attributes"), entry.graph->getAttributes(), 1, cx);
-    readProperties(m.find("properties"), path.member("properties"), *entry.graph, cx);
+ private:
+  static const std::size_t CHUNK = 1 << 16;
+  void makeSubGraph(unsigned int id);
+  void flushMembers() {
+    if (g == nullptr) return;
+    IdList<vkr::node> itN(nodes);
+    g->addNodes(&itN);
+    nodes.clear();
+    if (!nodesDone) return;  // edges wait for the nodes: an edge brings its ends
+    IdList<vkr::edge> itE(edges);
+    g->addEdges(&itE);
+    edges.clear();
   }
+
+  vkr::Graph* g;
+  vkr::GraphAbstract* parent;
+  std::vector<unsigned int> nodes, edges;
+  bool nodesDone = false, edgesDone = false;
+  std::size_t offsets[2] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};  // attributes, properties
+};
+
+// A subgraph's "nodes" or "edges": [id, ...].
+class MembersFrame : public ListFrame {
+ public:
+  MembersFrame(GraphFrame& owner, bool node) : owner(owner), node(node) {}
+  void scalar(Handler&, const Scalar& s) override {
+    try {
+      owner.addMember(node, idOf(s, node ? "a node id" : "an edge id"));
+    } catch (Fault& f) {
+      failRecord(f.why.c_str());
+    }
+    ++index;
+  }
+  void open(Handler&, bool) override {
+    failRecord((std::string(node ? "expected a node id" : "expected an edge id") + ID_RANGE).c_str());
+  }
+  void close(Handler& h) override {
+    owner.membersDone(node);
+    h.pop();
+  }
+
+ private:
+  GraphFrame& owner;
+  bool node;
+};
+
+// A graph's "subgraphs": [GRAPH, ...].
+class SubGraphsFrame : public ListFrame {
+ public:
+  explicit SubGraphsFrame(vkr::Graph* g) : g(static_cast<vkr::GraphAbstract*>(g)) {}
+  void scalar(Handler&, const Scalar&) override { failRecord("expected an object"); }
+  void open(Handler& h, bool array) override {
+    if (array) failRecord("expected an object");
+    h.push(std::make_unique<GraphFrame>(nullptr, g));
+  }
+  void childDone(Handler&) override { ++index; }
+  void close(Handler& h) override { h.pop(); }
+
+ private:
+  vkr::GraphAbstract* g;
+};
+
+void GraphFrame::member(Handler& h, int m) {
+  if (parent == nullptr && (m == NODES || m == EDGES)) {
+    current = NONE;
+    fail("the root graph's elements are the document's \"nodes\" and \"edges\", not members of \"graph\"");
+  }
+  if (g != nullptr) {
+    if ((m == NODES || m == EDGES) && has(SUBGRAPHS))
+      fail(std::string("\"") + names[static_cast<std::size_t>(m)] + "\" must come before \"subgraphs\"");
+    if (m == SUBGRAPHS) {
+      nodesDone = edgesDone = true;  // members given after this are refused
+      flushMembers();
+    }
+    return;
+  }
+  if (m == SUBGRAPHS) fail("\"id\" must come before \"subgraphs\"");
+  if (m == ATTRIBUTES || m == PROPERTIES) offsets[m - ATTRIBUTES] = defer(h);
+}
+
+void GraphFrame::value(Handler& h, int m, const Scalar* s, bool array) {
+  if (skipping()) {
+    if (s == nullptr) h.push(std::make_unique<SkipFrame>());
+    return;
+  }
+  if (m == ID) {
+    if (s == nullptr) fail(parent == nullptr ? "expected 0, the root graph's id" : "expected a subgraph id" + std::string(ID_RANGE));
+    if (parent == nullptr) {
+      if (s->kind != Scalar::UINT || s->u != 0) fail("expected 0, the root graph's id");
+      return;
+    }
+    return makeSubGraph(idOf(*s, "a subgraph id"));
+  }
+  if (s != nullptr || !array) {
+    static const char* const EXPECTED[] = {"", "an array of ids", "an array of ids", "an array of attributes",
+                                           "an array of properties", "an array of graphs"};
+    fail(std::string("expected ") + EXPECTED[m]);
+  }
+  switch (m) {
+    case NODES:
+    case EDGES: return h.push(std::make_unique<MembersFrame>(*this, m == NODES));
+    case ATTRIBUTES: return h.push(std::make_unique<AttributesFrame>(g->getAttributes(), 1));
+    case PROPERTIES: return h.push(std::make_unique<PropertiesFrame>(*g));
+    default: return h.push(std::make_unique<SubGraphsFrame>(g));
+  }
+}
+
+void GraphFrame::makeSubGraph(unsigned int id) {
+  if (id == 0) fail("0 is the root graph's id");
+  g = parent->addSubGraph(id);
+  if (g == nullptr) fail("the id " + std::to_string(id) + " is already used by another graph");
+  flushMembers();
+}
+
+void GraphFrame::finish(Handler& h) {
+  if (g == nullptr) need(ID);
+  nodesDone = edgesDone = true;
+  flushMembers();
+  for (int k = 0; k < 2; ++k)
+    if (offsets[k] != static_cast<std::size_t>(-1)) replay(h, ATTRIBUTES + k, offsets[k]);
+}
+
+// ---------------------------------------------------------------- document
+
+// The document: {"nodes", "edges", "graph"}; the edges wait for the node
+// count, the graph for both.
+class DocumentFrame : public ObjectFrame {
+  enum { NODES, EDGES, GRAPH };
+
+ public:
+  DocumentFrame() : ObjectFrame({"nodes", "edges", "graph"}) {}
+
+  void member(Handler& h, int m) override {
+    if ((m == EDGES && !has(NODES)) || (m == GRAPH && !(h.b.edgesDone && has(NODES)))) offsets[m] = defer(h);
+  }
+  void value(Handler& h, int m, const Scalar* s, bool array) override {
+    if (skipping()) {
+      if (s == nullptr) h.push(std::make_unique<SkipFrame>());
+      return;
+    }
+    if (m == NODES) return readNodes(h, s);
+    if (m == EDGES) {
+      if (s != nullptr || !array) fail("expected an array of [source, target] pairs");
+      return h.push(std::make_unique<EdgesFrame>());
+    }
+    if (s != nullptr || array) fail("expected an object");
+    h.push(std::make_unique<GraphFrame>(&h.b.root, nullptr));
+  }
+  void finish(Handler& h) override {
+    need(NODES);
+    if (offsets[EDGES] != NO_OFFSET) replay(h, EDGES, offsets[EDGES]);
+    h.b.edgesDone = true;
+    if (offsets[GRAPH] != NO_OFFSET) replay(h, GRAPH, offsets[GRAPH]);
+  }
+
+ private:
+  static const std::size_t NO_OFFSET = static_cast<std::size_t>(-1);
+  void readNodes(Handler& h, const Scalar* s) {
+    if (s == nullptr || s->kind != Scalar::UINT || s->u >= 0xFFFFFFFFu)
+      fail(std::string("expected a node count") + ID_RANGE);
+    h.b.nodeCount = static_cast<unsigned int>(s->u);
+    h.b.nodesKnown = true;
+    // In steps, so that the list of new handles stays small however many
+    // nodes the count asks for.
+    const unsigned int STEP = 1u << 20;
+    std::vector<vkr::node> added;
+    for (unsigned int remaining = h.b.nodeCount; remaining != 0;) {
+      const unsigned int n = std::min(remaining, STEP);
+      h.b.root.addNodes(n, added);
+      remaining -= n;
+    }
+  }
+
+  std::size_t offsets[3] = {NO_OFFSET, NO_OFFSET, NO_OFFSET};
+};
+
+// Below the document: its one value must be an object.
+class TopFrame : public Frame {
+ public:
+  void scalar(Handler&, const Scalar&) override { fail("expected an object"); }
+  void open(Handler& h, bool array) override {
+    if (array) fail("expected an object");
+    h.push(std::make_unique<DocumentFrame>());
+  }
+  void close(Handler&) override {}
+  void where(std::string&) const override {}
+};
+
+void resolvePending(Build& b) {
+  for (const Build::PendingGraphValue& p : b.pending) {
+    vkr::Graph* g = p.graph == 0 ? nullptr : b.root.findDescendantGraph(p.graph);
+    if (g == nullptr && p.graph != 0) throw Failed{p.place + ": no subgraph has the id " + std::to_string(p.graph)};
+    if (p.isDefault)
+      p.property->setAllNodeValue(g);
+    else
+      p.property->setNodeValue(vkr::node(p.node), g);
+  }
+}
+
+bool read(Build& b, std::string& error) {
+  Stream in(b.text.data(), b.text.size(), b.bom);
+  Handler h(b, in, "");
+  h.push(std::make_unique<TopFrame>());
+  rapidjson::Reader reader;
+  const rapidjson::ParseResult r = reader.Parse<PARSE_FLAGS>(in, h);
+  if (r.IsError()) {
+    const std::size_t at = r.Offset();
+    if (!h.error().empty())
+      error = h.error();
+    else if (at < b.text.size() && b.text[at] == '\0')
+      error = position(b.text, at, b.bom) + ": a NUL byte, which JSON does not allow";
+    else
+      error = position(b.text, at, b.bom) + ": " + GetParseError_En(r.Code());
+    return false;
+  }
+  // The reader takes a NUL byte for the end of the input.
+  if (in.Tell() < b.text.size()) {
+    error = position(b.text, in.Tell(), b.bom) + ": a NUL byte, which JSON does not allow";
+    return false;
+  }
+  try {
+    resolvePending(b);
+  } catch (const Failed& f) {
+    error = f.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace json
+
+namespace {
+
+bool readText(std::string_view text, bool mapped, vkr::Graph& root, std::string& error) {
+  const std::size_t bom = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  json::Build b{root, text, bom, mapped, false, false, 0, {}};
+  return json::read(b, error);
 }
 
 }  // namespace
 
-bool readGraphJson(const std::string& text, vkr::Graph& root, std::string& error) {
-  Document doc;
-  if (!parse(text, doc, error)) return false;
-  try {
-    build(doc, root);
-  } catch (const BadInput& bad) {
-    error = bad.message;
-    return false;
+bool readGraphJson(std::string_view text, vkr::Graph& root, std::string& error) {
+  return readText(text, false, root, error);
+}
+
+JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root) {
+  JsonFileResult result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    result.error = std::strerror(fd < 0 || !S_ISDIR(st.st_mode) ? errno : EISDIR);
+    if (fd >= 0) ::close(fd);
+    return result;
   }
-  return true;
+  void* map = MAP_FAILED;
+  if (S_ISREG(st.st_mode) && st.st_size > 0)
+    map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  std::string copy;
+  if (map == MAP_FAILED) {
+    // A pipe, a terminal or an empty file: read it whole.
+    char buf[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n == 0) break;
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result.error = std::strerror(errno);
+        ::close(fd);
+        return result;
+      }
+      copy.append(buf, static_cast<std::size_t>(n));
+    }
+  } else {
+    madvise(map, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL);
+  }
+  ::close(fd);
+  result.readable = true;
+  if (map == MAP_FAILED) {
+    result.ok = readText(copy, false, root, result.error);
+  } else {
+    const std::string_view text(static_cast<const char*>(map), static_cast<std::size_t>(st.st_size));
+    result.ok = readText(text, true, root, result.error);
+    ::munmap(map, text.size());
+  }
+  return result;
 }
 
 }  // namespace vkrb

@@ -1,36 +1,55 @@
-// The streaming JSON writer of the vkrb command: RapidJSON's Writer over a
-// buffered FILE*, printing ", " and ": " between tokens on one line. Memory
-// stays constant however many values are written (no document tree); only
-// the nesting depth costs a few bytes per open array or object.
+// The streaming JSON writer of the vkrb command: tokens formatted straight
+// into a 64 KiB buffer over a FILE*, on one line with ", " and ": " between
+// them, or indented (JsonWriterOptions::pretty). Memory stays constant
+// however many values are written (no document tree); only the nesting depth
+// costs a few bytes per open array or object.
 #ifndef VKRB_JSONWRITER_H
 #define VKRB_JSONWRITER_H
 
-#include <rapidjson/writer.h>
-
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Text.h"
 
 namespace vkrb {
 
-// A RapidJSON output stream that collects bytes in a 64 KiB buffer and hands
-// full buffers to fwrite. A failed write is sticky: later output is dropped
-// and good() stays false. The FILE stays the caller's.
+// Collects bytes in a 64 KiB buffer and hands full buffers to fwrite. A failed
+// write is sticky: later output is dropped and good() stays false. The FILE
+// stays the caller's.
 class FileOutputStream {
  public:
-  typedef char Ch;
+  static constexpr std::size_t CAPACITY = 1 << 16;
 
   explicit FileOutputStream(std::FILE* file) : file(file), used(0), failed(false) {}
   FileOutputStream(const FileOutputStream&) = delete;
   FileOutputStream& operator=(const FileOutputStream&) = delete;
 
   void Put(char c) {
-    if (used == sizeof(buffer)) drain();
+    if (used == CAPACITY) drain();
     buffer[used++] = c;
+  }
+  // Room for n <= CAPACITY bytes at the returned pointer; commit(end) keeps
+  // what was written up to end.
+  char* reserve(std::size_t n) {
+    if (CAPACITY - used < n) drain();
+    return buffer + used;
+  }
+  void commit(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+  void write(const char* s, std::size_t n) {
+    while (n != 0) {
+      if (used == CAPACITY) drain();
+      const std::size_t k = std::min(n, CAPACITY - used);
+      std::memcpy(buffer + used, s, k);
+      used += k;
+      s += k;
+      n -= k;
+    }
   }
   // Writes what is buffered and flushes the FILE.
   void Flush() {
@@ -48,92 +67,187 @@ class FileOutputStream {
   std::FILE* file;
   std::size_t used;
   bool failed;
-  char buffer[1 << 16];
+  char buffer[CAPACITY];
 };
 
-// Strings are checked as UTF-8 by RapidJSON (kWriteValidateEncodingFlag): a
-// string that is not valid makes the call return false. Text() repairs
-// such bytes before they reach it; String()/Key() take text known to be valid.
-typedef rapidjson::Writer<FileOutputStream, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                          rapidjson::CrtAllocator, rapidjson::kWriteValidateEncodingFlag>
-    JsonWriterBase;
+struct JsonWriterOptions {
+  // Each member of an object, and each element of an array whose first
+  // element is an array or an object, on a line of its own, indented by two
+  // spaces per level; arrays of scalars stay on one line.
+  bool pretty = false;
+};
 
-// Every call returns false when the value could not be written (invalid
-// string, text too long); the document is then unusable. Doubles never reach
-// RapidJSON's own formatting: finite ones are written in their shortest
-// round-trip form, the others as the strings "nan", "inf" and "-inf".
-class JsonWriter : private JsonWriterBase {
+// Every call returns false when the value could not be written (a string
+// given as valid UTF-8 that is not); the document is then unusable. Doubles
+// and floats are written in their shortest round-trip form of their own
+// type, the non-finite ones as the strings "nan", "inf" and "-inf". Control
+// characters, '"' and '\\' are escaped, everything else is copied.
+class JsonWriter {
  public:
-  explicit JsonWriter(FileOutputStream& os) : JsonWriterBase(os) {}
+  explicit JsonWriter(FileOutputStream& os, JsonWriterOptions options = JsonWriterOptions())
+      : os(os), options(options), hasRoot(false) {}
 
-  bool Null() { prefix(rapidjson::kNullType); return EndValue(WriteNull()); }
-  bool Bool(bool b) { prefix(b ? rapidjson::kTrueType : rapidjson::kFalseType); return EndValue(WriteBool(b)); }
-  bool Int(int i) { prefix(rapidjson::kNumberType); return EndValue(WriteInt(i)); }
-  bool Uint(unsigned u) { prefix(rapidjson::kNumberType); return EndValue(WriteUint(u)); }
-  bool Int64(std::int64_t i) { prefix(rapidjson::kNumberType); return EndValue(WriteInt64(i)); }
-  bool Uint64(std::uint64_t u) { prefix(rapidjson::kNumberType); return EndValue(WriteUint64(u)); }
+  bool Null() { return raw("null", 4); }
+  bool Bool(bool b) { return b ? raw("true", 4) : raw("false", 5); }
+  bool Int(int i) { return integer(i); }
+  bool Uint(unsigned u) { return integer(u); }
+  bool Int64(std::int64_t i) { return integer(i); }
+  bool Uint64(std::uint64_t u) { return integer(u); }
   bool Double(double d) {
     char buf[DOUBLE_TEXT_SIZE];
     const std::size_t n = formatDouble(d, buf);
-    if (!std::isfinite(d)) return String(buf, n);
-    prefix(rapidjson::kNumberType);
-    return EndValue(WriteRawValue(buf, n));
+    return std::isfinite(d) ? raw(buf, n) : String(buf, n);
   }
-  // Text that is valid UTF-8 (names of the format, numbers' texts).
+  bool Float(float f) {
+    char buf[DOUBLE_TEXT_SIZE];
+    const std::size_t n = formatFloat(f, buf);
+    return std::isfinite(f) ? raw(buf, n) : String(buf, n);
+  }
+  // "[a, b]" as one value: the fast form of an edge's ends or an id record.
+  bool UintPair(unsigned a, unsigned b) {
+    prefix(true);
+    char* p = os.reserve(32);
+    *p++ = '[';
+    p = std::to_chars(p, p + 10, a).ptr;
+    *p++ = ',';
+    *p++ = ' ';
+    p = std::to_chars(p, p + 10, b).ptr;
+    *p++ = ']';
+    os.commit(p);
+    return true;
+  }
+  // Text that is valid UTF-8 (names of the format, numbers' texts); false,
+  // and nothing written, when it is not.
   bool String(const char* s, std::size_t n) {
-    if (n > UINT32_MAX) return false;
-    prefix(rapidjson::kStringType);
-    return EndValue(WriteString(s, static_cast<rapidjson::SizeType>(n)));
+    if (!isValidUtf8(std::string_view(s, n))) return false;
+    prefix(false);
+    quoted(s, n);
+    return true;
   }
   bool String(const char* s) { return String(s, std::char_traits<char>::length(s)); }
   bool Key(const char* s) { return String(s); }
   // Arbitrary bytes: each byte that is not valid UTF-8 becomes U+FFFD.
   bool Text(std::string_view bytes) {
-    if (isValidUtf8(bytes)) return String(bytes.data(), bytes.size());
+    if (isValidUtf8(bytes)) {
+      prefix(false);
+      quoted(bytes.data(), bytes.size());
+      return true;
+    }
     std::string repaired;
     appendSanitizedUtf8(repaired, bytes);
-    return String(repaired.data(), repaired.size());
+    prefix(false);
+    quoted(repaired.data(), repaired.size());
+    return true;
   }
 
-  bool StartObject() {
-    prefix(rapidjson::kObjectType);
-    new (level_stack_.template Push<Level>()) Level(false);
-    return WriteStartObject();
-  }
-  bool EndObject() {
-    level_stack_.template Pop<Level>(1);
-    return EndValue(WriteEndObject());
-  }
-  bool StartArray() {
-    prefix(rapidjson::kArrayType);
-    new (level_stack_.template Push<Level>()) Level(true);
-    return WriteStartArray();
-  }
-  bool EndArray() {
-    level_stack_.template Pop<Level>(1);
-    return EndValue(WriteEndArray());
-  }
+  bool StartObject() { return open('{', false); }
+  bool EndObject() { return close('}'); }
+  bool StartArray() { return open('[', true); }
+  bool EndArray() { return close(']'); }
 
   // True once one whole root value has been written.
-  using JsonWriterBase::IsComplete;
+  bool IsComplete() const { return hasRoot && levels.empty(); }
 
  private:
-  // RapidJSON's own prefix with a space after each ',' and ':'.
-  void prefix(rapidjson::Type type) {
-    (void)type;
-    if (level_stack_.GetSize() != 0) {
-      Level* level = level_stack_.template Top<Level>();
-      if (level->valueCount > 0) {
-        os_->Put((level->inArray || level->valueCount % 2 == 0) ? ',' : ':');
-        os_->Put(' ');
-      }
-      RAPIDJSON_ASSERT(level->inArray || level->valueCount % 2 != 0 || type == rapidjson::kStringType);
-      level->valueCount++;
-    } else {
-      RAPIDJSON_ASSERT(!hasRoot_);
-      hasRoot_ = true;
-    }
+  struct Level {
+    bool inArray;
+    bool broken;  // pretty: elements on lines of their own
+    std::size_t count;
+  };
+
+  template <typename I>
+  bool integer(I i) {
+    prefix(false);
+    char* p = os.reserve(24);
+    os.commit(std::to_chars(p, p + 24, i).ptr);
+    return true;
   }
+  bool raw(const char* s, std::size_t n) {
+    prefix(false);
+    os.write(s, n);
+    return true;
+  }
+  bool open(char c, bool array) {
+    prefix(true);
+    os.Put(c);
+    levels.push_back(Level{array, !array && options.pretty, 0});
+    return true;
+  }
+  bool close(char c) {
+    if (levels.empty()) return false;
+    const Level level = levels.back();
+    levels.pop_back();
+    if (level.broken && level.count != 0) newline(levels.size());
+    os.Put(c);
+    return true;
+  }
+  void newline(std::size_t depth) {
+    os.Put('\n');
+    for (std::size_t i = 0; i < depth; ++i) os.write("  ", 2);
+  }
+  // The separator before a value (container: it is an array or an object).
+  void prefix(bool container) {
+    if (levels.empty()) {
+      hasRoot = true;
+      return;
+    }
+    Level& level = levels.back();
+    const bool key = !level.inArray && level.count % 2 == 0;
+    if (level.inArray && level.count == 0 && container && options.pretty) level.broken = true;
+    const bool element = level.inArray || key;  // not the value of a key
+    if (level.count != 0) {
+      if (!element)
+        os.write(": ", 2);
+      else if (level.broken)
+        os.Put(',');
+      else
+        os.write(", ", 2);
+    }
+    if (level.broken && element) newline(levels.size());
+    ++level.count;
+  }
+  // s between quotes, escaped; s is valid UTF-8.
+  void quoted(const char* s, std::size_t n) {
+    os.Put('"');
+    const char* end = s + n;
+    while (s != end) {
+      const char* run = s;
+      while (run != end && !needsEscape(static_cast<unsigned char>(*run))) ++run;
+      os.write(s, static_cast<std::size_t>(run - s));
+      if (run == end) break;
+      escape(static_cast<unsigned char>(*run));
+      s = run + 1;
+    }
+    os.Put('"');
+  }
+  static bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+  void escape(unsigned char c) {
+    static const char HEX[] = "0123456789ABCDEF";
+    char buf[6] = {'\\', 0, 0, 0, 0, 0};
+    std::size_t n = 2;
+    switch (c) {
+      case '"': buf[1] = '"'; break;
+      case '\\': buf[1] = '\\'; break;
+      case '\b': buf[1] = 'b'; break;
+      case '\f': buf[1] = 'f'; break;
+      case '\n': buf[1] = 'n'; break;
+      case '\r': buf[1] = 'r'; break;
+      case '\t': buf[1] = 't'; break;
+      default:
+        buf[1] = 'u';
+        buf[2] = '0';
+        buf[3] = '0';
+        buf[4] = HEX[c >> 4];
+        buf[5] = HEX[c & 15];
+        n = 6;
+    }
+    os.write(buf, n);
+  }
+
+  FileOutputStream& os;
+  const JsonWriterOptions options;
+  std::vector<Level> levels;
+  bool hasRoot;
 };
 
 }  // namespace vkrb

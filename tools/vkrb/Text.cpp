@@ -73,7 +73,10 @@ void appendSanitizedUtf8(std::string& out, std::string_view bytes) {
   }
 }
 
-std::size_t formatDouble(double d, char (&buf)[DOUBLE_TEXT_SIZE]) {
+namespace {
+
+template <typename F>
+std::size_t formatShortest(F d, char (&buf)[DOUBLE_TEXT_SIZE]) {
   const char* special = nullptr;
   if (std::isnan(d))
     special = "nan";
@@ -89,9 +92,20 @@ std::size_t formatDouble(double d, char (&buf)[DOUBLE_TEXT_SIZE]) {
   return static_cast<std::size_t>(r.ptr - buf);
 }
 
+}  // namespace
+
+std::size_t formatDouble(double d, char (&buf)[DOUBLE_TEXT_SIZE]) { return formatShortest(d, buf); }
+
+std::size_t formatFloat(float f, char (&buf)[DOUBLE_TEXT_SIZE]) { return formatShortest(f, buf); }
+
 std::string formatDouble(double d) {
   char buf[DOUBLE_TEXT_SIZE];
   return std::string(buf, formatDouble(d, buf));
+}
+
+std::string formatFloat(float f) {
+  char buf[DOUBLE_TEXT_SIZE];
+  return std::string(buf, formatFloat(f, buf));
 }
 
 }  // namespace vkrb

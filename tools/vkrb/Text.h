@@ -1,5 +1,5 @@
 // Text helpers shared by the outputs of the vkrb command: making arbitrary
-// bytes valid UTF-8 and writing doubles in their shortest exact form.
+// bytes valid UTF-8 and writing doubles and floats in their shortest exact form.
 #ifndef VKRB_TEXT_H
 #define VKRB_TEXT_H
 
@@ -29,6 +29,11 @@ constexpr std::size_t DOUBLE_TEXT_SIZE = 32;
 // for the non-finite values. Never writes more than DOUBLE_TEXT_SIZE bytes.
 std::size_t formatDouble(double d, char (&buf)[DOUBLE_TEXT_SIZE]);
 std::string formatDouble(double d);
+
+// The same for a binary32 value: the shortest text that reads back (as a
+// float) to exactly f, so 0.55f gives "0.55".
+std::size_t formatFloat(float f, char (&buf)[DOUBLE_TEXT_SIZE]);
+std::string formatFloat(float f);
 
 }  // namespace vkrb
 

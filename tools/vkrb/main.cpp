@@ -223,17 +223,11 @@ int convertToJson(const Options& options) {
 // convert IN.json OUT.vkrb: the document back to a graph, written by the
 // export plugin.
 int convertToVkrb(const Options& options) {
-  std::ifstream in(options.file, std::ios::in | std::ios::binary);
-  std::string text;
-  if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    std::cerr << "vkrb: cannot read " << options.file << ": " << std::strerror(errno) << "\n";
-    return 1;
-  }
   std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
-  std::string error;
-  if (!vkrb::readGraphJson(text, *graph, error)) {
-    std::cerr << "vkrb: cannot convert " << options.file << ": " << error << "\n";
+  const vkrb::JsonFileResult read = vkrb::readGraphJsonFile(options.file, *graph);
+  if (!read.ok) {
+    std::cerr << "vkrb: cannot " << (read.readable ? "convert " : "read ") << options.file << ": " << read.error
+              << "\n";
     return 1;
   }
   std::vector<std::string> folders;
