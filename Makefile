@@ -16,6 +16,8 @@
 #                $(BENCH)/bench-results.md too
 #   make fresh-check   the README's two commands on a new minimal Debian 12
 #                root (debootstrap; needs root)
+#   make python  the Python package vekra into $(BUILD)/python/vekra/
+#                (PYTHONPATH=$(BUILD)/python /usr/bin/python3 -c "import vekra")
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
@@ -46,6 +48,12 @@ demo:
 	$(BUILD)/bin/vkrb convert data/karate.json $(BUILD)/karate.vkrb
 	$(BUILD)/bin/vkrb info $(BUILD)/karate.vkrb
 
+.PHONY: python
+python:
+	scripts/setup-deps.sh build python
+	$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vekra-python
+
 test:
 	scripts/setup-deps.sh build test python
 	scripts/run-tests.sh plain asan tsan
@@ -69,7 +77,7 @@ fuzz-seeds: build-fuzz
 	$(FUZZ)/bin/vkrb-fuzz-seeds fuzz/corpus $(FUZZ)/sample.vkrb data/karate.json
 
 package:
-	scripts/setup-deps.sh build package
+	scripts/setup-deps.sh build package python
 	$(CONFIGURE) $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DVEKRA_BUILD_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(PKG) -j $(JOBS)
 	rm -f $(PKG)/vekra_*.deb

@@ -2,7 +2,9 @@
 # Proves that an installation is usable by others: installs a build tree into a
 # temporary prefix, runs the installed vkrb there (and after moving the whole
 # prefix elsewhere), builds examples/embed against it with find_package(Vekra)
-# and once more with pkg-config, and runs the example on the karate sample.
+# and once more with pkg-config, and runs the example on the karate sample;
+# when the build made the Python package, imports the installed one with
+# /usr/bin/python3 and reads the sample with it (before and after the move).
 #   scripts/test-install.sh BUILD_DIR [EXTRA_CXX_FLAGS]
 # EXTRA_CXX_FLAGS reach every compile and link of the example (the sanitizer
 # flags of a sanitized build tree). Exit status 0 when every check passed.
@@ -93,9 +95,29 @@ quiet "$cxx" -std=c++17 $extra_flags $(pkg-config --cflags vekra) -o "$work/defa
 dir=$("$work/default-dir") || fail "defaultPluginDir failed"
 [[ "$dir" == "$prefix/$libdir/vekra/plugins" ]] || fail "defaultPluginDir() is '$dir'"
 
+# The installed Python package: its module finds the installed core library
+# and, through it, the installed plugins. A sanitized module needs the
+# sanitizer runtimes loaded first into the uninstrumented interpreter.
+python_env=()
+if [[ "$extra_flags" == *address* ]]; then
+  python_env=("LD_PRELOAD=$("$cxx" -print-file-name=libasan.so):$("$cxx" -print-file-name=libubsan.so)"
+              "ASAN_OPTIONS=detect_leaks=0")
+fi
+check_python() {  # PREFIX
+  (cd "$work" && env "${python_env[@]}" /usr/bin/python3 "$source/scripts/check-installed-python.py" \
+    "$1/lib/python3/dist-packages" "$1/$libdir/vekra/plugins" "$sample") || fail "the installed Python package failed"
+}
+python_built=
+if [[ -d "$build/python/vekra" ]]; then
+  python_built=1
+  step "the installed Python package: import vekra, load the sample"
+  check_python "$prefix"
+fi
+
 step "moving the installation: the command still finds its library and module"
 mv "$prefix" "$work/moved"
 info=$("$work/moved/bin/vkrb" info "$sample") || fail "the moved vkrb failed"
 grep -q "34 nodes" <<<"$info" || fail "unexpected output of the moved vkrb:"$'\n'"$info"
+[[ -z "$python_built" ]] || check_python "$work/moved"
 
 step "all checks passed"

@@ -3,7 +3,8 @@
 # would see it: unpacks it with dpkg -x into a temporary folder (no
 # installation, no root), then runs the unpacked vkrb from there on the karate
 # sample: its library and its module must come from the package, Qt 5 Core
-# from the system.
+# from the system. When the package holds the Python package, the unpacked
+# one is imported by /usr/bin/python3 and reads the sample too.
 #   scripts/test-package.sh PACKAGE_BUILD_DIR
 set -euo pipefail
 
@@ -44,3 +45,10 @@ grep -qF "$work/karate.vkrb: 34 nodes, 78 edges, 2 subgraphs" <<<"$info" ||
   fail "unexpected vkrb info output:"$'\n'"$info"
 echo "test-package: the unpacked vkrb reads the sample:"
 head -n 1 <<<"$info"
+
+pydir="$root/usr/lib/python3/dist-packages"
+if [[ -d "$pydir/vekra" ]]; then
+  out=$(cd "$work" && /usr/bin/python3 "$source/scripts/check-installed-python.py" \
+    "$pydir" "$(dirname "$module")" "$work/karate.vkrb") || fail "the unpacked Python package failed"
+  echo "test-package: $out"
+fi

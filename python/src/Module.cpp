@@ -1,0 +1,12 @@
+// The extension module behind the vekra package (vekra/__init__.py re-exports
+// it and adds the mappings and the NetworkX conversions).
+#include <pybind11/pybind11.h>
+
+#include "Bindings.h"
+
+PYBIND11_MODULE(_vekra, m) {
+  m.doc() = "Vekra graphs: load and save through the plugins, elements as NumPy arrays, typed properties";
+  vekra_py::bindGraph(m);
+  vekra_py::bindProperties(m);
+  vekra_py::bindIO(m);
+}
