@@ -23,7 +23,8 @@ def test_networkx_graphs_round_trip_through_a_file(tmp_path):
     peer = nx.karate_club_graph()
     g = vekra.from_networkx(peer)
     assert (g.num_nodes, g.num_edges) == (34, 78)
-    assert {n: p.type for n, p in g.properties.items()} == {"club": "string", "weight": "int"}
+    assert {n: p.type for n, p in g.properties.items()} == {"club": "string", "id": "string", "weight": "int"}
+    assert g.properties["id"].node_values() == [str(n) for n in peer.nodes]
     assert g.attributes["directed"] is False and g.attributes["name"] == peer.graph["name"]
     vekra.save(g, tmp_path / "club.vkrb")
     back = vekra.load(tmp_path / "club.vkrb").to_networkx()
@@ -37,7 +38,7 @@ def test_parallel_edges_make_a_multigraph_keyed_by_edge_id():
     M = nx.MultiDiGraph()
     M.add_edges_from([(0, 1, {"w": 1.5}), (0, 1, {"w": 2.5}), (1, 1, {})])
     g = vekra.from_networkx(M)
-    assert g.edges.tolist() == [[0, 1], [0, 1], [1, 1]] and "directed" not in g.attributes
+    assert g.edges.tolist() == [[0, 1], [0, 1], [1, 1]] and g.attributes["directed"] is True
     G = g.to_networkx()
     assert type(G) is nx.MultiDiGraph and sorted(G.edges(keys=True, data="w")) == \
         [(0, 1, 0, 1.5), (0, 1, 1, 2.5), (1, 1, 2, None)]
@@ -50,6 +51,7 @@ def test_node_keys_are_kept_in_a_property():
     g = vekra.from_networkx(G)
     assert g.properties["id"].node_values() == ["b", "a", "c"] and g.edges.tolist() == [[0, 1], [1, 2]]
     assert sorted(g.to_networkx(node_key="id").edges) == [("a", "c"), ("b", "a")]
+    assert "directed" not in g.to_networkx().graph
     assert "id" not in vekra.from_networkx(G, node_key=None).properties
 
 
@@ -60,6 +62,8 @@ TYPES = [  # node attribute values, edge attribute values, the property type
     ([1, 2.5], [], "double"),
     (["x", "y"], [], "string"),
     ([1, "y"], [], "string"),
+    ([True, 2], [], "int"),
+    ([(1, 2, 3), 5], [], "string"),
     ([(1, 2, 3, 4), (0, 0, 0)], [], "color"),
     ([(0.5, 1.0), (1.0, 2.0, 3.0)], [], "layout"),
     ([(0.5, 1.0, 1.0)], [[(1.0, 1.0, 1.0)]], "layout"),

@@ -6,11 +6,15 @@ graph's attribute set and back; the property defaults travel as the
 GraphML reader and writer keep them. NetworkX is imported only when these are
 called.
 
-Property types from NetworkX values: bool; int (double when a value does not
-fit 32 bits); float; str; a tuple of 3 or 4 integers 0 to 255 a color, of 2 or
-3 numbers a point ("layout", or "size" when the edge values are points too);
-a list a vector of its elements' type; anything else, or a mix, a string of
-str(value). types={name: type} names a property's type instead.
+Property types from NetworkX values, the way the format plugins type
+attributes: bool, int, double or string, the widest of the values seen (bool
+< int < double < string; an integer that does not fit 32 bits counts as
+double); a tuple of 3 or 4 integers 0 to 255 a color, of 2 or 3 numbers a
+point ("layout", or "size" when the edge values are points too); a list a
+vector of its elements' type; anything else, or any other mix, a string of
+str(value). types={name: type} names a property's type instead. Like the
+format plugins, from_networkx keeps the nodes' identifiers (str(node)) in the
+string property "id" and the directedness in the bool attribute "directed".
 """
 import numbers
 
@@ -27,15 +31,17 @@ def to_networkx(graph, directed=None, multigraph=None, node_key=None):
     Nodes are the node ids, or the values of the property node_key (which
     must differ from node to node). Elements get the values they hold of
     their own (not the defaults). directed: by default the graph's bool
-    attribute "directed" when it has one, else True. multigraph: by default
-    only when the graph has parallel edges; a multigraph's edge keys are the
-    edge ids.
+    attribute "directed" when it has one (the class of the result tells it,
+    G.graph does not repeat it), else True. multigraph: by default only when
+    the graph has parallel edges (False with parallel edges is a
+    ValueError); a multigraph's edge keys are the edge ids.
     """
     import networkx as nx
 
     attributes = graph._attributes()
+    stated = attributes.pop("directed") if isinstance(attributes.get("directed"), bool) else None
     if directed is None:
-        directed = attributes.get("directed", True) if isinstance(attributes.get("directed"), bool) else True
+        directed = True if stated is None else stated
     ends = graph.ends(graph.edge_ids)
     pairs = ends if directed else np.sort(ends, axis=1)
     parallel = len(pairs) != len(np.unique(pairs, axis=0)) if len(pairs) else False
@@ -117,10 +123,9 @@ def from_networkx(G, types=None, node_key="id"):
     Node and edge attributes become properties of the root graph (their
     types: see the module's comment, or types={name: type}), G.graph entries
     its attributes, except "node_default" and "edge_default", which give the
-    properties' defaults. Unless the nodes are the integers 0, 1, ... in this
-    order, they are kept in the property node_key (int, else string of
-    str(node)); node_key=None keeps them nowhere. An undirected G sets the
-    attribute "directed" to False.
+    properties' defaults. The nodes themselves are kept as str(node) in the
+    string property node_key (over an attribute of that name; None keeps
+    them nowhere), G.is_directed() in the bool attribute "directed".
     """
     types = dict(types or {})
     for name, type_name in types.items():
@@ -136,8 +141,9 @@ def from_networkx(G, types=None, node_key="id"):
     g.add_edges(ends)
     node_data = _columns(data for _, data in G.nodes(data=True))
     edge_data = _columns(data for _, _, data in edges)
-    if node_key is not None and nodes != list(range(len(nodes))):
-        node_data.setdefault(node_key, {}).update(enumerate(nodes))
+    if node_key is not None:
+        node_data[node_key] = {i: str(n) for i, n in enumerate(nodes)}
+        types.setdefault(node_key, "string")
     defaults = {kind: dict(G.graph.get(kind) or {}) for kind in ("node_default", "edge_default")}
     names = set(node_data) | set(edge_data) | set(defaults["node_default"]) | set(defaults["edge_default"])
     for name in sorted(names):
@@ -157,8 +163,7 @@ def from_networkx(G, types=None, node_key="id"):
             g._set_attribute(str(key), value)
         except (TypeError, ValueError):
             g._set_attribute(str(key), str(value))
-    if not G.is_directed():
-        g._set_attribute("directed", False)
+    g._set_attribute("directed", G.is_directed())
     return g
 
 
@@ -230,12 +235,15 @@ def _scalar_type(v):
     return None
 
 
+_WIDER = ("bool", "int", "double", "string")  # the format plugins' widening order
+
+
 def _common(kinds):
     """One type for a column of value types, or None."""
     kinds = set(kinds)
-    if kinds <= {"int", "double"} and "double" in kinds:
-        return "double"
-    if kinds <= {"color", "coord"} and len(kinds) == 2:
+    if None not in kinds and kinds <= set(_WIDER):
+        return max(kinds, key=_WIDER.index)
+    if kinds == {"color", "coord"}:
         return "coord"  # integers that also read as colours
     return kinds.pop() if len(kinds) == 1 else None
 
@@ -258,11 +266,12 @@ def _infer_type(node_values, edge_values):
     if node_type == "coord" and edge_type == "coord":
         return "size"
     kinds = [t for t, v in ((node_type, node_values), (edge_type, edge_values)) if v]
-    if any(t is None for t in kinds) or len(set(kinds)) != 1:
-        if set(kinds) <= {"int", "double"}:
-            return "double"
-        return "string"
+    if len(set(kinds)) != 1:
+        kind = _common(kinds)
+        return kind if kind in _WIDER else "string"
     kind = kinds[0]
+    if kind is None:
+        return "string"
     if kind == "coord":
         return "size"  # edge points only: a size is the one type with points on edges
     if isinstance(kind, tuple):
