@@ -91,6 +91,8 @@ bench:
 	$(CONFIGURE) $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVEKRA_BUILD_TESTS=OFF -DVEKRA_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH) -j $(JOBS) --target bench_import_bench
 	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md
+	cmake --build $(BENCH) -j $(JOBS) --target vekra-python vkrb
+	/usr/bin/python3 bench/python_bench.py --build $(BENCH) --out $(BENCH)/bench-results-python.md
 
 fresh-check:
 	scripts/fresh-machine-check

@@ -127,11 +127,15 @@ g = vekra.Graph()
 g.add_nodes(nodes)
 g.add_edges(ends)
 vekra.save(g, base + ".vkrb")
-igraph.Graph(n=nodes, edges=ends, directed=True).write_pickle(base + ".igraph.pickle")
 with open(base + ".edges", "w") as f:
     for block in range(0, edges, 1_000_000):
         f.write("\\n".join("%d %d" % (s, t) for s, t in ends[block:block + 1_000_000].tolist()))
         f.write("\\n")
+# igraph's own C reader makes its graph from the edge list far faster than from Python objects.
+peer = igraph.Graph.Read_Edgelist(base + ".edges", directed=True)
+peer.add_vertices(nodes - peer.vcount())
+assert (peer.vcount(), peer.ecount()) == (nodes, edges)
+peer.write_pickle(base + ".igraph.pickle")
 """
 
 
