@@ -93,6 +93,8 @@ bench:
 	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md
 	cmake --build $(BENCH) -j $(JOBS) --target vekra-python vkrb
 	/usr/bin/python3 bench/python_bench.py --build $(BENCH) --out $(BENCH)/bench-results-python.md
+	cmake --build $(BENCH) -j $(JOBS) --target bench_formats_bench
+	cd $(BENCH) && bin/bench_formats_bench --data=bench-data --out=formats-results.md
 
 fresh-check:
 	scripts/fresh-machine-check

@@ -16,7 +16,10 @@
 namespace vkfmt {
 namespace {
 
-const int READER_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+// No network, no entity substitution, no DTD loading; small text nodes kept
+// inline and blank-only text between elements dropped (a blank-only value
+// right before its end tag is kept).
+const int READER_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
 
 struct Key {
   std::string name;

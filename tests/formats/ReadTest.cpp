@@ -77,6 +77,11 @@ const ReadCase READS[] = {
      "<graph edgedefault=\"directed\"><node id=\"a\"><data key=\"k\">3</data></node>"
      "<node id=\"b\"><data key=\"k\">1099511627776</data></node></graph></graphml>",
      "a b", "", "big=double: a=3 b=1099511627776 |", nullptr},
+    {"GraphML keeps blank-only string values", "GraphML Import", "g.graphml",
+     "<graphml><key id=\"k\" for=\"node\" attr.name=\"s\" attr.type=\"string\"/>\n<graph edgedefault=\"directed\">\n"
+     "  <node id=\"a\">\n    <data key=\"k\">   </data>\n  </node>\n  <node id=\"b\"><data key=\"k\">\n x\n</data></node>\n"
+     "</graph></graphml>",
+     "a b", "", "s=string: a=    b=\n x\n |", nullptr},
     {"GraphML edges may name nodes declared later", "GraphML Import", "g.graphml",
      "<graphml><graph edgedefault=\"directed\"><edge source=\"a\" target=\"b\"/><node id=\"b\"/><node id=\"a\"/>"
      "</graph></graphml>",

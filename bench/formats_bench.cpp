@@ -1,0 +1,303 @@
+// The format plugins against the peers: GraphML import and export and
+// edge-list import of a random graph with two numeric attributes (node
+// "score", edge "weight"), against python-igraph Read_GraphML/Read_Edgelist,
+// NetworkX read_graphml/read_edgelist and `wc -l` on the same files. Every
+// measurement runs in a child process of its own, so its peak resident memory
+// is its own; the table goes to standard output and to --out.
+//
+//   bench_formats_bench [--data=DIR] [--out=FILE] [--nodes=N] [--edges=M]
+//                       [--networkx-edges=K]   (NetworkX on a graph of K edges
+//                                               and N*K/M nodes; 0 skips it)
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vekra/DataSet.h"
+#include "vekra/DoubleProperty.h"
+#include "vekra/ExportModule.h"
+#include "vekra/Graph.h"
+#include "vekra/ImportModule.h"
+#include "vekra/PluginContext.h"
+#include "vekra/PluginLibraryLoader.h"
+#include "vekra/PluginLister.h"
+#include "vekra/PluginProgress.h"
+#include "vekra/StringProperty.h"
+
+namespace {
+
+struct Options {
+  std::string data = "bench-data";
+  std::string out = "formats-bench.md";
+  unsigned long nodes = 1000000, edges = 10000000, networkxEdges = 1000000;
+};
+
+struct Measure {
+  bool ok = false;
+  double seconds = 0;
+  long peakKb = 0;
+  std::string note;
+};
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool exists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+// Runs body in a child; the child's own timing (written to a pipe) when it
+// gives one, else the wall time around it; its peak memory from wait4.
+template <class Body>
+Measure inChild(Body body) {
+  int fds[2];
+  Measure m;
+  if (pipe(fds) != 0) return m;
+  std::cout.flush();
+  const double start = now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string result = body();
+    if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+    _exit(result.empty() ? 1 : 0);
+  }
+  close(fds[1]);
+  std::string result;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, got);
+  close(fds[0]);
+  int status = 0;
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
+  m.seconds = now() - start;
+  m.peakKb = usage.ru_maxrss;
+  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::istringstream in(result);
+  double own = 0;
+  if (result != "-" && in >> own) m.seconds = own;
+  std::getline(in, m.note);
+  return m;
+}
+
+// Runs argv in a child process with its output captured, as inChild does;
+// ownTiming: its output starts with the seconds it measured itself.
+Measure command(const std::vector<std::string>& argv, bool ownTiming = true) {
+  return inChild([&]() -> std::string {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+    return ownTiming ? out : "-";
+  });
+}
+
+bool importFile(const std::string& plugin, const std::string& path, vkr::Graph& g, std::string& why) {
+  vkr::DataSet params;
+  params.set<std::string>("file::filename", path);
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(&g, &params, &progress);
+  std::unique_ptr<vkr::Plugin> p(vkr::PluginLister::instance()->getPluginObject(plugin, &context));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(p.get());
+  const bool ok = import && import->importGraph();
+  why = progress.getError();
+  return ok;
+}
+
+bool exportFile(const std::string& plugin, vkr::Graph& g, const std::string& path) {
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(&g, nullptr, &progress);
+  std::unique_ptr<vkr::Plugin> p(vkr::PluginLister::instance()->getPluginObject(plugin, &context));
+  vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(p.get());
+  std::ofstream out(path, std::ios::binary);
+  return exporter && exporter->exportGraph(out) && out.good();
+}
+
+// The files of one size: a GraphML file with both attributes and an edge
+// list of the same edges (two columns, node ids 0..n-1), written once.
+struct Files {
+  std::string graphml, edges;
+};
+
+Files makeFiles(const Options& o, unsigned long nodes, unsigned long edges) {
+  Files f;
+  const std::string stem = o.data + "/formats-" + std::to_string(nodes) + "-" + std::to_string(edges);
+  f.graphml = stem + ".graphml";
+  f.edges = stem + ".edges";
+  if (exists(f.graphml) && exists(f.edges)) return f;
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  std::vector<vkr::node> ns;
+  g->addNodes(static_cast<unsigned int>(nodes), ns);
+  std::vector<std::pair<vkr::node, vkr::node>> ends(edges);
+  unsigned long long x = 88172645463325252ull;
+  auto next = [&x]() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (auto& e : ends) e = {vkr::node(next() % nodes), vkr::node(next() % nodes)};
+  std::vector<vkr::edge> es;
+  g->addEdges(ends, es);
+  vkr::StringProperty* id = g->getLocalProperty<vkr::StringProperty>("id");
+  vkr::DoubleProperty* score = g->getLocalProperty<vkr::DoubleProperty>("score");
+  vkr::DoubleProperty* weight = g->getLocalProperty<vkr::DoubleProperty>("weight");
+  for (unsigned long n = 0; n < nodes; ++n) {
+    id->setNodeValue(vkr::node(n), std::to_string(n));
+    score->setNodeValue(vkr::node(n), static_cast<double>(next() % 1000000) / 1000.0);
+  }
+  for (unsigned long e = 0; e < edges; ++e) weight->setEdgeValue(vkr::edge(e), static_cast<double>(next() % 10000) / 100.0);
+  exportFile("GraphML Export", *g, f.graphml);
+  std::FILE* out = std::fopen(f.edges.c_str(), "wb");
+  for (const auto& e : ends) std::fprintf(out, "%u %u\n", e.first.id, e.second.id);
+  std::fclose(out);
+  return f;
+}
+
+Measure ourImport(const std::string& plugin, const std::string& path) {
+  return inChild([&]() -> std::string {
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    std::string why;
+    const double start = now();
+    if (!importFile(plugin, path, *g, why)) return "";
+    return std::to_string(now() - start) + " " + std::to_string(g->numberOfEdges()) + " edges";
+  });
+}
+
+Measure ourExport(const std::string& path, const std::string& target) {
+  return inChild([&]() -> std::string {
+    std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+    std::string why;
+    if (!importFile("GraphML Import", path, *g, why)) return "";
+    const double start = now();
+    if (!exportFile("GraphML Export", *g, target)) return "";
+    const double seconds = now() - start;
+    std::remove(target.c_str());
+    return std::to_string(seconds);
+  });
+}
+
+Measure peer(const char* lib, const char* format, const std::string& path) {
+  return command({VEKRA_BENCH_PYTHON, VEKRA_BENCH_FORMAT_SCRIPT, lib, format, path});
+}
+
+std::string cell(const Measure& m) {
+  if (!m.ok) return "failed";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f s, %.0f MB", m.seconds, m.peakKb / 1024.0);
+  return text;
+}
+
+std::string ratio(const Measure& peerRun, const Measure& ours) {
+  if (!peerRun.ok || !ours.ok || ours.seconds <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fx", peerRun.seconds / ours.seconds);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* key) { return a.compare(0, std::strlen(key), key) == 0 ? a.substr(std::strlen(key)) : std::string(); };
+    if (!value("--data=").empty()) o.data = value("--data=");
+    else if (!value("--out=").empty()) o.out = value("--out=");
+    else if (!value("--nodes=").empty()) o.nodes = std::stoul(value("--nodes="));
+    else if (!value("--edges=").empty()) o.edges = std::stoul(value("--edges="));
+    else if (!value("--networkx-edges=").empty()) o.networkxEdges = std::stoul(value("--networkx-edges="));
+    else {
+      std::cerr << "usage: bench_formats_bench [--data=DIR] [--out=FILE] [--nodes=N] [--edges=M] [--networkx-edges=K]\n";
+      return 2;
+    }
+  }
+  if (o.nodes == 0 || o.edges == 0) return 2;
+  mkdir(o.data.c_str(), 0755);
+  std::vector<std::string> errors;
+  vkr::loadPluginsFromDir(VEKRA_BENCH_PLUGIN_DIR, errors);
+  if (!vkr::PluginLister::instance()->pluginExists("GraphML Import")) {
+    std::cerr << "bench_formats_bench: the GraphML plugins are not built\n";
+    return 1;
+  }
+  std::ostringstream table;
+  auto sizeRows = [&](unsigned long nodes, unsigned long edges, bool withIgraph, bool withNetworkx) {
+    const Files f = makeFiles(o, nodes, edges);
+    const Measure gmlIn = ourImport("GraphML Import", f.graphml);
+    const Measure gmlOut = ourExport(f.graphml, f.graphml + ".out");
+    const Measure elIn = ourImport("Edge List Import", f.edges);
+    const Measure wc = command({"/usr/bin/wc", "-l", f.edges}, false);
+    const std::string size = std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges";
+    table << "| " << size << " | GraphML import | " << cell(gmlIn);
+    if (withIgraph) {
+      const Measure ig = peer("igraph", "graphml", f.graphml);
+      table << " | igraph Read_GraphML " << cell(ig) << " | " << ratio(ig, gmlIn);
+    } else {
+      table << " | | ";
+    }
+    if (withNetworkx) {
+      const Measure nx = peer("networkx", "graphml", f.graphml);
+      table << " | NetworkX read_graphml " << cell(nx) << " | " << ratio(nx, gmlIn);
+    } else {
+      table << " | | ";
+    }
+    table << " |\n| " << size << " | GraphML export | " << cell(gmlOut) << " | | | | |\n";
+    table << "| " << size << " | edge-list import | " << cell(elIn);
+    if (withIgraph) {
+      const Measure ig = peer("igraph", "edgelist", f.edges);
+      table << " | igraph Read_Edgelist " << cell(ig) << " | " << ratio(ig, elIn);
+    } else {
+      table << " | | ";
+    }
+    if (withNetworkx) {
+      const Measure nx = peer("networkx", "edgelist", f.edges);
+      table << " | NetworkX read_edgelist " << cell(nx) << " | " << ratio(nx, elIn);
+    } else {
+      table << " | | ";
+    }
+    table << " |\n| " << size << " | `wc -l` of the edge list | " << cell(wc) << " | ours / wc: "
+          << (wc.ok && elIn.ok && wc.seconds > 0 ? std::to_string(elIn.seconds / wc.seconds).substr(0, 4) + "x" : "-")
+          << " | | | |\n";
+    std::cout << table.str() << std::flush;
+  };
+  table << "| graph | what | ours (time, peak memory) | python-igraph | igraph / ours | NetworkX | NetworkX / ours |\n"
+        << "|---|---|---|---|---|---|---|\n";
+  const bool networkxAtFullSize = o.networkxEdges >= o.edges;
+  sizeRows(o.nodes, o.edges, true, networkxAtFullSize);
+  if (!networkxAtFullSize && o.networkxEdges > 0) {
+    const unsigned long nodes = std::max(1ul, o.nodes * o.networkxEdges / o.edges);
+    sizeRows(nodes, o.networkxEdges, false, true);
+  }
+  std::ofstream(o.out) << table.str();
+  return 0;
+}
