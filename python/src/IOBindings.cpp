@@ -1,5 +1,6 @@
 // vekra.load and vekra.save: imports and exports through the plugin registry,
-// the plugin for a file chosen by its extension (or the format given). The
+// the plugin for a file chosen by its extension or the format given
+// (vkr::formatOfFile, vkr::formatNamed: the command's choice too). The
 // plugins are loaded once, on first use, from the core library's plugin
 // folder (vkr::defaultPluginDir: the build's lib/vekra/plugins, or the
 // installed one), or from VEKRA_PLUGIN_PATH. Imports and exports run without
@@ -7,8 +8,6 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <list>
 #include <mutex>
 #include <stdexcept>
@@ -17,9 +16,10 @@
 
 #include "Bindings.h"
 #include "Hierarchy.h"
-#include "PluginHost.h"
+#include "PluginRun.h"
 #include "Text.h"
 #include "vekra/ExportModule.h"
+#include "vekra/FormatLookup.h"
 #include "vekra/ImportModule.h"
 #include "vekra/PluginLibraryLoader.h"
 #include "vekra/PluginLister.h"
@@ -47,21 +47,76 @@ void ensurePlugins() {
   static std::once_flag once;
   py::gil_scoped_release release;
   std::call_once(once, [] {
-    pluginLoadErrors() = vkrb::loadPlugins(vkr::pluginSearchPath(vkr::defaultPluginDir()));
+    for (const std::string& dir : vkr::pluginSearchPath(vkr::defaultPluginDir()))
+      vkr::loadPluginsFromDir(dir, pluginLoadErrors());
   });
 }
 
-std::string lowered(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
+std::string formatList() {
+  std::string list;
+  for (const std::string& n : vkr::formatNames()) list += (list.empty() ? "" : ", ") + n;
+  return list;
 }
 
-// The extension of a path, lower-case, without the dot; "" when it has none.
-std::string extensionOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
-  return lowered(path.substr(dot + 1));
+// The format of a file: the one named (a format name or a file extension),
+// else the one of path's extension, with its plugin registered; ValueError
+// otherwise.
+vkr::FileFormat formatFor(const std::string& path, const py::object& name, bool import) {
+  vkr::FileFormat format;
+  if (!name.is_none()) {
+    const std::string n = fromPyStr(name, "the format");
+    if (!vkr::formatNamed(n, format) && !vkr::formatOfFile("file." + n, format))
+      throw py::value_error("unknown format \"" + n + "\" (formats: " + formatList() + ")");
+  } else if (!vkr::formatOfFile(path, format)) {
+    throw py::value_error("no format for " + path + " by its extension (formats: " + formatList() +
+                          "; or give format=...)");
+  }
+  const std::string& plugin = import ? format.importPlugin : format.exportPlugin;
+  if (plugin.empty())
+    throw py::value_error("the " + format.name + " form has no plugin: it is the vkrb command's own (vkrb convert)");
+  ensurePlugins();
+  if (!vkr::PluginLister::instance()->pluginExists(plugin)) {
+    std::string folders;
+    for (const std::string& dir : vkr::pluginSearchPath(vkr::defaultPluginDir()))
+      folders += (folders.empty() ? "" : ":") + dir;
+    throw py::value_error("no plugin \"" + plugin + "\" for the " + format.name + " format (searched " + folders + ")");
+  }
+  return format;
+}
+
+std::string pathOf(const py::object& path) {
+  return fromPyStr(py::module_::import("os").attr("fspath")(path), "the path");
+}
+
+// One Python warning per line a plugin wrote ("warning: " left out).
+void warnPluginMessages(const std::string& messages) {
+  std::size_t start = 0;
+  while (start < messages.size()) {
+    std::size_t end = messages.find('\n', start);
+    if (end == std::string::npos) end = messages.size();
+    std::string line = messages.substr(start, end - start);
+    start = end + 1;
+    if (line.compare(0, 9, "warning: ") == 0) line.erase(0, 9);
+    if (!line.empty() && PyErr_WarnEx(PyExc_UserWarning, line.c_str(), 1) != 0) throw py::error_already_set();
+  }
+}
+
+GraphRef load(const py::object& pathObject, const py::object& format) {
+  const std::string path = pathOf(pathObject);
+  const vkr::FileFormat f = formatFor(path, format, true);
+  GraphRef g = newRootGraph();
+  PluginRunResult result = lockedWithoutGil(*g.hierarchy, [&] { return importFile(f, path, *g.graph); });
+  if (!result.ok) throw ImportFailure(result.reason);
+  warnPluginMessages(result.messages);
+  return g;
+}
+
+void save(const GraphRef& g, const py::object& pathObject, const py::object& format) {
+  const std::string path = pathOf(pathObject);
+  const vkr::FileFormat f = formatFor(path, format, false);
+  PluginRunResult result = lockedWithoutGil(*g.hierarchy, [&] { return exportFile(f, *g.graph, path); });
+  if (!result.ok) throw ExportFailure(result.reason);
+  warnPluginMessages(result.messages);
 }
 
 std::list<std::string> extensionsOf(const vkr::Plugin* info, bool import) {
@@ -71,54 +126,6 @@ std::list<std::string> extensionsOf(const vkr::Plugin* info, bool import) {
   }
   const vkr::ExportModule* m = dynamic_cast<const vkr::ExportModule*>(info);
   return m ? std::list<std::string>{m->fileExtension()} : std::list<std::string>();
-}
-
-// The registered import (or export) plugin for a format, a file extension;
-// ValueError naming the formats there are when none handles it.
-std::string pluginFor(const std::string& format, bool import) {
-  ensurePlugins();
-  vkr::PluginLister* lister = vkr::PluginLister::instance();
-  std::vector<std::string> known;
-  for (const std::string& name : lister->availablePlugins())
-    for (const std::string& ext : extensionsOf(lister->pluginInformation(name), import)) {
-      if (lowered(ext) == format) return name;
-      known.push_back(ext);
-    }
-  std::string list;
-  for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
-  throw py::value_error(std::string(import ? "no import plugin reads" : "no export plugin writes") + " the format \"" +
-                        format + "\" (" + (list.empty() ? "no plugins found" : "formats: " + list) + ")");
-}
-
-std::string formatOf(const std::string& path, const py::object& format) {
-  if (!format.is_none()) return lowered(fromPyStr(format, "the format"));
-  const std::string ext = extensionOf(path);
-  if (ext.empty()) throw py::value_error("no format for " + path + ": it has no extension (give format=...)");
-  return ext;
-}
-
-std::string pathOf(const py::object& path) {
-  return fromPyStr(py::module_::import("os").attr("fspath")(path), "the path");
-}
-
-GraphRef load(const py::object& pathObject, const py::object& format) {
-  const std::string path = pathOf(pathObject);
-  const std::string plugin = pluginFor(formatOf(path, format), true);
-  GraphRef g = newRootGraph();
-  vkrb::ImportResult result =
-      lockedWithoutGil(*g.hierarchy, [&] { return vkrb::importFile(plugin, path, *g.graph); });
-  if (!result.ok) throw ImportFailure(result.reason);
-  if (!result.pluginMessages.empty())
-    PyErr_WarnEx(PyExc_UserWarning, result.pluginMessages.substr(0, result.pluginMessages.find_last_not_of('\n') + 1).c_str(), 1);
-  return g;
-}
-
-void save(const GraphRef& g, const py::object& pathObject, const py::object& format) {
-  const std::string path = pathOf(pathObject);
-  const std::string plugin = pluginFor(formatOf(path, format), false);
-  vkrb::ExportResult result =
-      lockedWithoutGil(*g.hierarchy, [&] { return vkrb::exportFile(plugin, *g.graph, path); });
-  if (!result.ok) throw ExportFailure(result.reason);
 }
 
 py::list plugins() {
@@ -157,6 +164,7 @@ void bindIO(py::module_& m) {
   m.def("save", &save, py::arg("graph"), py::arg("path"), py::arg("format") = py::none(),
         "writes the graph to the file with the export plugin of its extension (or of format)");
   m.def("plugins", &plugins, "the registered plugins: name, category, extensions, library");
+  m.def("formats", &vkr::formatNames, "the names of the file formats (format=...)");
   m.def("plugin_load_errors", [] {
     ensurePlugins();
     return pluginLoadErrors();

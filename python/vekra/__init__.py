@@ -16,12 +16,12 @@ arguments raise TypeError or ValueError.
 from collections.abc import Mapping, MutableMapping
 
 from . import _vekra
-from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, load, plugin_load_errors,
-                     plugins, save)
+from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, formats, load,
+                     plugin_load_errors, plugins, save)
 from ._networkx import from_networkx, to_networkx
 
-__all__ = ["Graph", "Property", "Error", "ImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "plugins",
-           "plugin_load_errors", "from_networkx", "to_networkx"]
+__all__ = ["Graph", "Property", "Error", "ImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
+           "plugins", "plugin_load_errors", "from_networkx", "to_networkx"]
 
 for _cls in (Error, ImportError, ExportError):
     _cls.__module__ = "vekra"
