@@ -149,12 +149,30 @@ struct Files {
   std::string graphml, edges;
 };
 
-Files makeFiles(const Options& o, unsigned long nodes, unsigned long edges) {
+void writeFiles(const Files& f, unsigned long nodes, unsigned long edges);
+
+Files fileNames(const Options& o, unsigned long nodes, unsigned long edges) {
   Files f;
   const std::string stem = o.data + "/formats-" + std::to_string(nodes) + "-" + std::to_string(edges);
   f.graphml = stem + ".graphml";
   f.edges = stem + ".edges";
+  return f;
+}
+
+// Writes the files (in a child process, so that the memory the graph took
+// does not count in the measurements that follow).
+Files makeFiles(const Options& o, unsigned long nodes, unsigned long edges) {
+  const Files f = fileNames(o, nodes, edges);
   if (exists(f.graphml) && exists(f.edges)) return f;
+  inChild([&]() -> std::string {
+    writeFiles(f, nodes, edges);
+    return "0";
+  });
+  return f;
+}
+
+// A seeded random graph with ids "0".."n-1", its two attributes, in both files.
+void writeFiles(const Files& f, unsigned long nodes, unsigned long edges) {
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   std::vector<vkr::node> ns;
   g->addNodes(static_cast<unsigned int>(nodes), ns);
@@ -181,7 +199,6 @@ Files makeFiles(const Options& o, unsigned long nodes, unsigned long edges) {
   std::FILE* out = std::fopen(f.edges.c_str(), "wb");
   for (const auto& e : ends) std::fprintf(out, "%u %u\n", e.first.id, e.second.id);
   std::fclose(out);
-  return f;
 }
 
 Measure ourImport(const std::string& plugin, const std::string& path) {
