@@ -25,6 +25,10 @@
 // there), --nx-10m, --no-peers.
 #include <benchmark/benchmark.h>
 #include <igraph.h>
+#include <fcntl.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -250,12 +254,37 @@ int childIgraphEdgeList(const std::string& path, unsigned int nodes) {
   _exit(0);
 }
 
+// The floor of every JSON path: RapidJSON's reader over the mapped file with
+// a handler that does nothing (default flags: numbers become doubles).
+int childNullSax(const std::string& path) {
+  markBaseline();
+  const double start = vbench::now();
+  const int fd = open(path.c_str(), O_RDONLY);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || st.st_size == 0) return 1;
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (map == MAP_FAILED) return 1;
+  madvise(map, size, MADV_SEQUENTIAL);
+  rapidjson::MemoryStream in(static_cast<const char*>(map), size);
+  rapidjson::BaseReaderHandler<> handler;
+  rapidjson::Reader reader;
+  const bool ok = !reader.Parse(in, handler).IsError();
+  const double seconds = vbench::now() - start;
+  munmap(map, size);
+  if (!ok) return 1;
+  report(seconds, "bytes=" + std::to_string(size));
+  return 0;
+}
+
 int childMain(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[2] : "";
   if (mode == "generate" && argc >= 6)
     return childGenerate(argv[3], static_cast<unsigned int>(std::stoul(argv[4])), argv[5],
                          argc > 6 ? argv[6] : "");
   if (mode == "io" && argc == 4) return childIo(argv[3]);
+  if (mode == "null-sax" && argc == 4) return childNullSax(argv[3]);
   if (mode == "floor" && argc == 4) return childFloor(argv[3], false);
   if (mode == "floor-csr" && argc == 4) return childFloor(argv[3], true);
   if (mode == "import" && argc == 4) return childImport(argv[3], false);
@@ -295,7 +324,7 @@ std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) 
 }
 
 // What a row measures, so that ratios find their references.
-enum class Role { IO, FLOOR, FLOOR_CSR, IMPORT, IMPORT_CSR, INFO, DUMP, PEER };
+enum class Role { IO, FLOOR, FLOOR_CSR, IMPORT, IMPORT_CSR, INFO, DUMP, NULL_SAX, CONVERT, PEER };
 
 struct Case {
   std::string label;
@@ -422,6 +451,12 @@ bool prepareData(const Options& o) {
       if (wantText) argv.push_back(text);
       if (!vbench::runChild(argv).ok) return false;
     }
+    const std::string json = dataFile(o, Kind::RICH, m, ".json");
+    if (!exists(json)) {
+      std::fprintf(stderr, "writing %s ...\n", json.c_str());
+      if (!vbench::runChild({VEKRA_BENCH_VKRB, "convert", dataFile(o, Kind::RICH, m, ".vkrb"), json}).ok)
+        return false;
+    }
     const std::string pickle = dataFile(o, Kind::STRUCTURE, m, ".nx.pickle");
     if (o.peers && (m == 1 || o.nx10m) && !exists(pickle)) {
       std::fprintf(stderr, "writing %s ...\n", pickle.c_str());
@@ -454,9 +489,15 @@ void registerCases(const Options& o) {
                 "seconds", fast);
       addCase("vkrb info (whole process)", k, m, Role::INFO, {VEKRA_BENCH_VKRB, "info", file}, "",
               fast);
-      if (k == Kind::RICH)
+      if (k == Kind::RICH) {
+        const std::string json = dataFile(o, k, m, ".json");
         addCase("vkrb dump (whole process)", k, m, Role::DUMP, {VEKRA_BENCH_VKRB, "dump", file}, "",
                 slow);
+        addCase("RapidJSON null SAX parse of the dump", k, m, Role::NULL_SAX,
+                {self, "--child", "null-sax", json}, "seconds", slow);
+        addCase("vkrb convert JSON to VKRB (whole process)", k, m, Role::CONVERT,
+                {VEKRA_BENCH_VKRB, "convert", json, o.dataDir + "/converted.vkrb"}, "", slow);
+      }
     }
     if (!o.peers) continue;
     const std::string file = dataFile(o, Kind::STRUCTURE, m, ".vkrb");
@@ -542,6 +583,43 @@ void check(const std::string& what, double figure, double limit, bool atMost, co
                           : "MISSED");
 }
 
+// The four paths against their physical floors, measured in the same run.
+void printFloorRatios(const Options& o) {
+  const unsigned int big = o.sizes.back(), small = o.sizes.front();
+  emit("\nFloors (%uM edges):\n", big);
+  const Case* io = find(Kind::STRUCTURE, big, Role::IO);
+  check("structure import (in process) / read() floor",
+        mediumTime(find(Kind::STRUCTURE, big, Role::IMPORT)) / mediumTime(io), 3.0, true, "x");
+  check("structure vkrb info (whole process) / read() floor",
+        mediumTime(find(Kind::STRUCTURE, big, Role::INFO)) / mediumTime(io), 3.0, true, "x");
+  const Case* floor = find(Kind::RICH, big, Role::FLOOR);
+  check("rich import / construction floor", mediumTime(find(Kind::RICH, big, Role::IMPORT)) / mediumTime(floor),
+        1.3, true, "x");
+  const Case* sax = find(Kind::RICH, big, Role::NULL_SAX);
+  const Case* convert = find(Kind::RICH, big, Role::CONVERT);
+  check("vkrb convert JSON -> VKRB / null SAX parse", mediumTime(convert) / mediumTime(sax), 2.0, true, "x");
+  if (convert && floor) {
+    const double graph = field(floor, "graph_bytes"), peak = median(convert->peak);
+    emit("- vkrb convert peak memory: %.1f MiB for %.1f MB of JSON; the graph holds %.1f MiB\n", mib(peak),
+         field(sax, "bytes") / 1e6, mib(graph));
+    check("  vkrb convert peak / graph bytes", peak / graph, 1.5, true, "x");
+  }
+  check("vkrb dump / null SAX parse of the JSON it writes", mediumTime(find(Kind::RICH, big, Role::DUMP)) / mediumTime(sax),
+        0.8, true, "x");
+  if (big == small) return;
+  for (Role role : {Role::CONVERT, Role::DUMP, Role::INFO})
+    for (const auto& c : cases)
+      if (c->role == role && c->millions == big && !c->seconds.empty()) {
+        const Case* less = find(c->kind, small, role);
+        check(std::string(kindName(c->kind)) + " " + c->label + " " + std::to_string(big) + "M / " +
+                  std::to_string(small) + "M",
+              mediumTime(c.get()) / mediumTime(less), 1.1 * big / small, true, "x");
+        if (less)
+          emit("    (peak %.1f MiB at %uM, %.1f MiB at %uM)\n", mib(median(c->peak)), big, mib(median(less->peak)),
+               small);
+      }
+}
+
 void printTargets(const Options& o) {
   const unsigned int big = o.sizes.back(), small = o.sizes.front();
   emit("\nTargets (at %uM edges unless stated):\n", big);
@@ -549,7 +627,7 @@ void printTargets(const Options& o) {
     const Case* imp = find(k, big, Role::IMPORT);
     const Case* floor = find(k, big, Role::FLOOR);
     check(std::string(kindName(k)) + " import / construction floor",
-          mediumTime(imp) / mediumTime(floor), k == Kind::RICH ? 2.0 : 1.3, true, "x");
+          mediumTime(imp) / mediumTime(floor), 1.3, true, "x");
     emit("    (median of the ratios within each round: %s)\n",
          fmt("%.2fx", pairedRatio(imp, floor)).c_str());
     if (big != small)
@@ -584,6 +662,7 @@ void printTargets(const Options& o) {
   check("import + CSR / CSR floor", mediumTime(importCsr) / mediumTime(floorCsr), 1.3, true, "x");
   emit("    (median of the ratios within each round: %s)\n",
        fmt("%.2fx", pairedRatio(importCsr, floorCsr)).c_str());
+  printFloorRatios(o);
   for (unsigned int m : o.sizes) {
     const Case* dump = find(Kind::RICH, m, Role::DUMP);
     const Case* info = find(Kind::RICH, m, Role::INFO);

@@ -15,6 +15,7 @@
 
 #include "Draw.h"
 #include "InfoText.h"
+#include "GraphLifetime.h"
 #include "JsonDump.h"
 #include "JsonRead.h"
 #include "PluginHost.h"
@@ -194,7 +195,7 @@ int convertToJson(const Options& options) {
               << "\n";
     return 1;
   }
-  std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
+  vkrb::GraphUntilExit graph(vkr::newGraph());
   const vkrb::ImportResult result = vkrb::importFile(pluginName, options.file, *graph);
   if (!result.ok) {
     std::cerr << "vkrb: " << result.reason << "\n";
@@ -223,7 +224,7 @@ int convertToJson(const Options& options) {
 // convert IN.json OUT.vkrb: the document back to a graph, written by the
 // export plugin.
 int convertToVkrb(const Options& options) {
-  std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
+  vkrb::GraphUntilExit graph(vkr::newGraph());
   const vkrb::JsonFileResult read = vkrb::readGraphJsonFile(options.file, *graph);
   if (!read.ok) {
     std::cerr << "vkrb: cannot " << (read.readable ? "convert " : "read ") << options.file << ": " << read.error
@@ -257,7 +258,7 @@ int runImport(const Options& options) {
               << (folders.empty() ? std::string("no folder") : joined(folders)) << ")\n";
     return 1;
   }
-  std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
+  vkrb::GraphUntilExit graph(vkr::newGraph());
   const vkrb::ImportResult result = vkrb::importFile(pluginName, options.file, *graph);
   if (!result.ok) {
     std::cerr << "vkrb: " << result.reason << "\n";
