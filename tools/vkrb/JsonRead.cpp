@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2  // whitespace and plain string runs 16 bytes at a time
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "JsonValues.h"
+#include "Text.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/Properties.h"
@@ -39,24 +43,16 @@ namespace {
 
 // ---------------------------------------------------------------- input
 
-// A RapidJSON input stream over text[pos, size): Tell() is the offset in the
-// whole text, so that every parse, replays included, reports places alike.
-class Stream {
+// RapidJSON's stream over a NUL-terminated text (its fast scanning loops
+// are made for it), from an offset: at() is the offset in the whole text,
+// so that every parse, replays included, reports places alike.
+class Stream : public rapidjson::StringStream {
  public:
-  typedef char Ch;
-  Stream(const char* text, std::size_t size, std::size_t pos) : begin(text), cur(text + pos), end(text + size) {}
-  Ch Peek() const { return cur == end ? '\0' : *cur; }
-  Ch Take() { return cur == end ? '\0' : *cur++; }
-  std::size_t Tell() const { return static_cast<std::size_t>(cur - begin); }
-  Ch* PutBegin() { return nullptr; }
-  void Put(Ch) {}
-  void Flush() {}
-  std::size_t PutEnd(Ch*) { return 0; }
+  Stream(const char* text, std::size_t, std::size_t pos) : rapidjson::StringStream(text + pos), base(pos) {}
+  std::size_t at() const { return base + Tell(); }
 
  private:
-  const char* begin;
-  const char* cur;
-  const char* end;
+  std::size_t base;
 };
 
 // A failure whose message is complete (place included).
@@ -161,7 +157,7 @@ class Handler {
     return p;
   }
   std::string place(const std::string& p) const {
-    return position(b.text, in.Tell(), b.bom) + ": " + (p.empty() ? "document" : p);
+    return position(b.text, in.at(), b.bom) + ": " + (p.empty() ? "document" : p);
   }
   std::string placeOf(const Fault& f) const {
     std::string p = path();
@@ -171,7 +167,7 @@ class Handler {
 
   // The offset of the value after the key just read (": " skipped).
   std::size_t valueOffset() const {
-    std::size_t pos = in.Tell();
+    std::size_t pos = in.at();
     const std::string_view t = b.text;
     auto space = [&] {
       while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t' || t[pos] == '\n' || t[pos] == '\r')) ++pos;
@@ -203,6 +199,7 @@ class Handler {
   bool Double(double) { return false; }
   bool RawNumber(const char* s, rapidjson::SizeType n, bool);
   bool String(const char* s, rapidjson::SizeType n, bool) {
+    if (!utf8(s, n)) return false;
     return event([&] {
       Scalar v(Scalar::STRING);
       v.text = std::string_view(s, n);
@@ -210,6 +207,7 @@ class Handler {
     });
   }
   bool Key(const char* s, rapidjson::SizeType n, bool) {
+    if (!utf8(s, n)) return false;
     return event([&] { top().key(*this, std::string_view(s, n)); });
   }
   bool StartObject() { return event([&] { top().open(*this, false); }); }
@@ -222,6 +220,21 @@ class Handler {
 
  private:
   Frame& top() { return *frames.back(); }
+
+  // Strings are checked here rather than by the reader, a plain ASCII run
+  // at a time.
+  bool utf8(const char* s, rapidjson::SizeType n) {
+    const std::string_view text(s, n);
+    if (isValidUtf8(text)) return true;
+    std::size_t bad = 0;
+    while (std::size_t k = utf8SequenceLength(text.substr(bad))) bad += k;
+    // The place of the bad byte itself when the string was written without
+    // escapes (its text is then the raw bytes before the closing quote).
+    std::size_t at = in.at();
+    if (at >= n + 1 && b.text.substr(at - 1 - n, n) == text) at = at - 1 - n + bad;
+    message = position(b.text, at, b.bom) + ": Invalid encoding in string.";
+    return false;
+  }
 
   template <typename Body>
   bool event(Body body) {
@@ -240,7 +253,7 @@ class Handler {
   // the reader are given back (a replay reads them again from the cache).
   void dropBehind() {
     static const std::size_t STEP = std::size_t(1) << 24, KEEP = std::size_t(1) << 25;
-    const std::size_t pos = in.Tell();
+    const std::size_t pos = in.at();
     if (!b.mapped || pos < lastDrop + STEP) return;
     lastDrop = pos;
     if (pos < KEEP + STEP) return;
@@ -255,8 +268,7 @@ class Handler {
   std::size_t lastDrop = 0;
 };
 
-const unsigned int PARSE_FLAGS = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
-                                 rapidjson::kParseNumbersAsStringsFlag;
+const unsigned int PARSE_FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 bool Handler::RawNumber(const char* s, rapidjson::SizeType n, bool) {
   const char* end = s + n;
@@ -286,7 +298,7 @@ bool Handler::RawNumber(const char* s, rapidjson::SizeType n, bool) {
       // Too small gives the nearest of zero and the denormals, too large fails.
       v.d = std::strtod(std::string(s, n).c_str(), nullptr);
       if (!std::isfinite(v.d)) {
-        message = position(b.text, in.Tell(), b.bom) + ": number out of the range of a double";
+        message = position(b.text, in.at(), b.bom) + ": number out of the range of a double";
         return false;
       }
     }
@@ -415,7 +427,8 @@ void Handler::replay(std::size_t offset, std::unique_ptr<Frame> first, const std
   const rapidjson::ParseResult r = reader.Parse<PARSE_FLAGS | rapidjson::kParseStopWhenDoneFlag>(sub, h);
   if (r.IsError())
     throw Failed{!h.message.empty() ? h.message
-                                    : position(b.text, r.Offset(), b.bom) + ": " + GetParseError_En(r.Code())};
+                                    : position(b.text, offset + r.Offset(), b.bom) + ": " +
+                                          GetParseError_En(r.Code())};
 }
 
 // Values read by a builder and handed to a sink, in a frame of their own
@@ -1148,7 +1161,7 @@ bool read(Build& b, std::string& error) {
   rapidjson::Reader reader;
   const rapidjson::ParseResult r = reader.Parse<PARSE_FLAGS>(in, h);
   if (r.IsError()) {
-    const std::size_t at = r.Offset();
+    const std::size_t at = b.bom + r.Offset();
     if (!h.error().empty())
       error = h.error();
     else if (at < b.text.size() && b.text[at] == '\0')
@@ -1158,8 +1171,8 @@ bool read(Build& b, std::string& error) {
     return false;
   }
   // The reader takes a NUL byte for the end of the input.
-  if (in.Tell() < b.text.size()) {
-    error = position(b.text, in.Tell(), b.bom) + ": a NUL byte, which JSON does not allow";
+  if (in.at() < b.text.size()) {
+    error = position(b.text, in.at(), b.bom) + ": a NUL byte, which JSON does not allow";
     return false;
   }
   try {
@@ -1176,6 +1189,7 @@ bool read(Build& b, std::string& error) {
 
 namespace {
 
+// text.data()[text.size()] is a NUL byte, which the stream stops at.
 bool readText(std::string_view text, bool mapped, vkr::Graph& root, std::string& error) {
   const std::size_t bom = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   json::Build b{root, text, bom, mapped, false, false, 0, {}};
@@ -1185,8 +1199,27 @@ bool readText(std::string_view text, bool mapped, vkr::Graph& root, std::string&
 }  // namespace
 
 bool readGraphJson(std::string_view text, vkr::Graph& root, std::string& error) {
-  return readText(text, false, root, error);
+  const std::string terminated(text);
+  return readText(terminated, false, root, error);
 }
+
+namespace {
+
+// The file mapped read-only with one more page of zeros after it, so that
+// the text ends in a NUL byte whatever its size. MAP_FAILED when it cannot.
+void* mapTerminated(int fd, std::size_t size, std::size_t& mappedBytes) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  mappedBytes = (size + page - 1) / page * page + page;
+  void* area = ::mmap(nullptr, mappedBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return MAP_FAILED;
+  if (::mmap(area, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+    ::munmap(area, mappedBytes);
+    return MAP_FAILED;
+  }
+  return area;
+}
+
+}  // namespace
 
 JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root) {
   JsonFileResult result;
@@ -1198,8 +1231,8 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root) {
     return result;
   }
   void* map = MAP_FAILED;
-  if (S_ISREG(st.st_mode) && st.st_size > 0)
-    map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  std::size_t mappedBytes = 0;
+  if (S_ISREG(st.st_mode) && st.st_size > 0) map = mapTerminated(fd, static_cast<std::size_t>(st.st_size), mappedBytes);
   std::string copy;
   if (map == MAP_FAILED) {
     // A pipe, a terminal or an empty file: read it whole.
@@ -1225,7 +1258,7 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root) {
   } else {
     const std::string_view text(static_cast<const char*>(map), static_cast<std::size_t>(st.st_size));
     result.ok = readText(text, true, root, result.error);
-    ::munmap(map, text.size());
+    ::munmap(map, mappedBytes);
   }
   return result;
 }
