@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "VKRBSections.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
+#include "vekra/MemoryBudget.h"
 #include "vekra/Messages.h"
 #include "vekra/PluginProgress.h"
 
@@ -44,6 +47,16 @@ bool reportFailure(vkr::PluginProgress* progress, const std::string& text) {
   progress->setError(text);
   vkr::error() << progress->getError() << std::endl;
   return false;
+}
+
+// reportFailure for a failure found while memory runs short: when even the
+// message cannot be made, the import fails without it.
+bool reportWithoutThrowing(vkr::PluginProgress* progress, const char* text) noexcept {
+  try {
+    return reportFailure(progress, text);
+  } catch (...) {
+    return false;
+  }
 }
 
 // Whether new elements of g would get the ids 0, 1, 2, ... that the file's ids
@@ -109,12 +122,10 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
   return true;
 }
 
-}  // namespace
-
-bool VKRBImport::importGraph() {
-  // Created without a context: there is nothing to import into or to report to.
-  if (graph == nullptr || pluginProgress == nullptr) return false;
-
+// The whole import of the file dataSet names into graph, reporting to
+// progress. May throw std::bad_alloc (and std::length_error for sizes past
+// what a container holds); importGraph turns both into a failed import.
+bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* pluginProgress) {
   std::string path;
   // The file's stream buffer, 64 KiB rather than the library's 8 KiB: the
   // blocks of 8000 bytes then cost one system call per eight blocks, and the
@@ -145,12 +156,14 @@ bool VKRBImport::importGraph() {
   if (in.fail()) return false;
   if (!header.checkCompatibility()) return reportFailure(pluginProgress, "file is not compatible");
 
+  // The counts' cost against the process's budget, before anything is built.
+  const std::string overBudget = vkr::checkGraphClaim(header.numNodes, header.numEdges);
+  if (!overBudget.empty()) return reportFailure(pluginProgress, overBudget);
+
+  // Nodes have no records to check the header's count against; creating
+  // them costs the graph's own structures only, no handle list.
   graph->reserveNodes(header.numNodes);
-  {
-    // Sized from the header: nodes have no records to check the count against.
-    std::vector<vkr::node> nodes(header.numNodes);
-    graph->addNodes(header.numNodes, nodes);
-  }
+  graph->createNodes(header.numNodes);
   if (!readEdges(in, graph, header.numNodes, header.numEdges)) return false;
 
   unsigned int subGraphCount = 0;
@@ -158,4 +171,19 @@ bool VKRBImport::importGraph() {
   if (!vkrb::readPropertySection(in, graph)) return false;
   if (!vkrb::readAttributeSection(in, graph, subGraphCount)) return false;
   return true;
+}
+
+}  // namespace
+
+bool VKRBImport::importGraph() {
+  // Created without a context: there is nothing to import into or to report to.
+  if (graph == nullptr || pluginProgress == nullptr) return false;
+  // What was built until the failure stays in graph, released with it.
+  try {
+    return readFile(graph, dataSet, pluginProgress);
+  } catch (const std::bad_alloc&) {
+    return reportWithoutThrowing(pluginProgress, "out of memory");
+  } catch (const std::length_error&) {
+    return reportWithoutThrowing(pluginProgress, "more elements than one graph can hold");
+  }
 }

@@ -134,15 +134,32 @@ Graph* GraphAbstract::findDescendantGraph(unsigned int wanted) const {
 // ---- elements --------------------------------------------------------------
 
 void GraphAbstract::addNodes(unsigned int count, std::vector<node>& added) {
+  const unsigned int first = root->store->nodeCount;
+  if (count > kMaxElements - first) throw std::length_error("vkr::Graph: too many nodes");
+  // Sized before anything changes, so that a failed allocation adds nothing.
+  added.resize(count);
+  GraphAbstract::createNodes(count);  // not an override, which may call back here
+  for (unsigned int i = 0; i < count; ++i) added[i] = node(first + i);
+}
+
+void GraphAbstract::createNodes(unsigned int count) {
   RootStore& s = *root->store;
   if (count > kMaxElements - s.nodeCount) throw std::length_error("vkr::Graph: too many nodes");
-  unsigned int first = s.nodeCount;
+  const unsigned int first = s.nodeCount;
   s.nodeCount += count;
-  added.resize(count);
-  for (unsigned int i = 0; i < count; ++i) added[i] = node(first + i);
   if (count == 0) return;
   for (GraphAbstract* g = this; g != root; g = g->superGraph)
     g->members->nodes.insertRun(first, first + count - 1, ignoreNew);
+}
+
+void Graph::createNodes(unsigned int count) {
+  const unsigned int CHUNK = 1u << 16;  // handles per addNodes call: 256 KiB
+  std::vector<node> handles;
+  for (unsigned int remaining = count; remaining != 0;) {
+    const unsigned int n = std::min(remaining, CHUNK);
+    addNodes(n, handles);
+    remaining -= n;
+  }
 }
 
 void GraphAbstract::addEdges(const std::vector<std::pair<node, node>>& ends,

@@ -92,6 +92,12 @@ class VEKRA_API Graph {
   // call per block instead of one virtual call per edge.
   virtual unsigned int copyEnds(unsigned int first, unsigned int count,
                                 std::pair<node, node>* out) const;
+  // Creates count new nodes as addNodes does, without handing out their
+  // handles (they are the ids that follow the root's nodes before the call).
+  // The bulk form for readers: here addNodes in chunks of a fixed number of
+  // handles, so that its memory does not follow count; a root graph makes
+  // them in constant time. Throws std::length_error as addNodes does.
+  virtual void createNodes(unsigned int count);
 
  protected:
   Graph() {}

@@ -70,6 +70,9 @@ class VEKRA_API GraphAbstract : public Graph {
   // One copy out of the root's contiguous edge storage.
   unsigned int copyEnds(unsigned int first, unsigned int count,
                         std::pair<node, node>* out) const override;
+  // A count and, for a subgraph, one run per graph up to the root: the cost
+  // does not depend on count.
+  void createNodes(unsigned int count) override;
 
  private:
   // The subgraph-membership sets; only subgraphs have one.

@@ -165,21 +165,20 @@ TEST(VkrbFailure, OneReasonLineAndStatus1) {
   }
 }
 
-TEST(VkrbFailure, OutOfMemoryIsAFailedImport) {
+TEST(VkrbFailure, NodeCountsCostNoMemoryToHold) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
-  // Neither 4,000,000,000 nor 0xFFFFFFFF nodes can be held in 2 GiB of
-  // address space.
+  // A root graph holds its nodes as a count: 4,000,000,000 or 0xFFFFFFFF of
+  // them import within 2 GiB of address space.
   for (const std::uint32_t nodes : {4000000000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(nodes);
     VkrbBuilder b;
     b.header(nodes, 0).noSubgraphs().noProperties().attributes(0);
-    const std::string path = testFolder().write("too-many-nodes-" + std::to_string(nodes) + ".vkrb", b.data());
+    const std::string path = testFolder().write("many-nodes-" + std::to_string(nodes) + ".vkrb", b.data());
     const RunResult r = runVkrb({"info", path}, {}, 2ul << 20);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.errLines(), std::vector<std::string>{"vkrb: cannot import " + path + ": out of memory"}) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), path + ": " + std::to_string(nodes) + " nodes, 0 edges, 0 subgraphs");
   }
 }
 

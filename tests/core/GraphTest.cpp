@@ -169,6 +169,48 @@ TEST(RootGraph, RefusesToPassTheIdSpace) {
   EXPECT_EQ(g->numberOfNodes(), 2u);
 }
 
+// Nodes created without handles take the next ids, in the graph and every
+// ancestor; the count costs nothing, and past the id space nothing is made.
+TEST(RootGraph, CreatesNodesWithoutHandles) {
+  std::unique_ptr<Graph> g = pathGraph(3);
+  Graph* a = asAbstract(g.get())->addSubGraph(1);
+  Graph* b = asAbstract(a)->addSubGraph(2);
+  b->createNodes(2);
+  EXPECT_EQ(nodeIds(a), (std::vector<unsigned int>{3, 4}));
+  EXPECT_EQ(nodeIds(b), (std::vector<unsigned int>{3, 4}));
+  g->createNodes(0);
+  g->createNodes(0xFFFFFFFFu - 6);
+  EXPECT_EQ(g->numberOfNodes(), 0xFFFFFFFFu - 1);
+  EXPECT_EQ(a->numberOfNodes(), 2u);
+  EXPECT_THROW(g->createNodes(2), std::length_error);
+  EXPECT_THROW(a->createNodes(2), std::length_error);
+  EXPECT_EQ(g->numberOfNodes(), 0xFFFFFFFFu - 1);
+  g->createNodes(1);
+  EXPECT_TRUE(g->isElement(node(0xFFFFFFFEu)));
+}
+
+// A graph class that keeps the interface's own createNodes: addNodes in
+// chunks of a bounded number of handles.
+class ChunkedGraph : public GraphAbstract {
+ public:
+  void createNodes(unsigned int count) override { Graph::createNodes(count); }
+  void addNodes(unsigned int count, std::vector<node>& added) override {
+    largest = std::max(largest, count);
+    GraphAbstract::addNodes(count, added);
+  }
+  unsigned int largest = 0;
+};
+
+TEST(RootGraph, InterfaceCreatesNodesInBoundedChunks) {
+  for (const unsigned int count : {0u, 1u, 65536u, 65537u, 1000000u}) {
+    SCOPED_TRACE(count);
+    ChunkedGraph g;
+    g.createNodes(count);
+    EXPECT_EQ(g.numberOfNodes(), count);
+    EXPECT_LE(g.largest, 65536u);
+  }
+}
+
 TEST(SubGraph, IdsAreUniqueInTheHierarchyAndZeroIsRefused) {
   std::unique_ptr<Graph> g(vkr::newGraph());
   GraphAbstract* root = asAbstract(g.get());

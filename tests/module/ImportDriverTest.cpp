@@ -12,6 +12,7 @@
 #include "ImportHarness.h"
 #include "VkrbBuilder.h"
 #include "vekra/GraphAbstract.h"
+#include "vekra/MemoryBudget.h"
 
 namespace {
 
@@ -324,21 +325,50 @@ class RecordingGraph : public vkr::Graph {
   vkr::Graph* inner;
 };
 
-TEST(VKRBImportDriver, NodesInOneBulkCallEdgesInBlocksOfAThousand) {
+// A graph class of its own gets the nodes through the interface's
+// createNodes: chunks of at most 65536 handles, whatever the header claims.
+TEST(VKRBImportDriver, NodesInBoundedChunksEdgesInBlocksOfAThousand) {
   struct Case {
-    unsigned edges;
-    std::vector<unsigned> blocks;
+    unsigned nodes, edges;
+    std::vector<unsigned> nodeCalls, blocks;
   };
-  const Case cases[] = {{0, {}}, {1000, {1000}}, {1001, {1000, 1}}, {2500, {1000, 1000, 500}}};
+  const Case cases[] = {{30, 0, {30}, {}},
+                        {30, 1000, {30}, {1000}},
+                        {30, 1001, {30}, {1000, 1}},
+                        {30, 2500, {30}, {1000, 1000, 500}},
+                        {65536, 0, {65536}, {}},
+                        {140000, 2, {65536, 65536, 8928}, {2}}};
   for (const Case& c : cases) {
     auto g = newRoot();
     RecordingGraph recording(g.get());
-    ASSERT_TRUE(importBytes(&recording, completeFile(30, c.edges).data()).result) << c.edges;
-    EXPECT_EQ(recording.reserved, std::vector<unsigned>{30});
-    EXPECT_EQ(recording.nodeCalls, std::vector<unsigned>{30});
+    ASSERT_TRUE(importBytes(&recording, completeFile(c.nodes, c.edges).data()).result) << c.edges;
+    EXPECT_EQ(recording.reserved, std::vector<unsigned>{c.nodes});
+    EXPECT_EQ(recording.nodeCalls, c.nodeCalls);
     EXPECT_EQ(recording.edgeBlocks, c.blocks) << c.edges << " edges";
-    expectTestEdges(*g, 30, c.edges);
+    expectTestEdges(*g, c.nodes, c.edges);
   }
+}
+
+// The header's counts are checked against the process's memory budget before
+// anything is built: a claim over it fails with what it would need.
+TEST(VKRBImportDriver, ClaimOverTheMemoryBudgetFailsBeforeBuilding) {
+  const vkr::MemoryBudget saved = vkr::memoryBudget();
+  vkr::MemoryBudget budget;
+  budget.limit = 1 << 20;
+  budget.perNode = 16;
+  vkr::setMemoryBudget(budget);
+  auto fits = newRoot();
+  const ImportOutcome ok = importBytes(fits.get(), completeFile(60000, 2000).data());
+  auto over = newRoot();
+  const ImportOutcome refused = importBytes(over.get(), completeFile(70000, 0).data());
+  vkr::setMemoryBudget(saved);
+  EXPECT_TRUE(ok.result);
+  EXPECT_FALSE(refused.result);
+  const std::string why =
+      "a graph of 70000 nodes and 0 edges would need 1.07 MiB of memory, more than the budget of 1.00 MiB";
+  EXPECT_EQ(refused.errorText, why);
+  EXPECT_EQ(refused.errorStream, why + "\n");
+  EXPECT_EQ(over->numberOfNodes(), 0u);
 }
 
 }  // namespace

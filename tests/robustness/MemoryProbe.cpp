@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -11,8 +12,12 @@ namespace {
 
 std::atomic<std::size_t> liveBytes(0);
 std::atomic<std::size_t> peakBytes(0);
+// The most live bytes a HeapLimit admits; no limit by default.
+std::atomic<std::size_t> limitBytes(SIZE_MAX);
 
 void* allocate(std::size_t size) {
+  const std::size_t limit = limitBytes.load(std::memory_order_relaxed);
+  if (size > limit || liveBytes.load(std::memory_order_relaxed) > limit - size) throw std::bad_alloc();
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
   const std::size_t live = liveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
@@ -56,3 +61,10 @@ std::size_t MemoryProbe::peak() const {
   const std::size_t p = peakBytes.load();
   return p > base ? p - base : 0;
 }
+
+HeapLimit::HeapLimit(std::size_t bytes) {
+  const std::size_t live = liveBytes.load();
+  limitBytes.store(bytes > SIZE_MAX - live ? SIZE_MAX : live + bytes);
+}
+
+HeapLimit::~HeapLimit() { limitBytes.store(SIZE_MAX); }

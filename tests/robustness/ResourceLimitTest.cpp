@@ -85,6 +85,12 @@ std::vector<LimitCase> limitCases() {
                                                                                   std::string(100, 'v')));
   add("attribute nesting", graphStart().noSubgraphs().noProperties()
                                .attributes(0, repeat("((DataSet \"k\" ", 100000)));
+  {
+    // Nodes have no records: ten million of them cost the graph nothing.
+    VkrbBuilder b;
+    b.header(10000000, 0).noSubgraphs().noProperties().attributes(0);
+    add("node count", b, true);
+  }
   add("attribute entries", graphStart().noSubgraphs().noProperties()
                                .attributes(0, "(" + repeat("(int \"k\" 1)", 10000)), false);
   return cases;
@@ -110,6 +116,54 @@ INSTANTIATE_TEST_SUITE_P(HugeCount, ResourceLimit, ::testing::ValuesIn(limitCase
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// Memory running out anywhere in an import fails the import with a message;
+// no exception escapes. Each file imports without a limit (the control) and
+// needs far more heap than the limit leaves at some step: a property's
+// values, a string value, an attribute, the subgraph index.
+TEST(ResourceLimitHeap, AllocationFailureIsAFailedImport) {
+  const unsigned int many = 200000;
+  std::vector<std::pair<const char*, VkrbBuilder>> cases;
+  {
+    VkrbBuilder b;
+    b.header(many, 0).noSubgraphs().u32(1).property("p", 0, "int").u32(0).u32(0).u32(many);
+    for (unsigned int id = 0; id < many; ++id) b.u32(id).u32(1);
+    cases.emplace_back("int values", b.noValues().attributes(0));
+  }
+  cases.emplace_back("string value", propertyStart("p", "string").str("").str("").u32(1).u32(0)
+                                         .str(std::string(1 << 20, 's')).noValues().attributes(0));
+  cases.emplace_back("attribute", graphStart().noSubgraphs().noProperties()
+                                      .attributes(0, "((string \"k\" \"" + std::string(1 << 20, 'v') + "\"))"));
+  {
+    VkrbBuilder b = graphStart();
+    b.u32(many);
+    for (unsigned int id = 1; id <= many; ++id) b.subgraph(id, 0);
+    b.noProperties();
+    for (unsigned int id = 0; id <= many; ++id) b.attributes(id);
+    cases.emplace_back("subgraphs", b);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    {
+      std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+      ASSERT_TRUE(vkrfuzz::importBytes(g.get(), c.second.data()).result);
+    }
+    vkrfuzz::ImportOutcome outcome;
+    bool escaped = false;
+    {
+      std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+      HeapLimit limit(256u << 10);
+      try {
+        outcome = vkrfuzz::importBytes(g.get(), c.second.data());
+      } catch (const std::exception&) {
+        escaped = true;
+      }
+    }
+    EXPECT_FALSE(escaped);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.errorText, "out of memory");
+  }
+}
 
 // Nesting of subgraphs, each the child of the one before: a deep hierarchy
 // imports, exports and is released without exhausting the stack, in memory
