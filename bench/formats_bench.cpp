@@ -275,33 +275,23 @@ int main(int argc, char** argv) {
     const Measure elIn = ourImport("Edge List Import", f.edges);
     const Measure wc = command({"/usr/bin/wc", "-l", f.edges}, false);
     const std::string size = std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges";
+    // The two peer columns of one row: the peer's reader on file, or blanks.
+    auto peerCells = [&](bool run, const char* lib, const char* format, const char* reader, const std::string& file,
+                         const Measure& ours) {
+      if (!run) {
+        table << " | | ";
+        return;
+      }
+      const Measure m = peer(lib, format, file);
+      table << " | " << reader << " " << cell(m) << " | " << ratio(m, ours);
+    };
     table << "| " << size << " | GraphML import | " << cell(gmlIn);
-    if (withIgraph) {
-      const Measure ig = peer("igraph", "graphml", f.graphml);
-      table << " | igraph Read_GraphML " << cell(ig) << " | " << ratio(ig, gmlIn);
-    } else {
-      table << " | | ";
-    }
-    if (withNetworkx) {
-      const Measure nx = peer("networkx", "graphml", f.graphml);
-      table << " | NetworkX read_graphml " << cell(nx) << " | " << ratio(nx, gmlIn);
-    } else {
-      table << " | | ";
-    }
+    peerCells(withIgraph, "igraph", "graphml", "igraph Read_GraphML", f.graphml, gmlIn);
+    peerCells(withNetworkx, "networkx", "graphml", "NetworkX read_graphml", f.graphml, gmlIn);
     table << " |\n| " << size << " | GraphML export | " << cell(gmlOut) << " | | | | |\n";
     table << "| " << size << " | edge-list import | " << cell(elIn);
-    if (withIgraph) {
-      const Measure ig = peer("igraph", "edgelist", f.edges);
-      table << " | igraph Read_Edgelist " << cell(ig) << " | " << ratio(ig, elIn);
-    } else {
-      table << " | | ";
-    }
-    if (withNetworkx) {
-      const Measure nx = peer("networkx", "edgelist", f.edges);
-      table << " | NetworkX read_edgelist " << cell(nx) << " | " << ratio(nx, elIn);
-    } else {
-      table << " | | ";
-    }
+    peerCells(withIgraph, "igraph", "edgelist", "igraph Read_Edgelist", f.edges, elIn);
+    peerCells(withNetworkx, "networkx", "edgelist", "NetworkX read_edgelist", f.edges, elIn);
     table << " |\n| " << size << " | `wc -l` of the edge list | " << cell(wc) << " | ours / wc: "
           << (wc.ok && elIn.ok && wc.seconds > 0 ? std::to_string(elIn.seconds / wc.seconds).substr(0, 4) + "x" : "-")
           << " | | | |\n";
