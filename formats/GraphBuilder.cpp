@@ -289,9 +289,7 @@ const Column* GraphBuilder::findColumn(const char* name, Side side) const {
 }
 
 void GraphBuilder::finish(vkr::Graph& g) {
-  std::vector<vkr::node> nodes;
-  g.addNodes(nodeCount(), nodes);
-  std::vector<vkr::node>().swap(nodes);
+  g.createNodes(nodeCount());
   std::vector<vkr::edge> edges;
   g.addEdges(ends, edges);
   std::vector<vkr::edge>().swap(edges);
