@@ -1,10 +1,7 @@
 // EdgeEnds: growth, zone bounds and the vector loops over end ids.
 #include "EdgeEnds.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 
 namespace vkr {
 namespace core {
@@ -55,27 +52,6 @@ VEKRA_AVX2_CLONES uint32_t highestEnd(const std::pair<node, node>* ends, size_t 
   return hi;
 }
 
-namespace {
-
-// Asks for transparent huge pages over the whole 2 MiB pages of a large
-// block: one fault per 2 MiB instead of one per 4 KiB when the edges are
-// written (fresh memory is most of the cost of filling it). Only advice: a
-// kernel without them, or set to refuse them, changes nothing.
-void adviseHugePages(void* block, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  const uintptr_t HUGE_PAGE = uintptr_t(1) << 21;
-  if (bytes < 2 * HUGE_PAGE) return;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(HUGE_PAGE - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)bytes;
-#endif
-}
-
-}  // namespace
-
 void EdgeEnds::reserveFor(size_t wanted) {
   if (wanted <= capacity) return;
   // 1.5x: with remapping the factor costs no copies, only the number of
@@ -89,7 +65,6 @@ void EdgeEnds::reserveFor(size_t wanted) {
   if (p == nullptr) throw std::bad_alloc();
   items = static_cast<Ends*>(p);
   capacity = next;
-  adviseHugePages(p, next * sizeof(Ends));
 }
 
 void EdgeEnds::widenZone(size_t zone, uint32_t low, uint32_t high) {
