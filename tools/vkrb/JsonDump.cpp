@@ -222,14 +222,14 @@ bool writePropertyValuesAs(JsonWriter& w, const P& prop) {
          writeElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
          forEachAscending<vkr::node>([p] { return p->getNonDefaultValuatedNodes(); },
                                      [&](vkr::node n) {
-                                       return w.StartArray() && w.Uint(n.id) &&
-                                              writeElement(w, p->getNodeValue(n)) && w.EndArray();
+                                       return w.StartRecord(n.id) && writeElement(w, p->getNodeValue(n)) &&
+                                              w.EndArray();
                                      }) &&
          w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
          forEachAscending<vkr::edge>([p] { return p->getNonDefaultValuatedEdges(); },
                                      [&](vkr::edge e) {
-                                       return w.StartArray() && w.Uint(e.id) &&
-                                              writeElement(w, p->getEdgeValue(e)) && w.EndArray();
+                                       return w.StartRecord(e.id) && writeElement(w, p->getEdgeValue(e)) &&
+                                              w.EndArray();
                                      }) &&
          w.EndArray();
 }

@@ -17,6 +17,8 @@
 
 #include "Text.h"
 
+#define VKRB_HOT inline __attribute__((always_inline))
+
 namespace vkrb {
 
 // Collects bytes in a 64 KiB buffer and hands full buffers to fwrite. A failed
@@ -30,18 +32,23 @@ class FileOutputStream {
   FileOutputStream(const FileOutputStream&) = delete;
   FileOutputStream& operator=(const FileOutputStream&) = delete;
 
-  void Put(char c) {
+  VKRB_HOT void Put(char c) {
     if (used == CAPACITY) drain();
     buffer[used++] = c;
   }
   // Room for n <= CAPACITY bytes at the returned pointer; commit(end) keeps
   // what was written up to end.
-  char* reserve(std::size_t n) {
+  VKRB_HOT char* reserve(std::size_t n) {
     if (CAPACITY - used < n) drain();
     return buffer + used;
   }
-  void commit(const char* end) { used = static_cast<std::size_t>(end - buffer); }
-  void write(const char* s, std::size_t n) {
+  VKRB_HOT void commit(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+  VKRB_HOT void write(const char* s, std::size_t n) {
+    if (n <= CAPACITY - used) {
+      std::memcpy(buffer + used, s, n);
+      used += n;
+      return;
+    }
     while (n != 0) {
       if (used == CAPACITY) drain();
       const std::size_t k = std::min(n, CAPACITY - used);
@@ -116,6 +123,16 @@ class JsonWriter {
     os.commit(p);
     return true;
   }
+  // "[id" opening a value record: StartArray() and Uint(id) in one call.
+  bool StartRecord(unsigned id) {
+    prefix(true);
+    char* p = os.reserve(16);
+    *p++ = '[';
+    p = std::to_chars(p, p + 10, id).ptr;
+    os.commit(p);
+    levels.push_back(Level{true, false, 1});  // the value's prefix writes the ", ".
+    return true;
+  }
   // Text that is valid UTF-8 (names of the format, numbers' texts); false,
   // and nothing written, when it is not.
   bool String(const char* s, std::size_t n) {
@@ -156,13 +173,13 @@ class JsonWriter {
   };
 
   template <typename I>
-  bool integer(I i) {
+  VKRB_HOT bool integer(I i) {
     prefix(false);
     char* p = os.reserve(24);
     os.commit(std::to_chars(p, p + 24, i).ptr);
     return true;
   }
-  bool raw(const char* s, std::size_t n) {
+  VKRB_HOT bool raw(const char* s, std::size_t n) {
     prefix(false);
     os.write(s, n);
     return true;
@@ -186,7 +203,7 @@ class JsonWriter {
     for (std::size_t i = 0; i < depth; ++i) os.write("  ", 2);
   }
   // The separator before a value (container: it is an array or an object).
-  void prefix(bool container) {
+  VKRB_HOT void prefix(bool container) {
     if (levels.empty()) {
       hasRoot = true;
       return;
