@@ -171,16 +171,23 @@ inline vkr::Graph* valueFromPy<vkr::Graph*>(py::handle h, const HierarchyPtr& hi
 template <typename Handle, typename T, typename Get>
 py::object elementValues(const HierarchyPtr& h, const vkr::Graph& g, Get get) {
   if constexpr (ArrayForm<T>::exists) {
+    // Written straight into the array's own (uninitialised) buffer.
     typedef ArrayForm<T> Form;
     const std::size_t w = Form::width == 0 ? 1 : Form::width;
-    std::vector<typename Form::Stored> data = lockedWithoutGil(*h, [&] {
-      std::vector<typename Form::Stored> out(std::size_t(elementCount<Handle>(g)) * w);
-      std::size_t i = 0;
-      forEachElement<Handle>(g, [&](Handle e) { Form::write(get(e), &out[w * i++]); });
-      return out;
-    });
-    const std::size_t rows = data.size() / w;
-    return adoptArray<typename Form::Elem, typename Form::Stored>(std::move(data), rows, Form::width);
+    for (;;) {  // again when another thread changed the element count meanwhile
+      const std::size_t rows = locked(*h, [&] { return std::size_t(elementCount<Handle>(g)); });
+      py::array_t<typename Form::Elem> out =
+          Form::width == 0 ? py::array_t<typename Form::Elem>({py::ssize_t(rows)})
+                           : py::array_t<typename Form::Elem>({py::ssize_t(rows), py::ssize_t(Form::width)});
+      auto* data = reinterpret_cast<typename Form::Stored*>(out.mutable_data());
+      const bool filled = lockedWithoutGil(*h, [&] {
+        if (elementCount<Handle>(g) != rows) return false;
+        std::size_t i = 0;
+        forEachElement<Handle>(g, [&](Handle e) { Form::write(get(e), data + w * i++); });
+        return true;
+      });
+      if (filled) return std::move(out);
+    }
   } else {
     std::vector<T> values = lockedWithoutGil(*h, [&] {
       std::vector<T> out;

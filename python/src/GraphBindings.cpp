@@ -76,16 +76,19 @@ py::array_t<uint32_t> edgeIds(const GraphRef& g) {
   return adoptArray<uint32_t>(std::move(ids), n);
 }
 
-// The (source, target) rows of the root's edges, one block copy.
+// The (source, target) rows of the root's edges: one block copy, without the
+// GIL, straight into the array's own (uninitialised) buffer.
 py::array_t<uint32_t> rootEnds(const GraphRef& g) {
-  std::vector<std::pair<vkr::node, vkr::node>> ends = lockedWithoutGil(*g.hierarchy, [&] {
-    std::vector<std::pair<vkr::node, vkr::node>> out(g.graph->numberOfEdges());
-    out.resize(g.graph->copyEnds(0, static_cast<unsigned int>(out.size()), out.data()));
-    return out;
-  });
   static_assert(sizeof(std::pair<vkr::node, vkr::node>) == 2 * sizeof(uint32_t), "an edge's ends are two u32");
-  const std::size_t n = ends.size();
-  return adoptArray<uint32_t>(std::move(ends), n, 2);
+  for (;;) {  // again when another thread added edges between the count and the copy
+    const unsigned int n = locked(*g.hierarchy, [&] { return g.graph->numberOfEdges(); });
+    py::array_t<uint32_t> out({static_cast<py::ssize_t>(n), py::ssize_t(2)});
+    auto* rows = reinterpret_cast<std::pair<vkr::node, vkr::node>*>(out.mutable_data());
+    const bool copied = lockedWithoutGil(*g.hierarchy, [&] {
+      return g.graph->numberOfEdges() == n && g.graph->copyEnds(0, n, rows) == n;
+    });
+    if (copied) return out;
+  }
 }
 
 // Ids from any array-like of integers, as u32, checked against [0, limit).

@@ -92,7 +92,7 @@ def test_fixed_size_values_come_as_arrays(type_name, dtype, shape):
     g = vekra.Graph()
     g.add_nodes(3)
     values = g.add_property("p", type_name).node_values()
-    assert values.dtype == dtype and values.shape == shape and values.flags.owndata is False
+    assert values.dtype == dtype and values.shape == shape
     values[...] = 1  # a copy: the graph keeps its values
     assert plain(g.properties["p"].node_values()) != plain(values)
 

@@ -42,9 +42,10 @@ def to_networkx(graph, directed=None, multigraph=None, node_key=None):
     stated = attributes.pop("directed") if isinstance(attributes.get("directed"), bool) else None
     if directed is None:
         directed = True if stated is None else stated
-    ends = graph.ends(graph.edge_ids)
+    ends = graph.edges if graph.is_root else graph.ends(graph.edge_ids)
     pairs = ends if directed else np.sort(ends, axis=1)
-    parallel = len(pairs) != len(np.unique(pairs, axis=0)) if len(pairs) else False
+    keys64 = (pairs[:, 0].astype(np.uint64) << np.uint64(32)) | pairs[:, 1]  # one number per (source, target)
+    parallel = len(keys64) != len(np.unique(keys64))
     if multigraph is None:
         multigraph = parallel
     elif not multigraph and parallel:
