@@ -2,6 +2,7 @@
 // from the build's plugin folder, input files written by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -94,7 +95,7 @@ TEST(VkrbDump, PartialPrintsWhatWasImportedAndFails) {
 TEST(VkrbDump, PartialAfterABadHeaderIsTheEmptyGraph) {
   VkrbBuilder b;
   b.header(4, 0, VkrbBuilder::MAGIC, 2).noSubgraphs().noProperties().attributes(0);
-  const RunResult r = runVkrb({"--partial", "dump", testFolder().write("major2.vkrb", b.data())});
+  const RunResult r = runVkrb({"dump", "--partial", testFolder().write("major2.vkrb", b.data())});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, EMPTY_GRAPH_JSON);
 }
@@ -129,7 +130,7 @@ struct FailureCase {
   const char* name;
   std::string bytes;  // the file's content; absent file when null below
   bool absent;
-  std::string reason;  // the line after "vkrb: cannot import PATH: "
+  std::string reason;  // the line after "vkrb: PATH: "
 };
 
 std::vector<FailureCase> failureCases() {
@@ -158,8 +159,7 @@ TEST(VkrbFailure, OneReasonLineAndStatus1) {
       const RunResult r = runVkrb({command, path});
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "");
-      const std::string expected = c.absent ? "vkrb: " + path + ": No such file or directory"
-                                            : "vkrb: cannot import " + path + ": " + c.reason;
+      const std::string expected = "vkrb: " + path + ": " + (c.absent ? "No such file or directory" : c.reason);
       EXPECT_EQ(r.errLines(), std::vector<std::string>{expected}) << r.err;
     }
   }
@@ -202,25 +202,59 @@ TEST(VkrbUsage, WrongUsageIsStatus2WithAHint) {
     const std::vector<std::string> lines = r.errLines();
     ASSERT_EQ(lines.size(), 2u) << r.err;
     EXPECT_EQ(lines[0].rfind("vkrb: ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[1].find("vkrb --help"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].rfind("Try 'vkrb ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("--help' for more information."), std::string::npos) << lines[1];
   }
 }
 
 TEST(VkrbUsage, HelpAndVersionGoToStandardOutput) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"info", "--help"}}) {
-    const RunResult r = runVkrb(args);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<const char*> words;  // each found in the text
+  };
+  const std::vector<const char*> mainWords = {"info FILE", "dump FILE", "convert IN OUT", "draw FILE OUT",
+                                              "plugins", "help", "--plugins DIR", "--quiet", "--version"};
+  const Case cases[] = {
+      {{"--help"}, mainWords},
+      {{"-h"}, mainWords},
+      {{"help"}, mainWords},
+      {{"info", "--help"}, {"Usage: vkrb info", "FILE"}},
+      {{"help", "info"}, {"Usage: vkrb info", "FILE"}},
+      {{"dump", "--help"}, {"Usage: vkrb dump", "--partial"}},
+      {{"help", "draw"}, {"Usage: vkrb draw", "--max-labels N", "--layout NAME"}},
+      {{"convert", "a.json", "--help"}, {"Usage: vkrb convert", "IN", "OUT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult r = runVkrb(c.args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage: vkrb", 0), 0u) << r.out;
-    for (const char* word : {"info FILE", "dump FILE", "plugins", "--plugins DIR", "--partial", "--version"})
-      EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    for (const char* word : c.words) EXPECT_NE(r.out.find(word), std::string::npos) << word;
   }
   const RunResult v = runVkrb({"--version"});
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.err, "");
   EXPECT_EQ(v.out.rfind("vkrb ", 0), 0u);
   EXPECT_EQ(v.out.find('\n'), v.out.size() - 1);
+}
+
+// Help and version fail like any output when standard output cannot take them.
+TEST(VkrbUsage, AFailedHelpOrVersionWriteIsStatus1) {
+  for (const char* args : {"--help", "--version", "help draw", "info --help"}) {
+    for (const char* redirect : {"> /dev/full", ">&-"}) {
+      SCOPED_TRACE(std::string(args) + " " + redirect);
+      const std::string err = testFolder().path("help-write.err");
+      const std::string cmd =
+          std::string("'") + VEKRA_VKRB_BINARY + "' " + args + " " + redirect + " 2> '" + err + "'";
+      const int status = std::system(cmd.c_str());
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      const std::string text = readFile(err);
+      EXPECT_EQ(text.rfind("vkrb: standard output: ", 0), 0u) << text;
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+  }
 }
 
 // The "  key: value" lines of one plugin's block of `vkrb plugins`.

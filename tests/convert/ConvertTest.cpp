@@ -93,7 +93,7 @@ TEST_P(ConvertRandom, JsonAndVkrbGiveBackEachOther) {
 INSTANTIATE_TEST_SUITE_P(SeedsAndSizes, ConvertRandom,
                          ::testing::Combine(::testing::Values(11u, 12u, 13u), ::testing::Values(0u, 40u, 700u)));
 
-// One faulty document, and the message after "vkrb: cannot convert PATH: ".
+// One faulty document, and the message after "vkrb: PATH: ".
 struct Faulty {
   const char* fault;
   std::string document;
@@ -204,7 +204,7 @@ TEST_P(ConvertFaulty, IsRefusedWithThePlaceOfTheFault) {
     return;
   }
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vkrb: cannot convert " + in + ": " + f.message + "\n");
+  EXPECT_EQ(r.err, "vkrb: " + in + ": " + f.message + "\n");
   EXPECT_FALSE(std::filesystem::exists(out)) << "an output was written for a faulty document";
 }
 
@@ -220,9 +220,9 @@ TEST(VkrbConvert, InputAndOutputFailures) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"convert", missing, out + ".vkrb"}, "vkrb: cannot read " + missing + ": No such file or directory\n"},
-      {{"convert", truncated, out}, "vkrb: cannot import " + truncated + ": the file is truncated or malformed\n"},
-      {{"convert", karate, noFolder}, "vkrb: cannot write " + noFolder + ": No such file or directory\n"},
+      {{"convert", missing, out + ".vkrb"}, "vkrb: " + missing + ": No such file or directory\n"},
+      {{"convert", truncated, out}, "vkrb: " + truncated + ": the file is truncated or malformed\n"},
+      {{"convert", karate, noFolder}, "vkrb: " + noFolder + ": cannot write: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);

@@ -106,39 +106,4 @@ int parseDrawOption(int argc, char** argv, int& i, DrawOptions& options, std::st
   return 0;
 }
 
-int runDraw(const vkr::Graph& graph, const std::string& outPath, const DrawOptions& given) {
-  std::string error;
-  draw::Format format;
-  // A wrong name or format must not cost an existing output file: check before opening it.
-  if (!draw::formatForPath(outPath, format, error) || !draw::checkPicture(graph, given, error)) {
-    std::cerr << "vkrb: cannot draw: " << error << "\n";
-    return 1;
-  }
-  DrawOptions options = given;
-  if (isatty(STDERR_FILENO))
-    options.progress = [](const char* stage, double f) {
-      std::cerr << "\rvkrb: " << stage << " " << int(f * 100) << "%" << (f >= 1 ? "\n" : "") << std::flush;
-    };
-  std::ofstream file;
-  const bool toStdout = outPath == "-";
-  if (!toStdout) {
-    file.open(outPath, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      std::cerr << "vkrb: cannot write " << outPath << ": " << std::strerror(errno) << "\n";
-      return 1;
-    }
-  }
-  std::ostream& out = toStdout ? std::cout : file;
-  std::vector<std::string> notes;
-  const bool drawn = draw::drawGraph(graph, options, format, out, notes, error);
-  for (const std::string& note : notes) std::cerr << "vkrb: " << note << "\n";
-  if (!toStdout) file.close();
-  if (!drawn || !out || (!toStdout && file.fail())) {
-    std::cerr << "vkrb: cannot write " << (toStdout ? std::string("the output") : outPath) << ": "
-              << (error.empty() ? std::strerror(errno) : error) << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace vkrb

@@ -1,4 +1,4 @@
-// vkrb draw: the command's options and its run. The drawing itself lives in
+// vkrb draw: the command's options (the run: commands/DrawCommand.cpp). The drawing lives in
 // draw/ (scene -> geometry -> SVG/cairo backends, see draw/Picture.h).
 #ifndef VKRB_DRAW_H
 #define VKRB_DRAW_H
@@ -21,12 +21,6 @@ using DrawOptions = draw::DrawOptions;
 // Returns 1 when it was one (i then indexes its last word), 0 when argv[i] is
 // no draw option, -1 when its value is missing or bad (error says why).
 int parseDrawOption(int argc, char** argv, int& i, DrawOptions& options, std::string& error);
-
-// The command: draws graph into the file outPath ("-": SVG on standard
-// output), in the format its extension names, printing the notes and errors
-// on standard error. Returns the exit status: 0 written, 1 a named property is
-// wrong, the format unknown, or the file could not be written.
-int runDraw(const vkr::Graph& graph, const std::string& outPath, const DrawOptions& options);
 
 }  // namespace vkrb
 

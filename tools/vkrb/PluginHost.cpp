@@ -1,12 +1,10 @@
-// Plugin folders, loading, and the imports and exports the command runs.
+// Plugin folders, loading, lookup, and the imports and exports the command
+// runs through plugins.
 #include "PluginHost.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <memory>
 #include <new>
@@ -25,10 +23,6 @@
 namespace vkrb {
 namespace {
 
-const char VKRB_IMPORT_NAME[] = "VKRB Import";
-const char VKRB_EXPORT_NAME[] = "VKRB Export";
-const char VKRB_EXTENSION[] = "vkrb";
-
 // Sends vkr::error() of this thread to a string for as long as it lives.
 class ErrorCapture {
  public:
@@ -42,26 +36,26 @@ class ErrorCapture {
   std::ostringstream captured;
 };
 
-bool readsVkrb(const vkr::Plugin* info) {
-  const vkr::ImportModule* import = dynamic_cast<const vkr::ImportModule*>(info);
-  if (!import) return false;
-  const std::list<std::string> extensions = import->fileExtensions();
-  return std::find(extensions.begin(), extensions.end(), VKRB_EXTENSION) != extensions.end();
-}
-
-bool writesVkrb(const vkr::Plugin* info) {
+bool handles(const vkr::Plugin* info, PluginKind kind, const std::string& extension) {
+  if (kind == PluginKind::Import) {
+    const vkr::ImportModule* import = dynamic_cast<const vkr::ImportModule*>(info);
+    if (!import) return false;
+    const std::list<std::string> extensions = import->fileExtensions();
+    return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+  }
   const vkr::ExportModule* exporter = dynamic_cast<const vkr::ExportModule*>(info);
-  return exporter != nullptr && exporter->fileExtension() == VKRB_EXTENSION;
+  return exporter != nullptr && exporter->fileExtension() == extension;
 }
 
-// The failure line: the progress object's error text when the plugin left
-// one (prefixed with the file unless it already starts with it), else a
-// general reason.
-std::string failureReason(const std::string& path, const std::string& errorText) {
-  if (errorText.empty()) return "cannot import " + path + ": the file is truncated or malformed";
-  std::string line = errorText.substr(0, errorText.find('\n'));
-  if (line.compare(0, path.size() + 2, path + ": ") == 0) return line;
-  return "cannot import " + path + ": " + line;
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// The progress object's error text without a leading "PATH: ", or a general
+// reason when the plugin left none.
+std::string importFailure(const std::string& path, const std::string& errorText) {
+  if (errorText.empty()) return "the file is truncated or malformed";
+  std::string line = firstLine(errorText);
+  if (line.compare(0, path.size() + 2, path + ": ") == 0) line.erase(0, path.size() + 2);
+  return line;
 }
 
 }  // namespace
@@ -78,58 +72,62 @@ std::vector<std::string> pluginFolders(const std::vector<std::string>& commandLi
   return vkr::pluginSearchPath(builtinPluginDir());
 }
 
-std::vector<std::string> loadPlugins(const std::vector<std::string>& folders) {
-  std::vector<std::string> errors;
-  for (const std::string& dir : folders) vkr::loadPluginsFromDir(dir, errors);
-  return errors;
+const LoadedPlugins& loadPlugins(const std::vector<std::string>& commandLineDirs) {
+  static const LoadedPlugins loaded = [&] {
+    LoadedPlugins l;
+    l.folders = pluginFolders(commandLineDirs);
+    for (const std::string& dir : l.folders) vkr::loadPluginsFromDir(dir, l.errors);
+    return l;
+  }();
+  return loaded;
 }
 
-std::string vkrbImportPluginName() {
+std::string searchedText(const std::vector<std::string>& folders) {
+  std::string text;
+  for (const std::string& f : folders) text += (text.empty() ? "" : ":") + f;
+  return "(searched " + (folders.empty() ? std::string("no folder") : text) + ")";
+}
+
+std::string findPlugin(PluginKind kind, const std::string& extension) {
   vkr::PluginLister* lister = vkr::PluginLister::instance();
-  if (readsVkrb(lister->pluginInformation(VKRB_IMPORT_NAME))) return VKRB_IMPORT_NAME;
+  std::string preferred = extension;
+  for (char& c : preferred) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  preferred += kind == PluginKind::Import ? " Import" : " Export";
+  if (handles(lister->pluginInformation(preferred), kind, extension)) return preferred;
   for (const std::string& name : lister->availablePlugins())
-    if (readsVkrb(lister->pluginInformation(name))) return name;
+    if (handles(lister->pluginInformation(name), kind, extension)) return name;
   return std::string();
 }
 
-ImportResult importFile(const std::string& pluginName, const std::string& path, vkr::Graph& target) {
-  ImportResult result;
+PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target) {
+  PluginResult result;
   vkr::SimplePluginProgress progress;
   ErrorCapture capture;
   try {
     vkr::DataSet parameters;
     parameters.set<std::string>("file::filename", path);
     vkr::AlgorithmContext context(&target, &parameters, &progress);
-    std::unique_ptr<vkr::Plugin> plugin(
-        vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
+    std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
     vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
     if (!import) {
-      result.reason = "cannot import " + path + ": \"" + pluginName + "\" is not an import plugin";
+      result.reason = "\"" + pluginName + "\" is not an import plugin";
       return result;
     }
     result.ok = import->importGraph();
   } catch (const std::bad_alloc&) {
     result.ok = false;
-    result.reason = "cannot import " + path + ": out of memory";
+    result.reason = "out of memory";
     return result;
   }
   if (result.ok)
     result.pluginMessages = capture.text();
   else
-    result.reason = failureReason(path, progress.getError());
+    result.reason = importFailure(path, progress.getError());
   return result;
 }
 
-std::string vkrbExportPluginName() {
-  vkr::PluginLister* lister = vkr::PluginLister::instance();
-  if (writesVkrb(lister->pluginInformation(VKRB_EXPORT_NAME))) return VKRB_EXPORT_NAME;
-  for (const std::string& name : lister->availablePlugins())
-    if (writesVkrb(lister->pluginInformation(name))) return name;
-  return std::string();
-}
-
-ExportResult exportFile(const std::string& pluginName, vkr::Graph& graph, const std::string& path) {
-  ExportResult result;
+PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out) {
+  PluginResult result;
   vkr::SimplePluginProgress progress;
   ErrorCapture capture;  // a failure is told by reason alone
   try {
@@ -137,32 +135,20 @@ ExportResult exportFile(const std::string& pluginName, vkr::Graph& graph, const 
     std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
     vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
     if (!exporter) {
-      result.reason = "cannot write " + path + ": \"" + pluginName + "\" is not an export plugin";
+      result.reason = "\"" + pluginName + "\" is not an export plugin";
       return result;
     }
-    std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-      result.reason = "cannot write " + path + ": " + std::strerror(errno);
-      return result;
+    result.ok = exporter->exportGraph(out);
+    if (!result.ok) {
+      result.reason = firstLine(progress.getError());
+      if (result.reason.empty()) result.reason = "the output was not written completely";
+    } else {
+      result.pluginMessages = capture.text();
     }
-    errno = 0;
-    const bool exported = exporter->exportGraph(out);
-    out.close();
-    if (exported && !out.fail()) {
-      result.ok = true;
-      return result;
-    }
-    // A refused graph leaves the plugin's reason; a failed write the system's.
-    const int err = errno;
-    const std::string why = progress.getError();
-    std::string detail = why.substr(0, why.find('\n'));
-    if (out.fail() && err != 0) detail = std::strerror(err);
-    if (detail.empty()) detail = "the output was not written completely";
-    result.reason = "cannot write " + path + ": " + detail;
   } catch (const std::bad_alloc&) {
-    result.reason = "cannot write " + path + ": out of memory";
+    result.ok = false;
+    result.reason = "out of memory";
   }
-  std::remove(path.c_str());
   return result;
 }
 

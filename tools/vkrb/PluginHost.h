@@ -3,6 +3,7 @@
 #ifndef VKRB_PLUGINHOST_H
 #define VKRB_PLUGINHOST_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,22 +22,35 @@ std::string builtinPluginDir();
 // folder), else the built-in folder.
 std::vector<std::string> pluginFolders(const std::vector<std::string>& commandLineDirs);
 
-// Loads (dlopen) every plugin library of the folders, which registers their
-// plugins. Returns one message per library or folder that failed to load.
-std::vector<std::string> loadPlugins(const std::vector<std::string>& folders);
+// What loading the plugins of some folders gave.
+struct LoadedPlugins {
+  std::vector<std::string> folders;  // searched, in order
+  std::vector<std::string> errors;   // one line per library or folder that failed
+};
 
-// The registered import plugin that reads VKRB files: "VKRB Import" when it is
-// known, else the first import plugin listing the extension "vkrb"; "" when
-// there is none.
-std::string vkrbImportPluginName();
+// Loads (dlopen) every plugin library of the folders of commandLineDirs
+// (pluginFolders), which registers their plugins. Done once per process; later
+// calls return the first result.
+const LoadedPlugins& loadPlugins(const std::vector<std::string>& commandLineDirs);
 
-// What one import gave.
-struct ImportResult {
+// "(searched DIR:DIR)" or "(searched no folder)", for "no plugin" failures.
+std::string searchedText(const std::vector<std::string>& folders);
+
+enum class PluginKind { Import, Export };
+
+// The one plugin lookup of the command: the registered plugin of kind that
+// handles files with extension (lower case, without the dot). "NAME Import"
+// or "NAME Export" (NAME the extension in upper case) is preferred when it
+// handles it, else the first such plugin by name; "" when there is none.
+std::string findPlugin(PluginKind kind, const std::string& extension);
+
+// What one import or export gave.
+struct PluginResult {
   bool ok = false;
-  // Why it failed, one line without the "vkrb: " prefix; "" on success.
+  // Why it failed, one line without "vkrb: FILE: "; "" on success.
   std::string reason;
-  // What the plugin wrote to the error stream during the import. It is shown
-  // only after a successful import: a failure is told by reason alone.
+  // What the plugin wrote to the error stream. Shown only after a success:
+  // a failure is told by reason alone.
   std::string pluginMessages;
 };
 
@@ -44,24 +58,12 @@ struct ImportResult {
 // plugin, given an AlgorithmContext with "file::filename" and a progress
 // object. Never throws: an allocation failure is a failed import ("out of
 // memory"); target then keeps what was created until that point.
-ImportResult importFile(const std::string& pluginName, const std::string& path, vkr::Graph& target);
+PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target);
 
-// The registered export plugin that writes VKRB files: "VKRB Export" when it
-// is known, else the first export plugin whose extension is "vkrb"; "" when
-// there is none.
-std::string vkrbExportPluginName();
-
-// What one export gave.
-struct ExportResult {
-  bool ok = false;
-  // Why it failed, one line without the "vkrb: " prefix; "" on success.
-  std::string reason;
-};
-
-// Writes graph to the file path (created or truncated) with the named export
-// plugin, given an AlgorithmContext with graph and a progress object. Never
-// throws; when the export fails, whatever was written to path is removed.
-ExportResult exportFile(const std::string& pluginName, vkr::Graph& graph, const std::string& path);
+// Writes graph to out with the named export plugin. Never throws. A failed
+// write of out is not told here (the caller owns out and its errors); a
+// refused graph is, with the plugin's reason.
+PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out);
 
 }  // namespace vkrb
 

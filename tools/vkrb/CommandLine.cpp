@@ -1,0 +1,151 @@
+// The CLI11 application of vkrb.
+#include "CommandLine.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "CLI/CLI.hpp"
+#include "Command.h"
+#include "Failure.h"
+
+namespace vkrb {
+namespace {
+
+const char DESCRIPTION[] =
+    "Reads and writes Vekra graph files (.vkrb, .json) through the Vekra plugins.";
+
+const char FOOTER[] =
+    "Run 'vkrb help COMMAND' or 'vkrb COMMAND --help' for the options of a command.\n"
+    "\n"
+    "Environment:\n"
+    "  VEKRA_PLUGIN_PATH  plugin folders joined by ':'; an empty entry is the\n"
+    "                     built-in folder\n"
+    "\n"
+    "Exit status: 0 success, 1 the import, the conversion or the output failed,\n"
+    "2 wrong usage.";
+
+// Help texts that start with the usage line and show each option with its
+// value name only.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
+    std::string text = make_usage(app, name);
+    if (!app->get_description().empty()) text += app->get_description() + "\n";
+    text += make_positionals(app) + make_groups(app, mode) + make_subcommands(app, mode);
+    if (!app->get_footer().empty()) text += "\n" + app->get_footer() + "\n";
+    return text;
+  }
+  // "  info FILE    summary..." : a command with its operands.
+  std::string make_subcommand(const CLI::App* sub) const override {
+    std::string name = sub->get_name();
+    for (const CLI::Option* opt : sub->get_options())
+      if (opt->get_positional()) name += " " + opt->get_name();
+    std::string line = "  " + name;
+    line += std::string(name.size() + 2 < get_column_width() ? get_column_width() - name.size() - 2 : 1, ' ');
+    return line + sub->get_description() + "\n";
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_positional() || opt->get_type_size() == 0) return std::string();
+    return " " + opt->get_type_name();
+  }
+};
+
+// Writes text to standard output; false (with the one failure line printed)
+// when it could not be written.
+bool writeStdout(const std::string& text) {
+  std::cout << text;
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  failOutput("-", systemReason(errno));
+  return false;
+}
+
+void addGlobalOptions(CLI::App& app, GlobalOptions& global) {
+  app.add_option("--plugins", global.pluginDirs,
+                 "load the plugins from DIR (may be repeated) instead of the folders of "
+                 "VEKRA_PLUGIN_PATH or the built-in plugin folder")
+      ->type_name("DIR")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](const std::string& dir) { return dir.empty() ? std::string("needs a folder") : std::string(); },
+          "", "non-empty"));
+  app.add_flag("-q,--quiet", global.quiet, "no notes and no progress on standard error");
+}
+
+int usageError(const CLI::App& app, const CLI::ParseError& e) {
+  std::string command;
+  for (const CLI::App* sub : app.get_subcommands()) command = sub->get_name() + " ";
+  std::cerr << "vkrb: " << e.what() << "\nTry 'vkrb " << command << "--help' for more information.\n";
+  return EXIT_USAGE;
+}
+
+int parseAndRun(int argc, char** argv) {
+  CLI::App app(DESCRIPTION, "vkrb");
+  app.set_version_flag("--version", std::string("vkrb ") + VEKRA_VERSION, "show the version and exit");
+  app.set_help_flag("-h,--help", "show this help and exit");
+  app.require_subcommand(1, 1);
+  app.fallthrough();
+  auto formatter = std::make_shared<HelpFormatter>();
+  formatter->column_width(24);
+  formatter->label("SUBCOMMAND", "COMMAND");
+  formatter->label("Subcommands", "Commands");
+  formatter->label("Positionals", "Operands");
+  app.formatter(formatter);
+  GlobalOptions global;
+  addGlobalOptions(app, global);
+  std::vector<std::pair<CLI::App*, CommandRun>> commands;
+  for (CommandRun (*add)(CLI::App&, const GlobalOptions&) :
+       {addInfoCommand, addDumpCommand, addConvertCommand, addDrawCommand, addPluginsCommand, addHelpCommand}) {
+    CommandRun run = add(app, global);
+    commands.emplace_back(app.get_subcommands({}).back(), std::move(run));
+  }
+  app.footer(FOOTER);  // the main help's alone
+  try {
+    std::vector<std::string> words = parserWords(std::vector<std::string>(argv + 1, argv + argc));
+    app.parse(words);
+  } catch (const CLI::CallForHelp&) {
+    return writeStdout(app.help()) ? 0 : EXIT_FAILED;
+  } catch (const CLI::CallForVersion& e) {
+    return writeStdout(std::string(e.what()) + "\n") ? 0 : EXIT_FAILED;
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return writeStdout(app.help()) ? 0 : EXIT_FAILED;
+    return usageError(app, e);
+  }
+  setQuiet(global.quiet);
+  for (auto& [sub, run] : commands)
+    if (sub->parsed()) return run();
+  return EXIT_USAGE;
+}
+
+}  // namespace
+
+std::vector<std::string> parserWords(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  bool ended = false;  // after "--" every word is an operand
+  for (const std::string& a : args) {
+    ended = ended || a == "--";
+    if (!ended && a.size() > 3 && a.compare(0, 2, "--") == 0 && a.back() == '=') {
+      words.push_back(a.substr(0, a.size() - 1));
+      words.emplace_back();
+    } else {
+      words.push_back(a);
+    }
+  }
+  return std::vector<std::string>(words.rbegin(), words.rend());
+}
+
+int runCommandLine(int argc, char** argv) {
+  try {
+    return parseAndRun(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return failGeneral("out of memory");
+  } catch (const std::exception& e) {
+    return failGeneral(e.what());
+  }
+}
+
+}  // namespace vkrb

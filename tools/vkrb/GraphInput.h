@@ -1,0 +1,40 @@
+// Reading a graph from a file and writing one to a file, with the reader or
+// writer chosen in one place each: by the format named, else by the file's
+// extension.
+#ifndef VKRB_GRAPHINPUT_H
+#define VKRB_GRAPHINPUT_H
+
+#include <string>
+
+#include "Command.h"
+
+namespace vkr {
+class Graph;
+}
+
+namespace vkrb {
+
+class OutputFile;
+
+// Reads path ("-": standard input) into target, an empty root graph. format
+// names the reader ("json": the document of `vkrb dump`; any other name: the
+// import plugin for files with that extension); "" picks it by path's
+// extension, VKRB for anything that is not ".json". Loads the plugins when a
+// plugin is needed. On failure prints the one failure line and returns false;
+// target keeps what was read until then. Messages a plugin printed during a
+// successful import are passed on.
+bool importGraph(const GlobalOptions& global, const std::string& path, const std::string& format,
+                 vkr::Graph& target);
+
+// The writer OUT's name selects ("json" or "vkrb", lower case), "" when its
+// extension is none of the formats the command writes.
+std::string outputFormat(const std::string& path);
+
+// Writes graph to out (opened) in format ("json" or a plugin's extension),
+// then commits out. On failure prints the one failure line and returns false;
+// the old OUT then stays as it was.
+bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out);
+
+}  // namespace vkrb
+
+#endif

@@ -1,0 +1,75 @@
+// One output file of a command, written safely. The bytes go to a temporary
+// file in OUT's own folder (unnamed with O_TMPFILE where the file system
+// allows, else a hidden named one that is removed on every failure path and
+// on SIGINT/SIGTERM), are flushed and fsync'ed, and replace OUT by one rename
+// only when commit() succeeds. So a failed, interrupted or killed run leaves
+// the old OUT whole, and writers racing on one OUT leave exactly one complete
+// result. When OUT is a symbolic link its final target is replaced and the
+// link kept; when OUT exists and is not a regular file (a device such as
+// /dev/null or /dev/full, a FIFO) it is written in place. "-" is standard
+// output, written directly.
+#ifndef VKRB_OUTPUTFILE_H
+#define VKRB_OUTPUTFILE_H
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vkrb {
+
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path);
+  // Abandons the temporary unless commit() succeeded.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool isStandardOutput() const { return path_ == "-"; }
+
+  // False with reason when OUT is the same file (same device and inode, through
+  // any link) as one of inputs. Call before reading the inputs.
+  bool checkNotAnInput(const std::vector<std::string>& inputs, std::string& reason) const;
+
+  // Creates the temporary. False with reason (the system's text) when OUT's
+  // folder cannot take it.
+  bool open(std::string& reason);
+
+  // Where to write after open(): a stdio stream and a C++ stream over the same
+  // buffer (mixing them is fine).
+  std::FILE* stream() const { return file_; }
+  std::ostream& ostream();
+
+  // Records that a writer saw its output fail with errno value err (0: unknown).
+  void writeFailed(int err);
+
+  // Flushes, syncs and moves the temporary over OUT. False with reason when
+  // any write failed or the replacement did; the old OUT is then untouched.
+  bool commit(std::string& reason);
+
+ private:
+  void abandon();
+
+  std::string path_;
+  std::string target_;     // OUT with its symbolic links followed
+  std::string namedTemp_;  // the named temporary, when there is one
+  int fd_ = -1;
+  bool tmpfile_ = false;   // fd_ is an unnamed O_TMPFILE file
+  bool inPlace_ = false;   // OUT is written directly (standard output, a device)
+  bool committed_ = false;
+  int writeErrno_ = -1;    // -1: no failure seen
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<std::streambuf> buf_;
+  std::unique_ptr<std::ostream> os_;
+};
+
+// Folds a symbolic link chain: the path a write to path would reach (path
+// itself when it is no link or does not exist). At most 40 links.
+std::string followLinks(const std::string& path);
+
+}  // namespace vkrb
+
+#endif

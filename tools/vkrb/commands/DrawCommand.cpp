@@ -1,0 +1,111 @@
+// vkrb draw FILE OUT: a picture of the graph in OUT (Draw.h for the options,
+// draw/Picture.h for the drawing), written through the safe output file.
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+
+#include "CLI/CLI.hpp"
+#include "Command.h"
+#include "Draw.h"
+#include "Failure.h"
+#include "GraphInput.h"
+#include "GraphLifetime.h"
+#include "OutputFile.h"
+#include "draw/Picture.h"
+#include "vekra/Graph.h"
+
+namespace vkrb {
+namespace {
+
+struct DrawCommandOptions {
+  std::string file;
+  std::string out;
+  DrawOptions draw;
+};
+
+int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& options) {
+  OutputFile out(options.out);
+  std::string reason;
+  draw::Format format;
+  if (!draw::formatForPath(options.out, format, reason)) return failOutput(out.path(), reason);
+  if (!out.checkNotAnInput({options.file}, reason)) return failOutput(out.path(), reason);
+  GraphUntilExit graph(vkr::newGraph());
+  if (!importGraph(global, options.file, "", *graph)) return EXIT_FAILED;
+  // A wrong property name must not cost an existing output: checked before it is opened.
+  if (!draw::checkPicture(*graph, options.draw, reason)) return fail(options.file, reason);
+  if (!out.open(reason)) return failOutput(out.path(), reason);
+  DrawOptions drawOptions = options.draw;
+  if (!quiet() && isatty(STDERR_FILENO))
+    drawOptions.progress = [](const char* stage, double f) {
+      std::cerr << "\rvkrb: " << stage << " " << int(f * 100) << "%" << (f >= 1 ? "\n" : "") << std::flush;
+    };
+  std::vector<std::string> notes;
+  const bool drawn = draw::drawGraph(*graph, drawOptions, format, out.ostream(), notes, reason);
+  for (const std::string& n : notes) note(n);
+  if (!drawn && out.ostream()) return fail(options.file, reason);  // refused, nothing replaced
+  return out.commit(reason) ? 0 : failOutput(out.path(), reason);
+}
+
+// The draw options, each handed to the drawing's own parser (parseDrawOption),
+// whose reason for a bad value becomes the usage error.
+const char* const FLAGS[][2] = {{"--subgraphs", "outline each subgraph"},
+                                {"--relayout", "place the nodes anew even when the graph has a layout"}};
+const char* const VALUED[][3] = {
+    {"--layout", "NAME", "node positions from the layout property NAME (default viewLayout; '': vkrb places them)"},
+    {"--color", "NAME", "node colours from this property (default viewColor)"},
+    {"--size", "NAME", "node sizes from this property (default viewSize)"},
+    {"--label", "NAME", "node labels from this property (default viewLabel)"},
+    {"--edge-color", "NAME", "edge colours from this property"},
+    {"--edge-width", "NAME", "edge widths from this property"},
+    {"--cmap", "NAME", "the colour map for numbers"},
+    {"--width", "PIXELS", "the picture's width"},
+    {"--height", "PIXELS", "the picture's height"},
+    {"--dpi", "N", "PNG resolution"},
+    {"--background", "COLOR", "#rrggbb, white, black or none"},
+    {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
+};
+
+void addDrawOptions(CLI::App& draw, DrawOptions& d) {
+  for (const auto& f : FLAGS) {
+    const std::string name = f[0];
+    draw.add_flag_callback(
+        name, [&d, name] {
+          std::vector<std::string> words = {name};
+          char* argv[] = {words[0].data()};
+          int i = 0;
+          std::string error;
+          parseDrawOption(1, argv, i, d, error);
+        },
+        f[1]);
+  }
+  for (const auto& v : VALUED) {
+    const std::string name = v[0];
+    draw.add_option(name, v[2])
+        ->type_name(v[1])
+        ->check(CLI::Validator(
+            [&d, name](std::string& value) {
+              std::vector<std::string> words = {name, value};
+              char* argv[] = {words[0].data(), words[1].data()};
+              int i = 0;
+              std::string error;
+              if (parseDrawOption(2, argv, i, d, error) == 1) return std::string();
+              const std::string prefix = "option '" + name + "' ";
+              return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+            },
+            "", name));
+  }
+}
+
+}  // namespace
+
+CommandRun addDrawCommand(CLI::App& app, const GlobalOptions& global) {
+  auto options = std::make_shared<DrawCommandOptions>();
+  CLI::App* draw = app.add_subcommand("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)");
+  draw->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
+  draw->add_option("OUT", options->out, "the picture to write ('-': standard output)")->required();
+  addDrawOptions(*draw, options->draw);
+  return [&global, options] { return runDrawCommand(global, *options); };
+}
+
+}  // namespace vkrb

@@ -1,0 +1,29 @@
+// vkrb plugins: the plugins found, with their metadata.
+#include "CLI/CLI.hpp"
+#include "Command.h"
+#include "Failure.h"
+#include "InfoText.h"
+#include "OutputFile.h"
+#include "PluginHost.h"
+
+namespace vkrb {
+namespace {
+
+int runPlugins(const GlobalOptions& global) {
+  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs);
+  for (const std::string& e : loaded.errors) warn(e);
+  OutputFile out("-");
+  std::string reason;
+  if (!out.open(reason)) return failOutput(out.path(), reason);
+  writePluginList(out.ostream(), loaded.folders);
+  return out.commit(reason) ? 0 : failOutput(out.path(), reason);
+}
+
+}  // namespace
+
+CommandRun addPluginsCommand(CLI::App& app, const GlobalOptions& global) {
+  app.add_subcommand("plugins", "the plugins found, with their metadata");
+  return [&global] { return runPlugins(global); };
+}
+
+}  // namespace vkrb
