@@ -26,11 +26,6 @@
 
 namespace {
 
-// The text that stands for the framework's bitmap directory in the strings of
-// the bitmap-path properties.
-const char BITMAP_DIR_MARKER[] = "VekraBitmapDir/";
-const std::size_t BITMAP_DIR_MARKER_SIZE = sizeof(BITMAP_DIR_MARKER) - 1;
-
 // An output stream buffer that collects bytes in a block of its own and hands
 // full blocks to the target stream buffer (not owned) in one call each. A
 // target that takes fewer bytes than offered makes it fail for good: later
@@ -241,16 +236,16 @@ bool writeBitmapPath(Writer& w, const std::string& value) {
   if (!dir.empty() && value.compare(0, dir.size(), dir) == 0) {
     at = 0;
   } else if (!dir.empty()) {
-    const std::size_t marker = value.find(BITMAP_DIR_MARKER, 0, BITMAP_DIR_MARKER_SIZE);
+    const std::size_t marker = value.find(vkr::BITMAP_DIR_MARKER, 0, vkr::BITMAP_DIR_MARKER_LENGTH);
     const std::size_t first = marker == std::string::npos ? marker : value.find(dir);
     if (first < marker) at = first;
   }
   if (at == std::string::npos) return w.counted(value.data(), value.size());
   const std::size_t rest = value.size() - dir.size();
-  if (rest > UINT32_MAX - BITMAP_DIR_MARKER_SIZE) return w.fail("a name or string is longer than 4 GiB");
-  w.buffer.u32(static_cast<std::uint32_t>(BITMAP_DIR_MARKER_SIZE + rest));
+  if (rest > UINT32_MAX - vkr::BITMAP_DIR_MARKER_LENGTH) return w.fail("a name or string is longer than 4 GiB");
+  w.buffer.u32(static_cast<std::uint32_t>(vkr::BITMAP_DIR_MARKER_LENGTH + rest));
   w.buffer.raw(value.data(), at);
-  w.buffer.raw(BITMAP_DIR_MARKER, BITMAP_DIR_MARKER_SIZE);
+  w.buffer.raw(vkr::BITMAP_DIR_MARKER, vkr::BITMAP_DIR_MARKER_LENGTH);
   w.buffer.raw(value.data() + at + dir.size(), rest - at);
   return true;
 }

@@ -17,6 +17,7 @@
 #include "VKRBExportImport.h"
 #include "VKRBSections.h"
 #include "vekra/DataSet.h"
+#include "vekra/EndIds.h"
 #include "vekra/Graph.h"
 #include "vekra/MemoryBudget.h"
 #include "vekra/Messages.h"
@@ -69,36 +70,6 @@ const char* whyNotEmpty(vkr::Graph* g) {
   return nullptr;
 }
 
-// Builds with ThreadSanitizer keep the baseline code only: the resolver of
-// the clones runs while the library is relocated, before the sanitizer's
-// runtime is up, and its instrumented entry crashes there.
-#if defined(__SANITIZE_THREAD__)
-#define VKRB_AVX2_CLONES
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VKRB_AVX2_CLONES
-#endif
-#endif
-#ifndef VKRB_AVX2_CLONES
-#define VKRB_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-
-// The highest end id of n pairs (0 for none), the pairs read as 2n
-// consecutive u32 (their layout, as in the file), so the loop is a plain
-// vector maximum. Cloned for AVX2, where an unsigned maximum is one
-// instruction per eight ids; baseline x86-64 (SSE2) has none and spends five
-// on four ids.
-VKRB_AVX2_CLONES unsigned int highestEnd(const EdgeEnds* ends, std::size_t n) {
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(ends);
-  unsigned int highest = 0;
-  for (std::size_t i = 0; i < 2 * n; ++i) {
-    unsigned int id;
-    std::memcpy(&id, bytes + 4 * i, 4);
-    highest = std::max(highest, id);
-  }
-  return highest;
-}
-
 // Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
 // per read and per addEdges call. An edge with an end that is not one of the
 // numNodes nodes fails the import before its block is created.
@@ -114,7 +85,7 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
     block.resize(n);
     in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
     if (in.fail()) return false;
-    if (highestEnd(block.data(), n) >= numNodes) return false;
+    if (vkr::highestEnd(block.data(), n) >= numNodes) return false;
     added.assign(n, vkr::edge());
     graph->addEdges(block, added);
     remaining -= n;

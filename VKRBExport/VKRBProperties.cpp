@@ -70,11 +70,8 @@ bool readTypeName(std::istream& in, std::string& typeName) {
 
 // ------------------------------------------------------------ bitmap paths
 
-// Strings of these two properties may hold the marker in place of the
-// framework's bitmap directory.
-const char BITMAP_DIR_MARKER[] = "VekraBitmapDir/";
-constexpr std::size_t BITMAP_DIR_MARKER_LENGTH = sizeof(BITMAP_DIR_MARKER) - 1;
-
+// Strings of these two properties may hold the marker (vekra/BitmapDir.h) in
+// place of the framework's bitmap directory.
 bool isBitmapPathName(const std::string& name) { return name == "viewFont" || name == "viewTexture"; }
 
 // Reads one string and puts the bitmap directory in place of the marker's
@@ -84,8 +81,8 @@ bool isBitmapPathName(const std::string& name) { return name == "viewFont" || na
 bool readBitmapPath(std::istream& in, std::string& path) {
   path.clear();
   if (!vkr::StringType::readb(in, path)) return false;
-  const std::size_t at = path.find(BITMAP_DIR_MARKER, 0, BITMAP_DIR_MARKER_LENGTH);
-  if (at != std::string::npos) path.replace(at, BITMAP_DIR_MARKER_LENGTH, vkr::VekraBitmapDir);
+  const std::size_t at = path.find(vkr::BITMAP_DIR_MARKER, 0, vkr::BITMAP_DIR_MARKER_LENGTH);
+  if (at != std::string::npos) path.replace(at, vkr::BITMAP_DIR_MARKER_LENGTH, vkr::VekraBitmapDir);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // EdgeEnds: growth, zone bounds and the vector loops over end ids.
 #include "EdgeEnds.h"
 
+#include "vekra/EndIds.h"
+
 #include <algorithm>
 
 namespace vkr {
@@ -39,17 +41,6 @@ VEKRA_AVX2_CLONES void endBounds(const std::pair<node, node>* ends, size_t n, ui
   }
   low = lo;
   high = hi;
-}
-
-VEKRA_AVX2_CLONES uint32_t highestEnd(const std::pair<node, node>* ends, size_t n) {
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(ends);
-  uint32_t hi = 0;
-  for (size_t i = 0; i < 2 * n; ++i) {
-    uint32_t id;
-    std::memcpy(&id, bytes + 4 * i, 4);
-    hi = std::max(hi, id);
-  }
-  return hi;
 }
 
 void EdgeEnds::reserveFor(size_t wanted) {
@@ -119,4 +110,16 @@ void EdgeEnds::push_back(const Ends& ends) {
 }
 
 }  // namespace core
+
+VEKRA_AVX2_CLONES uint32_t highestEnd(const std::pair<node, node>* ends, size_t n) {
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(ends);
+  uint32_t hi = 0;
+  for (size_t i = 0; i < 2 * n; ++i) {
+    uint32_t id;
+    std::memcpy(&id, bytes + 4 * i, 4);
+    hi = std::max(hi, id);
+  }
+  return hi;
+}
+
 }  // namespace vkr

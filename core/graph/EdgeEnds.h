@@ -27,10 +27,9 @@
 namespace vkr {
 namespace core {
 
-// The lowest and the highest end id of n pairs (n > 0), and the highest alone
-// (0 for none): vector loops, cloned for AVX2 where the CPU has it.
+// The lowest and the highest end id of n pairs (n > 0): a vector loop, cloned
+// for AVX2 where the CPU has it (the highest alone: vekra/EndIds.h).
 void endBounds(const std::pair<node, node>* ends, size_t n, uint32_t& low, uint32_t& high);
-uint32_t highestEnd(const std::pair<node, node>* ends, size_t n);
 
 class EdgeEnds {
  public:

@@ -4,6 +4,7 @@
 #ifndef VEKRA_BITMAPDIR_H
 #define VEKRA_BITMAPDIR_H
 
+#include <cstddef>
 #include <string>
 
 #include "vekra/Export.h"
@@ -11,6 +12,12 @@
 namespace vkr {
 
 VEKRA_API extern const std::string VekraBitmapDir;
+
+// What graph files hold in place of that directory at the start of a bitmap
+// path ("viewFont", "viewTexture"): readers put VekraBitmapDir back in its
+// place, writers put it in place of a leading VekraBitmapDir.
+constexpr char BITMAP_DIR_MARKER[] = "VekraBitmapDir/";
+constexpr std::size_t BITMAP_DIR_MARKER_LENGTH = sizeof(BITMAP_DIR_MARKER) - 1;
 
 }  // namespace vkr
 

@@ -157,7 +157,7 @@ TEST(VKRBImportFrame, IconResourceIsRegisteredAndIsA32x32RgbaPng) {
 
 TEST(VKRBHeaderRecord, DefaultsAndCompatibility) {
   VKRBHeader h(3, 4);
-  EXPECT_EQ(h.magicNumber, 0x22794C1Bu);
+  EXPECT_EQ(h.magicNumber, VkrbBuilder::MAGIC);
   EXPECT_EQ(h.major, 1);
   EXPECT_EQ(h.minor, 0);
   EXPECT_EQ(h.numNodes, 3u);

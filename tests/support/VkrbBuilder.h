@@ -1,6 +1,8 @@
 // VkrbBuilder: assembles VKRB files byte by byte for tests and fuzz seeds.
 // It knows the field layouts, not their rules: it writes whatever it is told,
-// so faulty files are as easy to build as valid ones.
+// so faulty files are as easy to build as valid ones. Its constants (the
+// magic number, the versions) are its own on purpose: an independent writer
+// of the format, it checks the module's constants rather than sharing them.
 #ifndef VEKRA_TESTS_VKRBBUILDER_H
 #define VEKRA_TESTS_VKRBBUILDER_H
 

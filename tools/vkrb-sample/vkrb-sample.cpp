@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "VKRBExportImport.h"
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
 #include "vekra/Vector.h"
 
 namespace {
 
-const std::uint32_t MAGIC = 0x22794C1B;
 const std::uint32_t NODES = 10;
 
 typedef std::pair<std::uint32_t, std::uint32_t> Range;  // first id, last id
@@ -49,9 +49,9 @@ std::string sampleFile() {
   edges.emplace_back(0, 5);
   edges.emplace_back(2, 7);
 
-  putU32(out, MAGIC);
-  out += '\x01';  // major
-  out += '\x00';  // minor
+  putU32(out, VKRB_MAGIC_NUMBER);
+  out += static_cast<char>(VKRB_MAJOR);
+  out += static_cast<char>(VKRB_MINOR);
   out += std::string(2, '\0');
   putU32(out, NODES);
   putU32(out, static_cast<std::uint32_t>(edges.size()));
