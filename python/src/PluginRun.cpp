@@ -52,10 +52,10 @@ std::string firstLine(const std::string& text) { return text.substr(0, text.find
 // plugin left one (prefixed with the file unless it starts with it), else a
 // general reason.
 std::string importFailure(const std::string& path, const std::string& errorText) {
-  if (errorText.empty()) return "cannot import " + path + ": the file is truncated or malformed";
+  if (errorText.empty()) return path + ": the file is truncated or malformed";
   const std::string line = firstLine(errorText);
   if (line.compare(0, path.size() + 2, path + ": ") == 0) return line;
-  return "cannot import " + path + ": " + line;
+  return path + ": " + line;
 }
 
 vkr::DataSet parametersOf(const vkr::FileFormat& format, const std::string& path) {
@@ -119,12 +119,12 @@ PluginRunResult importFile(const vkr::FileFormat& format, const std::string& pat
     std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(format.importPlugin, &context));
     vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
     if (!import) {
-      result.reason = "cannot import " + path + ": \"" + format.importPlugin + "\" is not an import plugin";
+      result.reason = path + ": \"" + format.importPlugin + "\" is not an import plugin";
       return result;
     }
     result.ok = import->importGraph();
   } catch (const std::bad_alloc&) {
-    result.reason = "cannot import " + path + ": out of memory";
+    result.reason = path + ": out of memory";
     return result;
   }
   if (result.ok)
@@ -140,7 +140,7 @@ PluginRunResult exportFile(const vkr::FileFormat& format, vkr::Graph& graph, con
   std::string temporary;
   const int fd = temporaryBeside(path, temporary);
   if (fd < 0) {
-    result.reason = "cannot write " + path + ": " + std::strerror(errno);
+    result.reason = path + ": " + std::strerror(errno);
     return result;
   }
   close(fd);
@@ -157,7 +157,7 @@ PluginRunResult exportFile(const vkr::FileFormat& format, vkr::Graph& graph, con
     return result;
   }
   std::remove(temporary.c_str());
-  result.reason = "cannot write " + path + ": " + why;
+  result.reason = path + ": " + why;
   return result;
 }
 

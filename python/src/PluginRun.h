@@ -17,7 +17,8 @@ namespace vekra_py {
 
 struct PluginRunResult {
   bool ok = false;
-  // Why it failed, one line naming the file; "" on success.
+  // Why it failed, one line "FILE: reason" as the command prints it after
+  // "vkrb: "; "" on success.
   std::string reason;
   // What the plugin wrote to the error and warning streams during a
   // successful run, one message a line.

@@ -50,7 +50,7 @@ def _header(magic=0x22794C1B, major=1, minor=0, nodes=0, edges=0):
     return b"".join(int(v).to_bytes(4, "little") for v in (magic, (major << 16) | minor, nodes, edges))
 
 
-# Broken files: vekra.ImportError names the file and gives the reason the command prints.
+# Broken files: vekra.ImportError carries the line the command prints after "vkrb: ".
 BROKEN = [
     ("missing", None),
     ("empty", b""),
@@ -69,10 +69,8 @@ def test_a_failed_import_raises_the_commands_message(vkrb, tmp_path, name, conte
     assert command.returncode == 1
     with pytest.raises(vekra.ImportError) as raised:
         vekra.load(path)
-    message, printed = str(raised.value), command.stderr.strip()
-    assert "\n" not in message and str(path) + ": " in message and printed.startswith("vkrb: ")
-    # The same reason for the same file (the words around the file name are the command's own).
-    assert message.split(str(path) + ": ")[-1] == printed.split(str(path) + ": ")[-1]
+    assert "vkrb: " + str(raised.value) == command.stderr.strip()
+    assert str(raised.value).startswith(str(path) + ": ")
 
 
 @pytest.mark.parametrize("call,error", [
