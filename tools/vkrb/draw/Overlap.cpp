@@ -47,7 +47,7 @@ std::size_t separateNodes(Scene& scene, unsigned int rounds) {
     }
     if (!any) break;
     for (std::uint32_t i = 0; i < nodes.size(); ++i)
-      if (push[i].x != 0 || push[i].y != 0) nodes[i].at = nodes[i].at + push[i] * 0.5, moved[i] = true;
+      if (push[i].x != 0 || push[i].y != 0) nodes[i].at = nodes[i].at + push[i] * 0.8, moved[i] = true;
   }
   return static_cast<std::size_t>(std::count(moved.begin(), moved.end(), true));
 }

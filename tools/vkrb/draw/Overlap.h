@@ -9,7 +9,7 @@ namespace vkrb::draw {
 
 // Moves the scene's nodes (pixels) until no two overlap by more than a pixel,
 // or rounds run out; returns how many nodes moved. O(n) per round on a grid.
-std::size_t separateNodes(Scene& scene, unsigned int rounds = 60);
+std::size_t separateNodes(Scene& scene, unsigned int rounds = 200);
 
 }  // namespace vkrb::draw
 
