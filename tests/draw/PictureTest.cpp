@@ -353,6 +353,7 @@ TEST(Formats, PngAndPdfComeOutWithTheCanvasSizeScaledByTheResolution) {
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.error.find("too large"), std::string::npos) << refused.error;
   EXPECT_EQ(refused.bytes, "");
+  vkrb::draw::releaseDrawingCaches();  // the font caches, for the leak checker
 }
 
 TEST(Colors, BlackOrWhiteTextAlwaysReachesFourAndAHalf) {

@@ -42,6 +42,7 @@ int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& option
     };
   std::vector<std::string> notes;
   const bool drawn = draw::drawGraph(*graph, drawOptions, format, out.ostream(), notes, reason);
+  draw::releaseDrawingCaches();
   for (const std::string& n : notes) note(n);
   if (!drawn && out.ostream()) return fail(options.file, reason);  // refused, nothing replaced
   return out.commit(reason) ? 0 : failOutput(out.path(), reason);

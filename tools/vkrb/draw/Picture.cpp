@@ -8,6 +8,9 @@
 #include "Scene.h"
 #include "SvgCanvas.h"
 #ifdef VEKRA_HAVE_CAIRO
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include "CairoCanvas.h"
 #endif
 
@@ -43,6 +46,13 @@ bool formatForPath(const std::string& path, Format& format, std::string& error) 
   }
   error = "cannot tell the picture format of '" + path + "': name it .svg, .png or .pdf";
   return false;
+}
+
+void releaseDrawingCaches() {
+#ifdef VEKRA_HAVE_CAIRO
+  cairo_debug_reset_static_data();
+  FcFini();
+#endif
 }
 
 bool checkPicture(const vkr::Graph& graph, const DrawOptions& options, std::string& error) {

@@ -25,6 +25,11 @@ bool formatForPath(const std::string& path, Format& format, std::string& error);
 // Whether PNG and PDF output were built in.
 bool haveRaster();
 
+// Frees what the raster backend keeps for the life of the process (font
+// configuration and caches), so that leak checkers see a clean exit. Call it
+// once, when the process draws no more pictures.
+void releaseDrawingCaches();
+
 // Checks the options against graph (named properties, the memory budget)
 // without drawing: a caller runs it before it opens its output.
 bool checkPicture(const vkr::Graph& graph, const DrawOptions& options, std::string& error);
