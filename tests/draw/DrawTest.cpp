@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Draw.h"
+#include "DrawSupport.h"
 #include "ForceLayout.h"
 #include "Picture.h"
 #include "SvgDoc.h"
@@ -27,29 +28,10 @@
 
 namespace {
 
-using Edges = std::vector<std::pair<unsigned int, unsigned int>>;
-
-std::unique_ptr<vkr::GraphAbstract> graphWith(unsigned int nodeCount, const Edges& edges) {
-  std::unique_ptr<vkr::GraphAbstract> g(new vkr::GraphAbstract());
-  std::vector<vkr::node> nodes;
-  g->addNodes(nodeCount, nodes);
-  std::vector<std::pair<vkr::node, vkr::node>> ends;
-  for (const auto& [s, t] : edges) ends.emplace_back(vkr::node(s), vkr::node(t));
-  std::vector<vkr::edge> added;
-  g->addEdges(ends, added);
-  return g;
-}
-
-void place(vkr::Graph& g, const std::vector<std::pair<float, float>>& positions) {
-  vkr::LayoutProperty* layout = g.getLocalProperty<vkr::LayoutProperty>("viewLayout");
-  for (unsigned int i = 0; i < positions.size(); ++i) {
-    vkr::Coord c;
-    c[0] = positions[i].first;
-    c[1] = positions[i].second;
-    c[2] = 0;
-    layout->setNodeValue(vkr::node(i), c);
-  }
-}
+using drawtest::Edges;
+using drawtest::graphWith;
+using drawtest::place;
+using Picture = drawtest::Drawn;
 
 vkr::Coord point(float x, float y) {
   vkr::Coord c;
@@ -57,24 +39,8 @@ vkr::Coord point(float x, float y) {
   return c;
 }
 
-struct Picture {
-  bool drawn = false;
-  std::string svg;
-  std::vector<std::string> notes;
-  std::string error;
-
-  bool noted(const std::string& part) const {
-    return std::any_of(notes.begin(), notes.end(),
-                       [&](const std::string& n) { return n.find(part) != std::string::npos; });
-  }
-};
-
 Picture draw(const vkr::Graph& g, const vkrb::DrawOptions& options = vkrb::DrawOptions()) {
-  Picture p;
-  std::ostringstream out;
-  p.drawn = vkrb::draw::drawGraph(g, options, vkrb::draw::Format::Svg, out, p.notes, p.error);
-  p.svg = out.str();
-  return p;
+  return drawtest::drawIn(g, options);
 }
 
 std::vector<double> numbers(const SvgDoc& doc, const std::string& expression) {
@@ -100,9 +66,9 @@ TEST(DrawSvg, LabelsAndTitleAreEscapedAndRepaired) {
   g->getAttributes().set<std::string>("name", "a<b & \"c\"\xff");
 
   const Picture p = draw(*g);
-  ASSERT_TRUE(p.drawn) << p.error;
-  const SvgDoc doc(p.svg);
-  ASSERT_TRUE(doc.ok()) << doc.errors() << "\n" << p.svg;
+  ASSERT_TRUE(p.ok) << p.error;
+  const SvgDoc doc(p.bytes);
+  ASSERT_TRUE(doc.ok()) << doc.errors() << "\n" << p.bytes;
   const std::vector<std::string> texts = doc.strings("//svg:g[@id='labels']/svg:text");
   ASSERT_EQ(texts.size(), 6u);
   for (unsigned int i = 0; i < 6; ++i) EXPECT_EQ(texts[i], cases[i].second) << "label " << i;
@@ -117,7 +83,7 @@ TEST(DrawSvg, EdgesAreLinesPolylinesThroughTheirBendsAndLoops) {
       ->setEdgeValue(vkr::edge(1), {point(12, 3), point(12, 7)});
 
   const Picture p = draw(*g);
-  const SvgDoc doc(p.svg);
+  const SvgDoc doc(p.bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   EXPECT_EQ(doc.number("count(//svg:g[@id='edges']/*)"), 3);
   EXPECT_EQ(doc.number("count(//svg:g[@id='edges']/svg:line)"), 1);
@@ -155,7 +121,7 @@ TEST(DrawSvg, ColoursAndSizesComeFromTheirProperties) {
   size->setNodeValue(vkr::node(0), point(2, 1));
   size->setNodeValue(vkr::node(1), point(1, 4));  // the larger of width and height counts
 
-  const SvgDoc doc(draw(*g).svg);
+  const SvgDoc doc(draw(*g).bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   // Larger nodes are drawn first: node 1, then node 0.
   EXPECT_EQ(doc.strings("//svg:g[@id='nodes']/svg:circle/@fill"),
@@ -198,9 +164,9 @@ TEST(DrawSvg, ExplicitlyNamedPropertiesMustExistWithTheirClass) {
     options.*c.name = c.value;
     options.*c.named = true;
     const Picture p = draw(*g, options);
-    EXPECT_FALSE(p.drawn) << c.value;
+    EXPECT_FALSE(p.ok) << c.value;
     EXPECT_EQ(p.error, c.error);
-    EXPECT_EQ(p.svg, "") << "nothing is written before the properties are known";
+    EXPECT_EQ(p.bytes, "") << "nothing is written before the properties are known";
   }
 }
 
@@ -210,19 +176,19 @@ TEST(DrawSvg, DefaultPropertiesOfAnotherClassAreNotedAndDoneWithout) {
   g->getLocalProperty<vkr::LayoutProperty>("viewColor");
   g->getLocalProperty<vkr::ColorProperty>("viewSize");
   const Picture p = draw(*g);
-  ASSERT_TRUE(p.drawn) << p.error;
+  ASSERT_TRUE(p.ok) << p.error;
   EXPECT_TRUE(p.noted("property \"viewColor\" is a layout, not a color, number or string")) << p.notes.size();
   EXPECT_TRUE(p.noted("property \"viewSize\" is a color, not a size or number"));
   EXPECT_EQ(p.notes.size(), 2u) << "a missing default label is no news";
-  EXPECT_TRUE(SvgDoc(p.svg).ok());
+  EXPECT_TRUE(SvgDoc(p.bytes).ok());
 }
 
 TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
   auto g = graphWith(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
   const Picture p = draw(*g);
-  ASSERT_TRUE(p.drawn);
+  ASSERT_TRUE(p.ok);
   EXPECT_TRUE(p.noted("no layout property \"viewLayout\": nodes placed by vkrb"));
-  const SvgDoc doc(p.svg);
+  const SvgDoc doc(p.bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
   const std::vector<double> cy = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cy");
@@ -234,7 +200,7 @@ TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
   none.layout = "";
   const Picture quiet = draw(*g, none);
   EXPECT_TRUE(quiet.notes.empty()) << "asked for our own layout";
-  EXPECT_EQ(quiet.svg, p.svg);
+  EXPECT_EQ(quiet.bytes, p.bytes);
 }
 
 double distance(const vkrb::draw::Point& a, const vkrb::draw::Point& b) {
@@ -312,7 +278,7 @@ TEST(DrawSvg, BeyondTheLabelLimitEdgesAreThinAndLabelsLeftOut) {
     vkrb::DrawOptions options;
     options.maxLabels = limit;
     const Picture p = draw(*g, options);
-    const SvgDoc doc(p.svg);
+    const SvgDoc doc(p.bytes);
     ASSERT_TRUE(doc.ok()) << doc.errors();
     EXPECT_EQ(doc.number("count(//svg:text)"), labelled ? 5 : 0) << limit;
     EXPECT_EQ(doc.number("count(//svg:circle)"), 5);
@@ -351,10 +317,10 @@ TEST(DrawSvg, SubgraphsAreOutlinedNestedInsideTheirParents) {
   subgraph(*g, 2, {4, 5});
   subgraph(*g, 4, {});
 
-  EXPECT_EQ(SvgDoc(draw(*g).svg).number("count(//svg:g[@id='subgraphs']/svg:polygon)"), 0) << "outlines only when asked";
+  EXPECT_EQ(SvgDoc(draw(*g).bytes).number("count(//svg:g[@id='subgraphs']/svg:polygon)"), 0) << "outlines only when asked";
   vkrb::DrawOptions options;
   options.subgraphs = true;
-  const SvgDoc doc(draw(*g, options).svg);
+  const SvgDoc doc(draw(*g, options).bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   EXPECT_EQ(doc.strings("//svg:polygon/svg:title"),
             (std::vector<std::string>{"subgraph 1: left & co", "subgraph 3: faction bottom",
