@@ -99,6 +99,7 @@ struct Options {
   std::vector<std::uint64_t> sizes = {1000, 10000, 100000, 1000000};
   std::string out = "draw-bench-results.md", work = "draw-bench-data", pictures, vkrb = VEKRA_BENCH_VKRB;
   double sfdpTimeout = 900;
+  std::uint64_t oneThreadUpTo = 1000000;  // the single-thread run only up to this many edges
   std::uint64_t big = 3000000;
 };
 
@@ -119,11 +120,13 @@ Options parse(int argc, char** argv) {
       o.pictures = v;
     } else if (std::string v = value("--sfdp-timeout="); v != "\x01") {
       o.sfdpTimeout = std::stod(v);
+    } else if (std::string v = value("--one-thread-up-to="); v != "\x01") {
+      o.oneThreadUpTo = std::stoull(v);
     } else if (std::string v = value("--big="); v != "\x01") {
       o.big = std::stoull(v);
     } else {
       std::cerr << "usage: bench_draw_bench [--sizes=1000,10000,...] [--out=FILE] [--work=DIR] "
-                   "[--pictures=DIR] [--sfdp-timeout=SECONDS] [--big=EDGES (0: skip)]\n";
+                   "[--pictures=DIR] [--sfdp-timeout=SECONDS] [--one-thread-up-to=EDGES] [--big=EDGES (0: skip)]\n";
       std::exit(2);
     }
   }
@@ -148,9 +151,12 @@ Row measure(std::uint64_t edgesWanted, const Options& o) {
   const std::vector<Point> ours = vkrb::draw::forceLayout(row.n, edges, settings);
   row.ours = vbench::now() - start;
   settings.threads = 1;
-  start = vbench::now();
-  vkrb::draw::forceLayout(row.n, edges, settings);
-  row.ours1 = vbench::now() - start;
+  row.ours1 = -1;
+  if (row.m <= o.oneThreadUpTo) {
+    start = vbench::now();
+    vkrb::draw::forceLayout(row.n, edges, settings);
+    row.ours1 = vbench::now() - start;
+  }
   row.stressOurs = drawbench::normalisedStress(row.n, edges, ours);
   row.overlapOurs = drawbench::overlappingNodes(edges, ours);
   const std::string dot = o.work + "/mesh-" + std::to_string(row.m) + ".dot", plain = dot + ".plain";
@@ -195,7 +201,8 @@ int main(int argc, char** argv) {
         << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (std::uint64_t size : o.sizes) {
     const Row r = measure(size, o);
-    std::snprintf(line, sizeof line, "| %zu | %u | %.3f | %.3f | %s | %.4f | %s | %zu | %s |\n", r.m, r.n, r.ours, r.ours1,
+    const std::string one = r.ours1 < 0 ? "-" : std::to_string(r.ours1).substr(0, 7);
+    std::snprintf(line, sizeof line, "| %zu | %u | %.3f | %s | %s | %.4f | %s | %zu | %s |\n", r.m, r.n, r.ours, one.c_str(),
                   r.sfdp < 0 ? ("> " + std::to_string(int(o.sfdpTimeout))).c_str() : std::to_string(r.sfdp).substr(0, 7).c_str(),
                   r.stressOurs, r.sfdp < 0 ? "-" : std::to_string(r.stressSfdp).substr(0, 6).c_str(), r.overlapOurs,
                   r.sfdp < 0 ? "-" : std::to_string(r.overlapSfdp).c_str());

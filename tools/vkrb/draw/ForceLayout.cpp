@@ -20,7 +20,10 @@ constexpr double COARSEN_MIN_GAIN = 0.1;
 // The model: repulsion C * K^2 / d between all pairs, attraction d^2 / K along edges.
 constexpr double K = 1.0;
 constexpr double REPULSION = 0.2;
-constexpr double THETA = 0.9;
+// Barnes-Hut opening angles: finer on small levels, coarser on the largest ones
+// (from LARGE_LEVEL nodes), where the placement from below is already good.
+constexpr double THETA = 0.9, THETA_LARGE = 1.2;
+constexpr std::uint32_t LARGE_LEVEL = 100000;
 // Work is cut into this many fixed chunks, so that sums do not depend on the thread count.
 constexpr unsigned int CHUNKS = 64;
 
@@ -41,12 +44,12 @@ void parallelChunks(std::uint32_t n, unsigned int threads, Body body) {
 }
 
 // Iteration budget of a level: small levels are cheap and set the global shape,
-// the largest ones start from a good placement and only need smoothing.
+// the large ones start from a good placement and only need smoothing, so the
+// budget falls with the size (about 4 million node moves per level at most).
 unsigned int iterationsFor(std::uint32_t n, bool coarsest) {
   if (coarsest) return 300;
   if (n < 2000) return 150;
-  if (n < 50000) return 80;
-  return 40;
+  return std::max(8u, std::min(80u, static_cast<unsigned int>(4000000 / n)));
 }
 
 // Force-directed iterations on one level, positions updated in place, with
@@ -56,6 +59,7 @@ void refine(const LevelGraph& g, std::vector<Point>& pos, double step, unsigned 
   const std::uint32_t n = g.size();
   QuadTree tree;
   std::vector<Point> next(n);
+  const double theta = n >= LARGE_LEVEL ? THETA_LARGE : THETA;
   double energyBefore = HUGE_VAL;
   unsigned int progress = 0;
   for (unsigned int it = 0; it < iterations; ++it) {
@@ -64,7 +68,7 @@ void refine(const LevelGraph& g, std::vector<Point>& pos, double step, unsigned 
     parallelChunks(n, threads, [&](unsigned int c, std::uint32_t first, std::uint32_t last) {
       double energy = 0, moved = 0;  // summed here: chunks side by side would share cache lines
       for (std::uint32_t v = first; v < last; ++v) {
-        Point f = tree.repulsion(v, pos[v], THETA) * (REPULSION * K * K * g.mass[v]);
+        Point f = tree.repulsion(v, pos[v], theta) * (REPULSION * K * K * g.mass[v]);
         for (std::uint32_t k = g.offsets[v]; k < g.offsets[v + 1]; ++k) {
           const Point d = pos[g.adjacency[k]] - pos[v];
           f = f + d * (length(d) * g.weight[k] / K);

@@ -13,7 +13,7 @@ struct Point {
 inline Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 inline Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 inline Point operator*(Point a, double f) { return {a.x * f, a.y * f}; }
-inline double length(Point a) { return std::hypot(a.x, a.y); }
+inline double length(Point a) { return std::sqrt(a.x * a.x + a.y * a.y); }  // not hypot: hot, and no overflow here
 
 }  // namespace vkrb::draw
 
