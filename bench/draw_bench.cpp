@@ -100,6 +100,7 @@ struct Options {
   std::string out = "draw-bench-results.md", work = "draw-bench-data", pictures, vkrb = VEKRA_BENCH_VKRB;
   double sfdpTimeout = 900;
   std::uint64_t oneThreadUpTo = 1000000;  // the single-thread run only up to this many edges
+  std::uint64_t sfdpUpTo = UINT64_MAX;      // sfdp only up to this many edges
   std::uint64_t big = 3000000;
 };
 
@@ -120,13 +121,15 @@ Options parse(int argc, char** argv) {
       o.pictures = v;
     } else if (std::string v = value("--sfdp-timeout="); v != "\x01") {
       o.sfdpTimeout = std::stod(v);
+    } else if (std::string v = value("--sfdp-up-to="); v != "\x01") {
+      o.sfdpUpTo = std::stoull(v);
     } else if (std::string v = value("--one-thread-up-to="); v != "\x01") {
       o.oneThreadUpTo = std::stoull(v);
     } else if (std::string v = value("--big="); v != "\x01") {
       o.big = std::stoull(v);
     } else {
       std::cerr << "usage: bench_draw_bench [--sizes=1000,10000,...] [--out=FILE] [--work=DIR] "
-                   "[--pictures=DIR] [--sfdp-timeout=SECONDS] [--one-thread-up-to=EDGES] [--big=EDGES (0: skip)]\n";
+                   "[--pictures=DIR] [--sfdp-timeout=SECONDS] [--one-thread-up-to=EDGES] [--sfdp-up-to=EDGES] [--big=EDGES (0: skip)]\n";
       std::exit(2);
     }
   }
@@ -160,6 +163,7 @@ Row measure(std::uint64_t edgesWanted, const Options& o) {
   row.stressOurs = drawbench::normalisedStress(row.n, edges, ours);
   row.overlapOurs = drawbench::overlappingNodes(edges, ours);
   const std::string dot = o.work + "/mesh-" + std::to_string(row.m) + ".dot", plain = dot + ".plain";
+  if (row.m > o.sfdpUpTo) return row;
   writeDot(dot, row.n, edges);
   const vbench::ChildRun run = vbench::runChild({"/usr/bin/timeout", std::to_string(int(o.sfdpTimeout)), "/usr/bin/sfdp", "-Tplain", dot, "-o", plain});
   const std::vector<Point> theirs = run.ok ? readPlain(plain, row.n) : std::vector<Point>();

@@ -294,7 +294,8 @@ TEST(Budget, AGraphTooLargeForTheMemoryBudgetIsRefusedBeforeDrawing) {
   options.memoryBudget = 10000;
   const drawtest::Drawn d = drawIn(*g, options);
   EXPECT_FALSE(d.ok);
-  EXPECT_EQ(d.error.find("a picture of 1000 nodes and 1 edges needs about"), 0u) << d.error;
+  EXPECT_EQ(d.error.find("a picture of 1000 nodes and 1 edges would need "), 0u) << d.error;
+  EXPECT_NE(d.error.find("more than the budget of"), std::string::npos) << d.error;
   EXPECT_EQ(d.bytes, "");
   options.memoryBudget = 1u << 30;
   EXPECT_TRUE(drawIn(*g, options).ok);

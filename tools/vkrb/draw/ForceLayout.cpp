@@ -20,6 +20,9 @@ constexpr double COARSEN_MIN_GAIN = 0.1;
 // The model: repulsion C * K^2 / d between all pairs, attraction d^2 / K along edges.
 constexpr double K = 1.0;
 constexpr double REPULSION = 0.2;
+// First step on a level placed from the coarser one: large enough to let the
+// finer level spread out to its own scale (smaller steps leave it folded).
+constexpr double FINE_FIRST_STEP = 5 * K;
 // Barnes-Hut opening angles: finer on small levels, coarser on the largest ones
 // (from LARGE_LEVEL nodes), where the placement from below is already good.
 constexpr double THETA = 0.9, THETA_LARGE = 1.2;
@@ -122,7 +125,7 @@ std::vector<Point> multilevel(LevelGraph finest, const LayoutSettings& settings,
       levels[l + 1] = LevelGraph();
     }
     const bool coarsest = l + 1 == levels.size();
-    refine(g, pos, coarsest ? side * 0.1 : K, iterationsFor(g.size(), coarsest), threads);
+    refine(g, pos, coarsest ? side * 0.1 : FINE_FIRST_STEP, iterationsFor(g.size(), coarsest), threads);
     done += g.size();
     if (settings.progress) settings.progress(std::min(1.0, done / total));
   }

@@ -31,7 +31,7 @@ struct DrawOptions {
   // grows beyond it for labels and legends. dpi scales raster output (96: one to one).
   double width = 1000, height = 0, dpi = 96;
   vkr::Color background = vkr::Color(255, 255, 255);
-  // Memory the layout may take, in bytes; 0: no limit.
+  // Memory the scene and the layout may take, in bytes; 0: the process's budget (vekra/MemoryBudget.h).
   std::uint64_t memoryBudget = 0;
   // Called with a stage name and the fraction of it done, on long runs only.
   std::function<void(const char*, double)> progress;

@@ -12,6 +12,7 @@
 #include "vekra/Graph.h"
 #include "vekra/IntegerProperty.h"
 #include "vekra/LayoutProperty.h"
+#include "vekra/MemoryBudget.h"
 
 namespace vkrb::draw {
 namespace {
@@ -177,13 +178,12 @@ bool checkScene(const vkr::Graph& graph, const DrawOptions& options, std::string
   std::vector<std::string> notes;
   if (!resolveChannels(graph, options, ch, notes, error)) return false;
   const std::uint64_t n = graph.numberOfNodes(), m = graph.numberOfEdges();
+  // The scene and the layout, beyond the graph itself: checked against the
+  // caller's budget, else the process's.
   const std::uint64_t need = (ch.layout ? 0 : layoutBytes(n, m)) + n * 64 + m * 48;
-  if (options.memoryBudget && need > options.memoryBudget) {
-    error = "a picture of " + std::to_string(n) + " nodes and " + std::to_string(m) +
-            " edges needs about " + std::to_string(need >> 20) + " MiB, more than the memory budget of " +
-            std::to_string(options.memoryBudget >> 20) + " MiB";
-    return false;
-  }
+  const std::uint64_t limit = options.memoryBudget ? options.memoryBudget : vkr::memoryBudget().limit;
+  error = vkr::checkBudget(need, limit, "a picture of " + std::to_string(n) + " nodes and " + std::to_string(m) + " edges");
+  if (!error.empty()) return false;
   return true;
 }
 
