@@ -4,6 +4,7 @@
 #ifndef VKRB_COMMAND_H
 #define VKRB_COMMAND_H
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace vkrb {
 struct GlobalOptions {
   std::vector<std::string> pluginDirs;  // --plugins DIR, in order
   bool quiet = false;                   // --quiet: no notes, no progress
+  std::uint64_t maxMemory = 0;          // --max-memory SIZE; 0: the available memory
 };
 
 // Runs a parsed command; returns the exit status.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "CLI/CLI.hpp"
+#include "MemoryOption.h"
 #include "Command.h"
 #include "Failure.h"
 
@@ -74,6 +75,15 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& global) {
           [](const std::string& dir) { return dir.empty() ? std::string("needs a folder") : std::string(); },
           "", "non-empty"));
   app.add_flag("-q,--quiet", global.quiet, "no notes and no progress on standard error");
+  app.add_option_function<std::string>(
+         "--max-memory",
+         [&global](const std::string& size) {
+           if (!parseByteSize(size, global.maxMemory))
+             throw CLI::ValidationError("--max-memory", "needs a SIZE such as 512M or 2G, not '" + size + "'");
+         },
+         "refuse a graph that would need more than SIZE bytes (K, M, G, T: powers of 1024; default: the "
+         "physical memory available)")
+      ->type_name("SIZE");
 }
 
 int usageError(const CLI::App& app, const CLI::ParseError& e) {

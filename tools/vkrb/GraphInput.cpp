@@ -3,6 +3,9 @@
 // permission, empty).
 #include "GraphInput.h"
 
+#include "MemoryOption.h"
+#include "vekra/MemoryBudget.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -166,6 +169,9 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
 
 bool importGraph(const GlobalOptions& global, const std::string& path, const std::string& format,
                  vkr::Graph& target) {
+  // The budget the reader checks its counts against; a command that spends
+  // more per element after the import (draw) sets its own before.
+  if (vkr::memoryBudget().limit == vkr::MemoryBudget::NO_LIMIT) setCommandBudget(global.maxMemory, 0, 0);
   const std::string chosen = format.empty() ? extensionOf(path) : format;
   if (chosen == "json") {
     std::string reason;

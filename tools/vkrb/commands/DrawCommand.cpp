@@ -7,6 +7,7 @@
 
 #include "CLI/CLI.hpp"
 #include "Command.h"
+#include "MemoryOption.h"
 #include "Draw.h"
 #include "Failure.h"
 #include "GraphInput.h"
@@ -30,8 +31,14 @@ int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& option
   draw::Format format;
   if (!draw::formatForPath(options.out, format, reason)) return failOutput(out.path(), reason);
   if (!out.checkNotAnInput({options.file}, reason)) return failOutput(out.path(), reason);
+  setCommandBudget(global.maxMemory, DRAW_BYTES_PER_NODE, DRAW_BYTES_PER_EDGE);
   GraphUntilExit graph(vkr::newGraph());
   if (!importGraph(global, options.file, "", *graph)) return EXIT_FAILED;
+  // A graph read without counts to check first (JSON, other formats).
+  const unsigned int nodes = (*graph).numberOfNodes(), edges = (*graph).numberOfEdges();
+  const std::string over = checkCommandBudget(
+      nodes, edges, "drawing " + std::to_string(nodes) + " nodes and " + std::to_string(edges) + " edges");
+  if (!over.empty()) return fail(options.file, over);
   // A wrong property name must not cost an existing output: checked before it is opened.
   if (!draw::checkPicture(*graph, options.draw, reason)) return fail(options.file, reason);
   if (!out.open(reason)) return failOutput(out.path(), reason);
