@@ -49,6 +49,20 @@ quiet "$prefix/bin/vkrb" convert "$source/data/karate.json" "$sample"
 info=$("$prefix/bin/vkrb" info "$sample") || fail "vkrb info failed on the sample"
 grep -q "34 nodes" <<<"$info" || fail "unexpected vkrb info output:"$'\n'"$info"
 
+step "installed man page and bash completion"
+completion="$prefix/share/bash-completion/completions/vkrb"
+[[ -f "$completion" ]] || fail "the bash completion is not installed"
+words=$(bash -c 'source "$1"; COMP_WORDS=(vkrb dump --p); COMP_CWORD=2; _vkrb; echo "${COMPREPLY[*]}"' _ "$completion")
+grep -qw -- "--partial" <<<"$words" || fail "the completion offers no --partial for dump: $words"
+if command -v help2man >/dev/null; then
+  man="$prefix/share/man/man1/vkrb.1"
+  [[ -f "$man" ]] || fail "the man page is not installed"
+  if command -v man >/dev/null; then
+    page=$(MANWIDTH=100 man -l "$man" 2>/dev/null) || fail "man cannot show $man"
+    grep -q "convert" <<<"$page" || fail "the man page does not describe convert"
+  fi
+fi
+
 step "building examples/embed with find_package(Vekra)"
 quiet "$cmake" -S "$source/examples/embed" -B "$work/embed-build" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Debug \

@@ -28,11 +28,15 @@ Registry& registry() {
 }
 
 thread_local const std::string* loadingLibrary = nullptr;
+thread_local std::vector<std::string>* loadingNotes = nullptr;
 
 }  // namespace
 
 namespace core {
-void setLoadingLibrary(const std::string* path) { loadingLibrary = path; }
+void setLoadingLibrary(const std::string* path, std::vector<std::string>* notes) {
+  loadingLibrary = path;
+  loadingNotes = path ? notes : nullptr;
+}
 }  // namespace core
 
 void PluginLister::registerPlugin(FactoryInterface* factory) {
@@ -51,13 +55,20 @@ void PluginLister::registerPlugin(FactoryInterface* factory) {
   std::string name = probe->name();
   std::string library = loadingLibrary ? *loadingLibrary : std::string();
   Registry& r = registry();
+  std::string firstLibrary;
   {
     std::lock_guard<std::mutex> lock(r.mutex);
-    if (r.plugins.find(name) == r.plugins.end()) {
+    const auto known = r.plugins.find(name);
+    if (known == r.plugins.end()) {
       r.plugins.emplace(name, Entry{factory, probe, library});
       return;
     }
+    firstLibrary = known->second.library;
   }
+  if (loadingNotes && firstLibrary != library)
+    loadingNotes->push_back(library + ": plugin \"" + name + "\" is already loaded from " +
+                            (firstLibrary.empty() ? std::string("the program") : firstLibrary) +
+                            "; this copy is not used");
   // A second factory for a known name: its library is still loaded, so its
   // probe can go now.
   delete probe;

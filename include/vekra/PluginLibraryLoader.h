@@ -11,12 +11,30 @@
 
 namespace vkr {
 
-// dlopen(path, RTLD_NOW | RTLD_LOCAL); false with dlerror()'s text in errorMessage.
-// Plugins registered meanwhile report path as their PluginLister::pluginLibrary.
-VEKRA_API bool loadPluginLibrary(const std::string& path, std::string& errorMessage);
+// dlopen(path, RTLD_NOW | RTLD_LOCAL) after a look at the file: it must be an ELF
+// shared library for this machine whose loadable segments all lie inside the
+// file (a truncated copy would crash the loader). False with errorMessage
+// "cannot load PATH: reason" otherwise, or with dlerror()'s reason.
+// Plugins registered meanwhile report path as their PluginLister::pluginLibrary;
+// a plugin whose name is already registered is not replaced, and the message
+// "PATH: plugin "NAME" is already loaded from OTHER; this copy is not used" is
+// appended to notes when notes is given.
+VEKRA_API bool loadPluginLibrary(const std::string& path, std::string& errorMessage,
+                                 std::vector<std::string>* notes = nullptr);
+
+// What loadPluginsFromDir accepts.
+struct PluginLoadPolicy {
+  // Load files from a folder any user may write to (without the sticky bit)
+  // and files any user may write to. Off: such a folder or file is skipped with
+  // a message, since any user of the machine could put code into it.
+  bool allowWorldWritable = false;
+};
+
 // Loads every *.so in dir (ascending by file name); returns how many loaded;
-// failures appended to errors as "path: reason", an unreadable dir included.
-VEKRA_API unsigned int loadPluginsFromDir(const std::string& dir, std::vector<std::string>& errors);
+// failures, skipped files and duplicate plugins appended to errors, one line
+// each ("cannot load PATH: reason", "skipping DIR: ..."), an unreadable dir included.
+VEKRA_API unsigned int loadPluginsFromDir(const std::string& dir, std::vector<std::string>& errors,
+                                          const PluginLoadPolicy& policy = PluginLoadPolicy());
 // The folders of VEKRA_PLUGIN_PATH (':'-joined; an empty entry means builtinDir),
 // or {builtinDir} when unset or empty.
 VEKRA_API std::vector<std::string> pluginSearchPath(const std::string& builtinDir);

@@ -1,5 +1,12 @@
 // Plugin base classes, the registry and the library loader.
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <cstring>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -187,12 +194,12 @@ TEST(PluginLoader, ReportsWhyALibraryDidNotLoad) {
   std::vector<std::string> errors;
   EXPECT_EQ(vkr::loadPluginsFromDir(dir.path, errors), 0u);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind(fake + ": ", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[0].rfind("cannot load " + fake + ": ", 0), 0u) << errors[0];
 
   errors.clear();
   EXPECT_EQ(vkr::loadPluginsFromDir(dir.path + "/missing", errors), 0u);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind(dir.path + "/missing: ", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find(dir.path + "/missing: "), std::string::npos) << errors[0];
 }
 
 TEST(PluginLoader, LoadsEverySharedLibraryOfADirectory) {
@@ -201,6 +208,99 @@ TEST(PluginLoader, LoadsEverySharedLibraryOfADirectory) {
   std::vector<std::string> errors;
   EXPECT_EQ(vkr::loadPluginsFromDir(dir, errors), 1u);
   EXPECT_TRUE(errors.empty());
+}
+
+// The bytes of a file.
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Damaged copies of a real plugin are refused before the loader maps them
+// (a truncated one would kill the process with SIGBUS inside dlopen).
+TEST(PluginLoader, ADamagedCopyIsRefusedBeforeLoading) {
+  const std::string whole = fileBytes(VEKRA_TEST_PLUGIN);
+  ASSERT_GT(whole.size(), 4096u);
+  // Where the last loadable segment ends: cuts before it hit mapped pages.
+  ElfW(Ehdr) header;
+  std::memcpy(&header, whole.data(), sizeof header);
+  std::size_t loadEnd = 0;
+  for (unsigned i = 0; i < header.e_phnum; ++i) {
+    ElfW(Phdr) ph;
+    std::memcpy(&ph, whole.data() + header.e_phoff + i * sizeof ph, sizeof ph);
+    if (ph.p_type == PT_LOAD) loadEnd = std::max<std::size_t>(loadEnd, ph.p_offset + ph.p_filesz);
+  }
+  ASSERT_GT(loadEnd, 4096u);
+  std::string otherMachine = whole;
+  otherMachine[18] = static_cast<char>(otherMachine[18] ^ 0x7F);  // e_machine
+  struct Case {
+    std::string name, bytes, reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "not an ELF file"},
+      {"text", "not a library at all, but long enough to hold an ELF header......", "not an ELF file"},
+      {"header-only", whole.substr(0, 64), "truncated file: its program headers end at byte "},
+      {"half", whole.substr(0, loadEnd / 2), "truncated file: a loadable segment ends at byte "},
+      {"one-byte-short", whole.substr(0, loadEnd - 1), "truncated file: a loadable segment ends at byte "},
+      {"other-machine", otherMachine, "built for another kind of machine"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path + "/lib" + c.name + ".so";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    std::string error;
+    EXPECT_FALSE(vkr::loadPluginLibrary(path, error));
+    EXPECT_EQ(error.rfind("cannot load " + path + ": " + c.reason, 0), 0u) << error;
+  }
+  std::vector<std::string> errors;
+  EXPECT_EQ(vkr::loadPluginsFromDir(dir.path, errors), 0u);
+  EXPECT_EQ(errors.size(), std::size(cases));
+}
+
+// Folders and files every user may write to are skipped unless allowed; a
+// sticky world-writable folder is fine. A second copy of a loaded plugin is
+// named, not silently dropped.
+TEST(PluginLoader, WritableByEveryUserIsSkippedUnlessAllowed) {
+  std::string error;
+  ASSERT_TRUE(vkr::loadPluginLibrary(VEKRA_TEST_PLUGIN, error)) << error;
+  const std::string bytes = fileBytes(VEKRA_TEST_PLUGIN);
+  struct Case {
+    const char* name;
+    mode_t dirMode, fileMode;
+    bool allow;
+    std::string skipped;  // the start of the one message, "" when loaded
+  };
+  const Case cases[] = {
+      {"plain", 0755, 0644, false, ""},
+      {"world-dir", 0777, 0644, false, "skipping the plugin folder "},
+      {"sticky-dir", 01777, 0644, false, ""},
+      {"world-file", 0755, 0666, false, "skipping "},
+      {"allowed-dir", 0777, 0644, true, ""},
+      {"allowed-file", 0755, 0666, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string copy = dir.path + "/libcopy.so";
+    std::ofstream(copy, std::ios::binary) << bytes;
+    ASSERT_EQ(chmod(copy.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), c.dirMode), 0);
+    std::vector<std::string> errors;
+    vkr::PluginLoadPolicy policy;
+    policy.allowWorldWritable = c.allow;
+    const unsigned loaded = vkr::loadPluginsFromDir(dir.path, errors, policy);
+    ASSERT_EQ(errors.size(), 1u);
+    if (c.skipped.empty()) {
+      EXPECT_EQ(loaded, 1u);
+      EXPECT_EQ(errors[0], copy + ": plugin \"Core Test Import\" is already loaded from " +
+                               std::string(VEKRA_TEST_PLUGIN) + "; this copy is not used");
+    } else {
+      EXPECT_EQ(loaded, 0u);
+      EXPECT_EQ(errors[0].rfind(c.skipped, 0), 0u) << errors[0];
+      EXPECT_NE(errors[0].find(": it is writable by every user"), std::string::npos) << errors[0];
+    }
+  }
 }
 
 struct SearchPathCase {

@@ -20,6 +20,7 @@ struct GlobalOptions {
   std::vector<std::string> pluginDirs;  // --plugins DIR, in order
   bool quiet = false;                   // --quiet: no notes, no progress
   std::uint64_t maxMemory = 0;          // --max-memory SIZE; 0: the available memory
+  bool allowWritablePlugins = false;    // --allow-writable-plugins
 };
 
 // Runs a parsed command; returns the exit status.

@@ -84,6 +84,8 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& global) {
          "refuse a graph that would need more than SIZE bytes (K, M, G, T: powers of 1024; default: the "
          "physical memory available)")
       ->type_name("SIZE");
+  app.add_flag("--allow-writable-plugins", global.allowWritablePlugins,
+               "load plugins from folders and files every user may write to (skipped otherwise)");
 }
 
 int usageError(const CLI::App& app, const CLI::ParseError& e) {

@@ -141,7 +141,7 @@ std::string lookHint(const std::string& path) {
 
 bool importWithPluginFor(const GlobalOptions& global, const std::string& path, const std::string& extension,
                          vkr::Graph& target) {
-  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs);
+  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
   std::string plugin = findPlugin(PluginKind::Import, extension);
   if (plugin.empty()) plugin = findPlugin(PluginKind::Import, "vkrb");
   if (plugin.empty()) {
@@ -192,7 +192,7 @@ bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::stri
     errno = 0;
     if (!dumpGraphJson(graph, out.stream())) out.writeFailed(errno);
   } else {
-    const LoadedPlugins& loaded = loadPlugins(global.pluginDirs);
+    const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
     const std::string plugin = findPlugin(PluginKind::Export, format);
     if (plugin.empty()) {
       for (const std::string& e : loaded.errors) warn(e);

@@ -196,15 +196,30 @@ std::string printable(const std::string& bytes) {
   appendSanitizedUtf8(valid, bytes);
   std::string text;
   text.reserve(valid.size());
-  for (char c : valid) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) {
-      text += c;
-    } else if (c == '\n') {
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    const unsigned char u = static_cast<unsigned char>(valid[i]);
+    // C1 controls (U+0080-U+009F, C2 80-C2 9F) and the bidirectional
+    // overrides and isolates (U+202A-U+202E E2 80 AA-AE, U+2066-U+2069
+    // E2 81 A6-A9) would change what the terminal shows: escaped as \u.
+    const unsigned char n1 = i + 1 < valid.size() ? static_cast<unsigned char>(valid[i + 1]) : 0;
+    const unsigned char n2 = i + 2 < valid.size() ? static_cast<unsigned char>(valid[i + 2]) : 0;
+    unsigned codePoint = 0;
+    std::size_t length = 0;
+    if (u == 0xC2 && n1 >= 0x80 && n1 <= 0x9F) codePoint = n1, length = 2;
+    if (u == 0xE2 && n1 == 0x80 && n2 >= 0xAA && n2 <= 0xAE) codePoint = 0x2000 + (n2 - 0x80), length = 3;
+    if (u == 0xE2 && n1 == 0x81 && n2 >= 0xA6 && n2 <= 0xA9) codePoint = 0x2040 + (n2 - 0x80), length = 3;
+    if (length != 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof(hex), "\\u%04X", codePoint);
+      text += hex;
+      i += length - 1;
+    } else if (u >= 0x20 && u != 0x7F) {
+      text += valid[i];
+    } else if (u == '\n') {
       text += "\\n";
-    } else if (c == '\t') {
+    } else if (u == '\t') {
       text += "\\t";
-    } else if (c == '\r') {
+    } else if (u == '\r') {
       text += "\\r";
     } else {
       char hex[5];

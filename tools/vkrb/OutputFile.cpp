@@ -36,6 +36,8 @@ void installHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // Past a file-size limit a write fails with EFBIG instead of killing the process.
+  signal(SIGXFSZ, SIG_IGN);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;  // kept ignored

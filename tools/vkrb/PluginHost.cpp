@@ -72,11 +72,16 @@ std::vector<std::string> pluginFolders(const std::vector<std::string>& commandLi
   return vkr::pluginSearchPath(builtinPluginDir());
 }
 
-const LoadedPlugins& loadPlugins(const std::vector<std::string>& commandLineDirs) {
+const LoadedPlugins& loadPlugins(const std::vector<std::string>& commandLineDirs, bool allowWritable) {
   static const LoadedPlugins loaded = [&] {
     LoadedPlugins l;
     l.folders = pluginFolders(commandLineDirs);
-    for (const std::string& dir : l.folders) vkr::loadPluginsFromDir(dir, l.errors);
+    vkr::PluginLoadPolicy policy;
+    policy.allowWorldWritable = allowWritable;
+    for (const std::string& dir : l.folders) vkr::loadPluginsFromDir(dir, l.errors, policy);
+    for (std::string& e : l.errors)
+      if (e.size() > 22 && e.compare(e.size() - 22, 22, "writable by every user") == 0)
+        e += " (--allow-writable-plugins loads it anyway)";
     return l;
   }();
   return loaded;

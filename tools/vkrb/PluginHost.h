@@ -31,7 +31,9 @@ struct LoadedPlugins {
 // Loads (dlopen) every plugin library of the folders of commandLineDirs
 // (pluginFolders), which registers their plugins. Done once per process; later
 // calls return the first result.
-const LoadedPlugins& loadPlugins(const std::vector<std::string>& commandLineDirs);
+// Folders and files every user may write to are skipped (with a line in
+// errors) unless allowWritable.
+const LoadedPlugins& loadPlugins(const std::vector<std::string>& commandLineDirs, bool allowWritable = false);
 
 // "(searched DIR:DIR)" or "(searched no folder)", for "no plugin" failures.
 std::string searchedText(const std::vector<std::string>& folders);

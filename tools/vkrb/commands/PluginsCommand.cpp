@@ -10,7 +10,7 @@ namespace vkrb {
 namespace {
 
 int runPlugins(const GlobalOptions& global) {
-  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs);
+  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
   for (const std::string& e : loaded.errors) warn(e);
   OutputFile out("-");
   std::string reason;
