@@ -9,6 +9,11 @@ set(VEKRA_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Vekra")
 set_target_properties(vkrb PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
 # The module sits two folders below the core library (<libdir>/vekra/plugins).
 set_target_properties(vkrbimport PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
+# The build tree has the installed layout, so these $ORIGIN paths hold there
+# too: the targets are linked with them once and installed unchanged. (An
+# RPATH that the install step rewrites gets a trailing ':' reserved in the
+# build tree, an empty entry, which means the current folder.)
+set_target_properties(vkrb vkrbimport PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 set_target_properties(vekra-core PROPERTIES EXPORT_NAME core)
 
 install(TARGETS vekra-core EXPORT VekraTargets

@@ -27,6 +27,18 @@ namespace vkrfuzz {
 const std::uint32_t MAX_IMPORT_NODES = 1000000;
 std::string importFile(const std::uint8_t* data, std::size_t size);
 
+// `vkrb info` and `vkrb dump` of the graph an import of the bytes leaves:
+// the summary is fit for a terminal, the dump is UTF-8 and reads back through
+// readGraphJson into a graph that dumps the same.
+std::string dumpImported(const std::uint8_t* data, std::size_t size);
+
+// `vkrb draw --subgraphs` of the graph an import of the bytes leaves: the
+// picture is written and is well-formed XML. Inputs asking for more than
+// MAX_DRAW_NODES nodes are skipped: drawing costs time per node whatever the
+// file holds.
+const std::uint32_t MAX_DRAW_NODES = 100000;
+std::string drawImported(const std::uint8_t* data, std::size_t size);
+
 // DataSet::read over the bytes as one serialized attribute set.
 std::string readDataSet(const std::uint8_t* data, std::size_t size);
 
@@ -40,6 +52,17 @@ std::string readValue(const std::uint8_t* data, std::size_t size);
 // Documents whose top-level "nodes" count is above MAX_IMPORT_NODES are
 // skipped, for the reason given at importFile.
 std::string readJson(const std::uint8_t* data, std::size_t size);
+
+// The import plugins of the text formats ("GraphML Import", "GML Import",
+// "DOT Import", "Edge List Import") through the plugin registry, after
+// loading the format module once: an import fails with a reason and leaves
+// the graph empty, or succeeds with a graph whose dump reads back and dumps
+// the same and whose VKRB bytes import. A format the module was built
+// without reads nothing.
+std::string readGraphML(const std::uint8_t* data, std::size_t size);
+std::string readGml(const std::uint8_t* data, std::size_t size);
+std::string readDot(const std::uint8_t* data, std::size_t size);
+std::string readEdgeList(const std::uint8_t* data, std::size_t size);
 
 }  // namespace vkrfuzz
 

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
 
+#include "JsonDump.h"
 #include "VKRBExportImport.h"
 #include "VKRBExportModule.h"
 #include "vekra/DataSet.h"
@@ -53,6 +56,13 @@ class MemoryFile {
 
 }  // namespace
 
+bool headerAsksMoreNodes(const std::uint8_t* data, std::size_t size, std::uint32_t limit) {
+  if (size < 12) return false;
+  std::uint32_t numNodes;
+  std::memcpy(&numNodes, data + 8, sizeof(numNodes));
+  return numNodes > limit;
+}
+
 ImportOutcome importPath(vkr::Graph* graph, const std::string& path) {
   vkr::DataSet parameters;
   parameters.set<std::string>("file::filename", path);
@@ -75,10 +85,14 @@ ImportOutcome importPath(vkr::Graph* graph, const std::string& path) {
   return outcome;
 }
 
-ImportOutcome importBytes(vkr::Graph* graph, const std::uint8_t* data, std::size_t size) {
+std::string memoryFilePath(const std::uint8_t* data, std::size_t size) {
   thread_local MemoryFile file;
   file.fill(data, size);
-  return importPath(graph, file.path);
+  return file.path;
+}
+
+ImportOutcome importBytes(vkr::Graph* graph, const std::uint8_t* data, std::size_t size) {
+  return importPath(graph, memoryFilePath(data, size));
 }
 
 bool exportBytes(const vkr::Graph& root, std::string& bytes, std::string& why) {
@@ -86,6 +100,18 @@ bool exportBytes(const vkr::Graph& root, std::string& bytes, std::string& why) {
   why.clear();
   const bool ok = writeVkrbGraph(root, out, why);
   bytes = out.str();
+  return ok;
+}
+
+bool dumpText(const vkr::Graph& root, std::string& text) {
+  char* buffer = nullptr;
+  std::size_t length = 0;
+  std::FILE* out = open_memstream(&buffer, &length);
+  if (out == nullptr) return false;
+  const bool ok = vkrb::dumpGraphJson(root, out);
+  std::fclose(out);
+  text.assign(buffer, length);
+  std::free(buffer);
   return ok;
 }
 

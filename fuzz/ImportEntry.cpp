@@ -1,5 +1,4 @@
 // Fuzz entry: the whole import of one VKRB file.
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,11 +27,7 @@ std::string checkRewrites(const vkr::Graph& g) {
 }  // namespace
 
 std::string importFile(const std::uint8_t* data, std::size_t size) {
-  if (size >= 12) {
-    std::uint32_t numNodes;
-    std::memcpy(&numNodes, data + 8, sizeof(numNodes));
-    if (numNodes > MAX_IMPORT_NODES) return std::string();
-  }
+  if (headerAsksMoreNodes(data, size, MAX_IMPORT_NODES)) return std::string();
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   const ImportOutcome outcome = importBytes(g.get(), data, size);
   // A worded failure writes its text as one line; everything else writes nothing.

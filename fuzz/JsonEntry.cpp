@@ -1,6 +1,4 @@
 // Fuzz entry: readGraphJson, the JSON input of `vkrb convert`.
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -8,7 +6,6 @@
 
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
-#include "JsonDump.h"
 #include "JsonRead.h"
 #include "vekra/Graph.h"
 
@@ -24,19 +21,6 @@ bool claimsTooManyNodes(const std::string& text) {
   if (doc.HasParseError() || !doc.IsObject()) return false;
   const rapidjson::Value::ConstMemberIterator it = doc.FindMember("nodes");
   return it != doc.MemberEnd() && it->value.IsUint64() && it->value.GetUint64() > MAX_IMPORT_NODES;
-}
-
-// The document `vkrb dump` writes of g; false when it could not be written.
-bool dumpText(const vkr::Graph& g, std::string& text) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (out == nullptr) return false;
-  const bool ok = vkrb::dumpGraphJson(g, out);
-  std::fclose(out);
-  text.assign(buffer, length);
-  std::free(buffer);
-  return ok;
 }
 
 }  // namespace

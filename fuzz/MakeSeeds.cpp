@@ -1,12 +1,15 @@
 // vkrb-fuzz-seeds: writes the seed corpora of the fuzz targets.
 //   vkrb-fuzz-seeds OUTDIR [FILE.vkrb|FILE.json ...]
-// OUTDIR/<target>/ receives small valid inputs of each target: for "import"
-// the VKRB files the export module writes of a few hand-made graphs (one per
-// property class, a hierarchy with every class, every attribute type and the
-// bitmap-path properties) and of each FILE given; for "json" the documents
-// `vkrb dump` writes of the same graphs; for "dataset" their attribute sets;
-// for "values" one input per value type and reader. Existing files of the
-// same names are replaced; nothing else in OUTDIR is touched.
+// OUTDIR/<target>/ receives small valid inputs of each target: for "import",
+// "dump" and "draw" the VKRB files the export module writes of a few
+// hand-made graphs (one per property class, a hierarchy with every class,
+// every attribute type and the bitmap-path properties, a chain of 2000 nested
+// subgraphs) and of each FILE given; for "graphml", "gml", "dot" and
+// "edgelist" what the format module's export plugins write of the same
+// graphs; for "json" the documents `vkrb dump` writes of them; for "dataset"
+// their attribute sets; for "values" one input per value type and reader.
+// Existing files of the same names are replaced; nothing else in OUTDIR is
+// touched.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +23,6 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "JsonDump.h"
 #include "JsonRead.h"
 #include "vekra/BitmapDir.h"
 #include "vekra/DataSet.h"
@@ -159,6 +161,8 @@ void everyAttribute(vkr::DataSet& set) {
   set.set("coords", std::vector<vkr::Coord>{vkr::Coord(1.f, 1.f, 1.f)});
 }
 
+const unsigned int DEEP_CHAIN = 2000;
+
 struct Seed {
   std::string name;
   std::unique_ptr<vkr::Graph> graph;
@@ -197,6 +201,16 @@ std::vector<Seed> seedGraphs() {
   one->getAttributes().set("name", std::string("one"));
   two->getAttributes().set("nested", vkr::DataSet());
   seeds.push_back({"hierarchy", std::move(all)});
+
+  // Subgraphs nested DEEP_CHAIN levels, each holding the first two nodes.
+  std::unique_ptr<vkr::GraphAbstract> chain = smallHierarchy();
+  vkr::GraphAbstract* level = chain.get();
+  for (unsigned int id = 3; id < 3 + DEEP_CHAIN && level != nullptr; ++id) {
+    level = static_cast<vkr::GraphAbstract*>(level->addSubGraph(id));
+    ListIterator<vkr::node> it({vkr::node(0), vkr::node(1)});
+    if (level != nullptr) level->addNodes(&it);
+  }
+  seeds.push_back({"deep", std::move(chain)});
   return seeds;
 }
 
@@ -248,26 +262,41 @@ std::vector<std::pair<std::string, std::string>> valueSeeds() {
 // ---------------------------------------------------------------- output
 
 std::string dumpText(const vkr::Graph& g) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (out == nullptr || !vkrb::dumpGraphJson(g, out)) {
+  std::string text;
+  if (!vkrfuzz::dumpText(g, text)) {
     std::cerr << "vkrb-fuzz-seeds: cannot dump a graph\n";
     std::exit(1);
   }
-  std::fclose(out);
-  std::string text(buffer, length);
-  std::free(buffer);
   return text;
 }
 
+// The text formats: target folder, export plugin, file extension.
+struct TextFormat {
+  const char* target;
+  const char* exporter;
+  const char* extension;
+};
+const std::size_t TEXT_SEED_MAX = 65536;
+const TextFormat TEXT_FORMATS[] = {{"graphml", "GraphML Export", ".graphml"},
+                                   {"gml", "GML Export", ".gml"},
+                                   {"dot", "DOT Export", ".dot"},
+                                   {"edgelist", "Edge List Export", ".txt"}};
+
 void writeGraphSeeds(const fs::path& dir, const std::string& name, const vkr::Graph& g) {
+  // A format this build left out gets no seeds (and has no target); texts
+  // above TEXT_SEED_MAX (the deep chain, written as nested elements) are
+  // left out too: small seeds mutate faster.
+  for (const TextFormat& f : TEXT_FORMATS) {
+    std::string text;
+    if (vkrfuzz::exportWith(f.exporter, g, text) && text.size() <= TEXT_SEED_MAX)
+      writeFile(dir / f.target / (name + f.extension), text);
+  }
   std::string bytes, why;
   if (!vkrfuzz::exportBytes(g, bytes, why)) {
     std::cerr << "vkrb-fuzz-seeds: cannot export " << name << ": " << why << "\n";
     std::exit(1);
   }
-  writeFile(dir / "import" / (name + ".vkrb"), bytes);
+  for (const char* target : {"import", "dump", "draw"}) writeFile(dir / target / (name + ".vkrb"), bytes);
   writeFile(dir / "json" / (name + ".json"), dumpText(g));
   const vkr::DataSet& attributes = g.attributes();
   if (!attributes.empty()) {

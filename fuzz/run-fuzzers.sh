@@ -20,20 +20,34 @@ else
   keep=0
 fi
 
-targets=(import dataset values json)
+# Every target that was built (fuzz_draw and fuzz_graphml need libxml2,
+# fuzz_dot Graphviz's cgraph), with its options:
+# the VKRB and text inputs go up to 1 MB, so that deep and wide files are in
+# reach; a whole command on such a file may take a few seconds under the
+# sanitizers.
 declare -A options=(
-  [import]="-max_len=4096"
-  [dataset]="-max_len=4096"
-  [values]="-max_len=512"
-  [json]="-max_len=8192"
+  [import]="-max_len=1048576 -timeout=10"
+  [dump]="-max_len=1048576 -timeout=10"
+  [draw]="-max_len=1048576 -timeout=10"
+  [dataset]="-max_len=4096 -timeout=2"
+  [values]="-max_len=512 -timeout=2"
+  [json]="-max_len=1048576 -timeout=10"
+  [graphml]="-max_len=1048576 -timeout=10"
+  [gml]="-max_len=1048576 -timeout=10"
+  [dot]="-max_len=1048576 -timeout=10"
+  [edgelist]="-max_len=1048576 -timeout=10"
 )
+targets=()
+for t in import dump draw dataset values json graphml gml dot edgelist; do
+  [[ -x "$bindir/fuzz_$t" ]] && targets+=("$t")
+done
 
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus"
   # shellcheck disable=SC2086
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$bindir/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=2 -print_final_stats=1 \
+    "$bindir/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
     ${options[$t]} -artifact_prefix="$work/$t/" \
     "$work/$t/corpus" "$here/corpus/$t" $( [[ -d "$here/regressions/$t" ]] && echo "$here/regressions/$t" ) \
     > "$work/$t/log.txt" 2>&1 &

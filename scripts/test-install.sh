@@ -86,6 +86,21 @@ out=$("$work/embed-build/embed" "$work/missing.vkrb" 2>&1) && fail "importing a 
 grep -qF "missing.vkrb" <<<"$out" || fail "no reason given for a missing file: $out"
 [[ $(grep -cF "missing.vkrb" <<<"$out") -eq 1 ]] || fail "a missing file is reported more than once: $out"
 
+step "running the example on a million nested subgraphs"
+# One node, subgraph i + 1 the only child of subgraph i, each holding the node.
+/usr/bin/python3 - "$work/deep.vkrb" <<'PY'
+import struct, sys
+depth = 1000000
+out = [struct.pack('<IBBBBIII', 0x22794C1B, 1, 0, 0, 0, 1, 0, depth)]
+out += [struct.pack('<6I', i, i - 1, 1, 0, 0, 0) for i in range(1, depth + 1)]
+out += [struct.pack('<I', 0)] + [struct.pack('<I', i) + b'()' for i in range(depth + 1)]
+open(sys.argv[1], 'wb').write(b''.join(out))
+PY
+out=$("$work/embed-build/embed" "$work/deep.vkrb" 2>"$work/err") || { cat "$work/err" >&2; fail "embed failed on the deep file"; }
+[[ $(wc -l <<<"$out") -eq 1000001 ]] || fail "embed did not print every level of the deep file"
+tail -n 1 <<<"$out" | grep -qF "[level 1000000] graph 1000000: 1 nodes, 0 edges" ||
+  fail "unexpected last line of embed on the deep file: $(tail -n 1 <<<"$out")"
+
 step "building the example with pkg-config"
 export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
 plugindir=$(pkg-config --variable=pluginsdir vekra)

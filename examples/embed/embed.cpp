@@ -17,10 +17,12 @@
 #include <vekra/PluginProgress.h>
 #include <vekra/StringProperty.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,10 +39,16 @@ class ConsoleProgress : public vkr::PluginProgress {
   std::string error;
 };
 
-// Prints g and its subgraphs, one line each, with the labels of its nodes.
-void walk(vkr::Graph* g, const vkr::StringProperty* labels, int depth) {
-  std::cout << std::string(2 * depth, ' ') << "graph " << g->getId() << ": " << g->numberOfNodes()
-            << " nodes, " << g->numberOfEdges() << " edges";
+// Deeper subgraphs are indented no further, so that a deep hierarchy does not
+// cost quadratic output; their level is printed instead.
+const std::size_t MAX_INDENT = 32;
+
+// Prints one line for g, indented by its depth, with the labels of its nodes.
+void printGraph(const vkr::Graph* g, const vkr::StringProperty* labels, std::size_t depth) {
+  std::cout << std::string(2 * std::min(depth, MAX_INDENT), ' ');
+  if (depth > MAX_INDENT) std::cout << "[level " << depth << "] ";
+  std::cout << "graph " << g->getId() << ": " << g->numberOfNodes() << " nodes, " << g->numberOfEdges()
+            << " edges";
   std::string name;
   if (g->attributes().get("name", name)) std::cout << ", name \"" << name << "\"";
   if (labels) {
@@ -50,7 +58,22 @@ void walk(vkr::Graph* g, const vkr::StringProperty* labels, int depth) {
     while (nodes->hasNext()) std::cout << " " << labels->getNodeValue(nodes->next());
   }
   std::cout << "\n";
-  for (vkr::Graph* sub : g->subGraphs()) walk(sub, labels, depth + 1);
+}
+
+// Prints root and every graph below it, depth first, each subgraph after its
+// parent. A file may nest subgraphs as deep as it has records, far deeper
+// than recursion could go: the walk keeps its own stack of the graphs still
+// to print (copy this form, not a recursive one).
+void walk(const vkr::Graph* root, const vkr::StringProperty* labels) {
+  std::vector<std::pair<const vkr::Graph*, std::size_t>> pending{{root, 0}};  // graph, depth
+  while (!pending.empty()) {
+    const auto [g, depth] = pending.back();
+    pending.pop_back();
+    printGraph(g, labels, depth);
+    const std::vector<vkr::Graph*>& subs = g->subGraphs();
+    // Pushed last to first, so the first subgraph is printed first.
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.emplace_back(*it, depth + 1);
+  }
 }
 
 }  // namespace
@@ -103,6 +126,6 @@ int main(int argc, char** argv) {
   // A property of the wrong class (or none) is reported as absent.
   const vkr::StringProperty* labels =
       dynamic_cast<const vkr::StringProperty*>(graph->findProperty("viewLabel"));
-  walk(graph.get(), labels, 0);
+  walk(graph.get(), labels);
   return 0;
 }

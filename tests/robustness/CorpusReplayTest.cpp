@@ -38,7 +38,13 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                          ::testing::Values(FuzzTarget{"import", &vkrfuzz::importFile},
                                            FuzzTarget{"dataset", &vkrfuzz::readDataSet},
                                            FuzzTarget{"values", &vkrfuzz::readValue},
-                                           FuzzTarget{"json", &vkrfuzz::readJson}),
+                                           FuzzTarget{"json", &vkrfuzz::readJson},
+                                           FuzzTarget{"dump", &vkrfuzz::dumpImported},
+                                           FuzzTarget{"draw", &vkrfuzz::drawImported},
+                                           FuzzTarget{"graphml", &vkrfuzz::readGraphML},
+                                           FuzzTarget{"gml", &vkrfuzz::readGml},
+                                           FuzzTarget{"dot", &vkrfuzz::readDot},
+                                           FuzzTarget{"edgelist", &vkrfuzz::readEdgeList}),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,16 @@
 #include <utility>
 #include <vector>
 
+// The depth of the deep-hierarchy tests: a million levels; a hundred
+// thousand under the sanitizers, which make each level some ten times
+// dearer and each stack frame larger, so that no recursive walk survives
+// either depth.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const std::uint32_t DEEP_CHAIN_LEVELS = 100000;
+#else
+const std::uint32_t DEEP_CHAIN_LEVELS = 1000000;
+#endif
+
 class VkrbBuilder {
  public:
   using Range = std::pair<std::uint32_t, std::uint32_t>;  // first id, last id
@@ -86,6 +96,19 @@ class VkrbBuilder {
     VkrbBuilder b;
     b.header(0, 0).noSubgraphs().noProperties().attributes(0);
     return b;
+  }
+
+  // A file of one node and depth subgraphs nested one in the other
+  // (subgraph i + 1 is the only child of subgraph i), each holding the node;
+  // the deepest has the string attribute "name" set to bottomName. The bytes
+  // are the ones the export writes of that graph.
+  static VkrbBuilder nestedChain(std::uint32_t depth, const std::string& bottomName) {
+    VkrbBuilder b;
+    b.header(1, 0).u32(depth);
+    for (std::uint32_t id = 1; id <= depth; ++id) b.subgraph(id, id - 1, {{0, 0}});
+    b.noProperties();
+    for (std::uint32_t id = 0; id < depth; ++id) b.attributes(id);
+    return b.attributes(depth, "((string \"name\" \"" + bottomName + "\"))");
   }
 
   const std::string& data() const { return bytes_; }

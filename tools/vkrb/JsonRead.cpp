@@ -1041,12 +1041,12 @@ void GraphFrame::value(Handler& h, int m, const Scalar* s, bool array) {
     return;
   }
   if (m == ID) {
-    if (s == nullptr) fail(parent == nullptr ? "expected 0, the root graph's id" : "expected a subgraph id" + std::string(ID_RANGE));
+    if (s == nullptr) fail(parent == nullptr ? "expected 0, the root graph's id" : "expected a subgraph id" + std::string(U32_RANGE));
     if (parent == nullptr) {
       if (s->kind != Scalar::UINT || s->u != 0) fail("expected 0, the root graph's id");
       return;
     }
-    return makeSubGraph(idOf(*s, "a subgraph id"));
+    return makeSubGraph(u32Of(*s, "a subgraph id"));
   }
   if (s != nullptr || !array) {
     static const char* const EXPECTED[] = {"", "an array of ids", "an array of ids", "an array of attributes",

@@ -63,6 +63,14 @@ inline unsigned int idOf(const Scalar& s, const char* what) {
   return static_cast<unsigned int>(s.u);
 }
 
+// Any u32, 0xFFFFFFFF included: graph ids and the ids an edge set holds
+// (which need not name an edge) have no invalid value.
+inline constexpr char U32_RANGE[] = " (an integer from 0 to 4294967295)";
+inline unsigned int u32Of(const Scalar& s, const char* what) {
+  if (s.kind != Scalar::UINT || s.u > 0xFFFFFFFFu) fail(std::string("expected ") + what + U32_RANGE);
+  return static_cast<unsigned int>(s.u);
+}
+
 inline double doubleOf(const Scalar& s) {
   if (s.isNumber()) return s.asDouble();
   if (s.kind == Scalar::STRING) {
@@ -237,7 +245,7 @@ class Builder<GraphRef> {
       value.id = 0;
       return true;
     }
-    if (s.kind != Scalar::UINT || s.u == 0 || s.u >= 0xFFFFFFFFu) fail(EXPECTED);
+    if (s.kind != Scalar::UINT || s.u == 0 || s.u > 0xFFFFFFFFu) fail(EXPECTED);
     value.id = static_cast<unsigned int>(s.u);
     return true;
   }
@@ -332,8 +340,8 @@ struct EdgeId {
   unsigned int id = 0;
   operator vkr::edge() const { return vkr::edge(id); }
 };
-inline EdgeId edgeIdOf(const Scalar& s) { return EdgeId{idOf(s, "an edge id")}; }
-inline constexpr char E_EDGE_ID[] = "expected an edge id (an integer from 0 to 4294967294)";
+inline EdgeId edgeIdOf(const Scalar& s) { return EdgeId{u32Of(s, "an edge id")}; }
+inline constexpr char E_EDGE_ID[] = "expected an edge id (an integer from 0 to 4294967295)";
 template <>
 class Builder<EdgeId> : public ScalarBuilder<EdgeId, edgeIdOf, E_EDGE_ID> {};
 

@@ -1,0 +1,120 @@
+// Fuzz entries: the import plugins of the text formats, reached as the
+// command reaches them: the format module of the build tree is loaded once
+// (its plugins register themselves) and each input is imported through the
+// plugin registry from an in-memory file.
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "FuzzEntries.h"
+#include "FuzzSupport.h"
+#include "JsonRead.h"
+#include "vekra/DataSet.h"
+#include "vekra/ExportModule.h"
+#include "vekra/Graph.h"
+#include "vekra/ImportModule.h"
+#include "vekra/Messages.h"
+#include "vekra/PluginContext.h"
+#include "vekra/PluginLibraryLoader.h"
+#include "vekra/PluginLister.h"
+#include "vekra/PluginProgress.h"
+
+#ifndef VKRFUZZ_FORMAT_MODULE
+#error "VKRFUZZ_FORMAT_MODULE names the format module file"
+#endif
+
+namespace vkrfuzz {
+
+namespace {
+
+bool formatModuleLoaded() {
+  static const bool loaded = [] {
+    std::string error;
+    if (vkr::loadPluginLibrary(VKRFUZZ_FORMAT_MODULE, error)) return true;
+    std::fprintf(stderr, "cannot load %s: %s\n", VKRFUZZ_FORMAT_MODULE, error.c_str());
+    return false;
+  }();
+  return loaded;
+}
+
+// Whether g is still the empty root graph it was made as.
+bool untouched(const vkr::Graph& g) {
+  return g.numberOfNodes() == 0 && g.numberOfEdges() == 0 && g.subGraphs().empty() &&
+         g.getLocalPropertyNames().empty() && g.attributes().empty();
+}
+
+// What the plugin read is a graph whose dump reads back and dumps the same,
+// and whose VKRB bytes import.
+std::string checkGraphRead(const vkr::Graph& g) {
+  std::string dump, second, error;
+  if (!dumpText(g, dump)) return "the graph read does not dump";
+  std::unique_ptr<vkr::Graph> again(vkr::newGraph());
+  if (!vkrb::readGraphJson(dump, *again, error)) return "the dump of the graph read does not read back: " + error;
+  if (!dumpText(*again, second) || second != dump) return "dump, read and dump again changed the document";
+  std::string bytes, why;
+  if (!exportBytes(g, bytes, why)) return "the graph read does not export: " + why;
+  std::unique_ptr<vkr::Graph> imported(vkr::newGraph());
+  const ImportOutcome back = importBytes(imported.get(), bytes);
+  if (!back.result) return "the export of the graph read does not import: " + back.errorText;
+  return std::string();
+}
+
+// The import by the plugin of that name: it succeeds, or fails with a reason
+// and leaves the graph as it was.
+std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size) {
+  if (!formatModuleLoaded()) return "the format module does not load";
+  vkr::PluginLister* registry = vkr::PluginLister::instance();
+  if (!registry->pluginExists(pluginName)) return std::string();  // left out of this build
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  vkr::DataSet parameters;
+  parameters.set<std::string>("file::filename", memoryFilePath(data, size));
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(g.get(), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject(pluginName, &context));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
+  if (import == nullptr) return std::string(pluginName) + " is not a registered import plugin";
+
+  std::ostringstream messages;  // warnings about the input are expected
+  vkr::setThreadErrorOutput(&messages);
+  bool ok = false;
+  try {
+    ok = import->importGraph();
+  } catch (...) {
+    vkr::setThreadErrorOutput(nullptr);
+    throw;
+  }
+  vkr::setThreadErrorOutput(nullptr);
+  if (!ok) {
+    if (progress.error().empty()) return "failed without a reason";
+    return untouched(*g) ? std::string() : "a failed import changed the graph";
+  }
+  return checkGraphRead(*g);
+}
+
+}  // namespace
+
+bool exportWith(const char* pluginName, const vkr::Graph& root, std::string& text) {
+  if (!formatModuleLoaded()) return false;
+  vkr::PluginLister* registry = vkr::PluginLister::instance();
+  if (!registry->pluginExists(pluginName)) return false;
+  vkr::DataSet parameters;
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(const_cast<vkr::Graph*>(&root), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject(pluginName, &context));
+  vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
+  if (exporter == nullptr) return false;
+  std::ostringstream out;
+  if (!exporter->exportGraph(out)) return false;
+  text = out.str();
+  return true;
+}
+
+std::string readGraphML(const std::uint8_t* data, std::size_t size) { return importWith("GraphML Import", data, size); }
+std::string readGml(const std::uint8_t* data, std::size_t size) { return importWith("GML Import", data, size); }
+std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size); }
+std::string readEdgeList(const std::uint8_t* data, std::size_t size) {
+  return importWith("Edge List Import", data, size);
+}
+
+}  // namespace vkrfuzz

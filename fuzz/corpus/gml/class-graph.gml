@@ -1,0 +1,31 @@
+graph [
+  directed 0
+  name "graph"
+  node [
+    id 0
+    p "1"
+  ]
+  node [
+    id 1
+    p "2"
+  ]
+  node [
+    id 2
+  ]
+  node [
+    id 3
+  ]
+  edge [
+    source 0
+    target 1
+    p "(0, 2)"
+  ]
+  edge [
+    source 1
+    target 2
+  ]
+  edge [
+    source 3
+    target 0
+  ]
+]

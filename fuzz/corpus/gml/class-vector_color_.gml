@@ -1,0 +1,30 @@
+graph [
+  directed 0
+  name "vector<color>"
+  node [
+    id 0
+    p "((5,6,7,8), (0,0,0,255))"
+  ]
+  node [
+    id 1
+  ]
+  node [
+    id 2
+  ]
+  node [
+    id 3
+  ]
+  edge [
+    source 0
+    target 1
+    p "((1,1,1,1))"
+  ]
+  edge [
+    source 1
+    target 2
+  ]
+  edge [
+    source 3
+    target 0
+  ]
+]
