@@ -238,8 +238,8 @@ TEST(VkrbConvert, WrongUsage) {
       {"convert"},
       {"convert", "a.json"},
       {"convert", "a.json", "b.vkrb", "c.vkrb"},
-      {"convert", "a.json", "b.txt"},
-      {"convert", "a.json", ".vkrb"},
+      {"convert", "a.json", "b.xyz"},
+      {"convert", "a.json", "b.vkrb", "--to", "nope"},
       {"--partial", "convert", "a.vkrb", "b.json"},
   };
   for (const std::vector<std::string>& args : cases) {
@@ -247,6 +247,31 @@ TEST(VkrbConvert, WrongUsage) {
     EXPECT_EQ(r.status, 2) << args.back();
     EXPECT_EQ(r.err.compare(0, 6, "vkrb: "), 0) << r.err;
   }
+}
+
+// Every format by its extension, and by --from/--to through standard input
+// and output: the karate sample keeps its counts on the way back to VKRB.
+TEST(VkrbConvert, EveryFormatByExtensionAndByName) {
+  const std::string sample = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
+  const std::string vkrb = testFolder().path("formats.vkrb");
+  ASSERT_EQ(runVkrb({"convert", sample, vkrb}).status, 0);
+  for (const std::string ext : {"graphml", "gml", "dot", "gv", "csv", "tsv", "edges", "edgelist", "txt", "JSON"}) {
+    const std::string out = testFolder().path("formats." + ext);
+    const RunResult to = runVkrb({"convert", vkrb, out});
+    ASSERT_EQ(to.status, 0) << ext << ": " << to.err;
+    const std::string back = testFolder().path("formats-" + ext + ".vkrb");
+    const RunResult from = runVkrb({"convert", out, back});
+    ASSERT_EQ(from.status, 0) << ext << ": " << from.err;
+    const RunResult info = runVkrb({"info", back});
+    EXPECT_NE(info.out.find(" 78 edges"), std::string::npos) << ext << ": " << info.out;
+  }
+  const std::string named = testFolder().path("formats-named.out");
+  const RunResult to = runVkrb({"convert", "--to", "gml", vkrb, named});
+  ASSERT_EQ(to.status, 0) << to.err;
+  EXPECT_EQ(readFile(named).compare(0, 5, "graph"), 0);
+  const std::string back = testFolder().path("formats-named.vkrb");
+  ASSERT_EQ(runVkrb({"convert", "--from", "gml", named, back}).status, 0);
+  EXPECT_NE(runVkrb({"info", back}).out.find(" 78 edges"), std::string::npos);
 }
 
 TEST(VkrbConvert, TheExportIsRegisteredByTheModuleLibrary) {

@@ -22,6 +22,7 @@
 #include "JsonRead.h"
 #include "OutputFile.h"
 #include "PluginHost.h"
+#include "vekra/FormatLookup.h"
 
 namespace vkrb {
 namespace {
@@ -41,11 +42,17 @@ std::string extensionOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
   const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  if (dot == std::string::npos || dot <= nameStart || dot + 1 == path.size())
-    return std::string();
+  if (dot == std::string::npos || dot <= nameStart || dot + 1 == path.size()) return std::string();
   std::string ext = path.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
+}
+
+// NAME in upper case, as files of that format are called in messages.
+std::string shoutedName(const vkr::FileFormat& format) {
+  std::string name = format.name;
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 // Whether path can be read as a file; reason when not.
@@ -139,14 +146,13 @@ std::string lookHint(const std::string& path) {
   return std::string();
 }
 
-bool importWithPluginFor(const GlobalOptions& global, const std::string& path, const std::string& extension,
+bool importWithPluginFor(const GlobalOptions& global, const std::string& path, const vkr::FileFormat& format,
                          vkr::Graph& target) {
   const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
-  std::string plugin = findPlugin(PluginKind::Import, extension);
-  if (plugin.empty()) plugin = findPlugin(PluginKind::Import, "vkrb");
+  const std::string plugin = registeredPlugin(format.importPlugin);
   if (plugin.empty()) {
     for (const std::string& e : loaded.errors) warn(e);
-    return failed(path, "no plugin reads VKRB files " + searchedText(loaded.folders));
+    return failed(path, "no plugin reads " + shoutedName(format) + " files " + searchedText(loaded.folders));
   }
   std::string reason;
   std::string source = path;
@@ -156,13 +162,37 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
   } else if (!readableFile(path, reason)) {
     return failed(path, reason);
   }
-  const PluginResult result = importWithPlugin(plugin, source, target);
+  const PluginResult result = importWithPlugin(plugin, source, target, &format);
   if (!result.ok) {
     const bool refused = result.reason.find("not compatible") != std::string::npos;
     return failed(path, result.reason + (refused && path != "-" ? lookHint(path) : ""));
   }
   std::cerr << result.pluginMessages;
   return true;
+}
+
+// The reader for path: the format named, else the one of path's extension,
+// else a loaded plugin that declares that extension, else VKRB. False with a
+// failure line for an unknown format name.
+bool inputFormat(const GlobalOptions& global, const std::string& path, const std::string& name,
+                 vkr::FileFormat& format) {
+  if (!name.empty()) {
+    if (vkr::formatNamed(name, format)) return true;
+    return failed(path, "unknown format '" + name + "' (known: " + knownFormats() + ")");
+  }
+  if (path != "-" && vkr::formatOfFile(path, format)) return true;
+  const std::string extension = path == "-" ? std::string() : extensionOf(path);
+  if (!extension.empty()) {
+    loadPlugins(global.pluginDirs, global.allowWritablePlugins);
+    const std::string plugin = findPlugin(PluginKind::Import, extension);
+    if (!plugin.empty()) {
+      format = vkr::FileFormat();
+      format.name = extension;
+      format.importPlugin = plugin;
+      return true;
+    }
+  }
+  return vkr::formatNamed("vkrb", format);
 }
 
 }  // namespace
@@ -172,8 +202,9 @@ bool importGraph(const GlobalOptions& global, const std::string& path, const std
   // The budget the reader checks its counts against; a command that spends
   // more per element after the import (draw) sets its own before.
   if (vkr::memoryBudget().limit == vkr::MemoryBudget::NO_LIMIT) setCommandBudget(global.maxMemory, 0, 0);
-  const std::string chosen = format.empty() ? extensionOf(path) : format;
-  if (chosen == "json") {
+  vkr::FileFormat chosen;
+  if (!inputFormat(global, path, format, chosen)) return false;
+  if (chosen.name == "json") {
     std::string reason;
     if (path != "-" && !readableFile(path, reason)) return failed(path, reason);
     return importJson(path, target);
@@ -182,8 +213,15 @@ bool importGraph(const GlobalOptions& global, const std::string& path, const std
 }
 
 std::string outputFormat(const std::string& path) {
-  const std::string ext = extensionOf(path);
-  return ext == "json" || ext == "vkrb" ? ext : std::string();
+  vkr::FileFormat format;
+  if (!vkr::formatOfFile(path, format)) return std::string();
+  return format.name == "json" || !format.exportPlugin.empty() ? format.name : std::string();
+}
+
+std::string knownFormats() {
+  std::string names;
+  for (const std::string& name : vkr::formatNames()) names += (names.empty() ? "" : ", ") + name;
+  return names;
 }
 
 bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out) {
@@ -192,14 +230,17 @@ bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::stri
     errno = 0;
     if (!dumpGraphJson(graph, out.stream())) out.writeFailed(errno);
   } else {
+    vkr::FileFormat chosen;
+    if (!vkr::formatNamed(format, chosen))
+      return failedOutput(out.path(), "unknown format '" + format + "' (known: " + knownFormats() + ")");
     const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
-    const std::string plugin = findPlugin(PluginKind::Export, format);
+    const std::string plugin = registeredPlugin(chosen.exportPlugin);
     if (plugin.empty()) {
       for (const std::string& e : loaded.errors) warn(e);
-      return failedOutput(out.path(), "no plugin writes VKRB files " + searchedText(loaded.folders));
+      return failedOutput(out.path(), "no plugin writes " + shoutedName(chosen) + " files " + searchedText(loaded.folders));
     }
     errno = 0;
-    const PluginResult result = exportWithPlugin(plugin, graph, out.ostream());
+    const PluginResult result = exportWithPlugin(plugin, graph, out.ostream(), &chosen);
     if (!result.ok) {
       const int err = errno;
       // A failed write tells the system's reason; a refused graph the plugin's.

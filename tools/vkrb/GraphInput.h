@@ -17,20 +17,23 @@ namespace vkrb {
 class OutputFile;
 
 // Reads path ("-": standard input) into target, an empty root graph. format
-// names the reader ("json": the document of `vkrb dump`; any other name: the
-// import plugin for files with that extension); "" picks it by path's
-// extension, VKRB for anything that is not ".json". Loads the plugins when a
+// names the reader (a short name of vkr::formatNames(); "json": the document
+// of `vkrb dump`); "" picks it by path's extension, VKRB when the extension
+// is none of the known ones (and for standard input). Loads the plugins when a
 // plugin is needed. On failure prints the one failure line and returns false;
 // target keeps what was read until then. Messages a plugin printed during a
 // successful import are passed on.
 bool importGraph(const GlobalOptions& global, const std::string& path, const std::string& format,
                  vkr::Graph& target);
 
-// The writer OUT's name selects ("json" or "vkrb", lower case), "" when its
-// extension is none of the formats the command writes.
+// The format OUT's name selects (a short name of vkr::formatNames(): "json",
+// "vkrb", "graphml", ...), "" when its extension is none the command writes.
 std::string outputFormat(const std::string& path);
 
-// Writes graph to out (opened) in format ("json" or a plugin's extension),
+// The format names the command knows, joined by ", ", for messages and help.
+std::string knownFormats();
+
+// Writes graph to out (opened) in format (a short format name),
 // then commits out. On failure prints the one failure line and returns false;
 // the old OUT then stays as it was.
 bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out);

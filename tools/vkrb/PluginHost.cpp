@@ -12,6 +12,7 @@
 
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"
+#include "vekra/FormatLookup.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Messages.h"
@@ -104,13 +105,19 @@ std::string findPlugin(PluginKind kind, const std::string& extension) {
   return std::string();
 }
 
-PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target) {
+std::string registeredPlugin(const std::string& name) {
+  return !name.empty() && vkr::PluginLister::instance()->pluginExists(name) ? name : std::string();
+}
+
+PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target,
+                              const vkr::FileFormat* format) {
   PluginResult result;
   vkr::SimplePluginProgress progress;
   ErrorCapture capture;
   try {
     vkr::DataSet parameters;
     parameters.set<std::string>("file::filename", path);
+    if (format) format->addParameters(parameters);
     vkr::AlgorithmContext context(&target, &parameters, &progress);
     std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
     vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
@@ -131,12 +138,15 @@ PluginResult importWithPlugin(const std::string& pluginName, const std::string& 
   return result;
 }
 
-PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out) {
+PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out,
+                              const vkr::FileFormat* format) {
   PluginResult result;
   vkr::SimplePluginProgress progress;
   ErrorCapture capture;  // a failure is told by reason alone
   try {
-    vkr::AlgorithmContext context(&graph, nullptr, &progress);
+    vkr::DataSet parameters;
+    if (format) format->addParameters(parameters);
+    vkr::AlgorithmContext context(&graph, &parameters, &progress);
     std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
     vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
     if (!exporter) {

@@ -9,6 +9,7 @@
 
 namespace vkr {
 class Graph;
+struct FileFormat;
 }
 
 namespace vkrb {
@@ -46,6 +47,9 @@ enum class PluginKind { Import, Export };
 // handles it, else the first such plugin by name; "" when there is none.
 std::string findPlugin(PluginKind kind, const std::string& extension);
 
+// name when a loaded library registered a plugin of that name, else "".
+std::string registeredPlugin(const std::string& name);
+
 // What one import or export gave.
 struct PluginResult {
   bool ok = false;
@@ -60,12 +64,15 @@ struct PluginResult {
 // plugin, given an AlgorithmContext with "file::filename" and a progress
 // object. Never throws: an allocation failure is a failed import ("out of
 // memory"); target then keeps what was created until that point.
-PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target);
+// format's parameters (the edge-list separator) go with it.
+PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target,
+                              const vkr::FileFormat* format = nullptr);
 
 // Writes graph to out with the named export plugin. Never throws. A failed
 // write of out is not told here (the caller owns out and its errors); a
 // refused graph is, with the plugin's reason.
-PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out);
+PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out,
+                              const vkr::FileFormat* format = nullptr);
 
 }  // namespace vkrb
 

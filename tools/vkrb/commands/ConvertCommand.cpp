@@ -1,5 +1,5 @@
 // vkrb convert IN OUT: a graph file in another format; OUT's extension
-// chooses the writer, IN's the reader.
+// chooses the writer, IN's the reader, unless --to / --from name them.
 #include <memory>
 
 #include "CLI/CLI.hpp"
@@ -8,6 +8,7 @@
 #include "GraphInput.h"
 #include "GraphLifetime.h"
 #include "OutputFile.h"
+#include "vekra/FormatLookup.h"
 #include "vekra/Graph.h"
 
 namespace vkrb {
@@ -16,16 +17,37 @@ namespace {
 struct ConvertOptions {
   std::string in;
   std::string out;
+  std::string from;  // "" : by IN's extension
+  std::string to;    // "" : by OUT's extension (JSON on standard output)
 };
+
+// The writer: --to, else OUT's extension; "" after a usage line when neither
+// names a format the command writes.
+std::string writerFormat(const ConvertOptions& options, bool toStandardOutput) {
+  vkr::FileFormat format;
+  if (!options.to.empty()) {
+    if (vkr::formatNamed(options.to, format) && (format.name == "json" || !format.exportPlugin.empty()))
+      return format.name;
+    failGeneral("convert: unknown output format '" + options.to + "' (known: " + knownFormats() + ")");
+    return std::string();
+  }
+  if (toStandardOutput) return "json";
+  const std::string byName = outputFormat(options.out);
+  if (byName.empty())
+    failGeneral("convert: cannot tell the format of '" + options.out + "' from its extension; give --to FORMAT (" +
+               knownFormats() + ")");
+  return byName;
+}
 
 int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
   OutputFile out(options.out);
+  const std::string format = writerFormat(options, out.isStandardOutput());
+  if (format.empty()) return EXIT_USAGE;
   std::string reason;
   if (!out.checkNotAnInput({options.in}, reason)) return failOutput(out.path(), reason);
   GraphUntilExit graph(vkr::newGraph());
-  if (!importGraph(global, options.in, "", *graph)) return EXIT_FAILED;
+  if (!importGraph(global, options.in, options.from, *graph)) return EXIT_FAILED;
   if (!out.open(reason)) return failOutput(out.path(), reason);
-  const std::string format = out.isStandardOutput() ? "json" : outputFormat(options.out);
   return exportGraph(global, *graph, format, out) ? 0 : EXIT_FAILED;
 }
 
@@ -34,17 +56,14 @@ int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
 CommandRun addConvertCommand(CLI::App& app, const GlobalOptions& global) {
   auto options = std::make_shared<ConvertOptions>();
   CLI::App* convert = app.add_subcommand(
-      "convert", "IN to OUT: .vkrb to .json (the document of 'dump') or the reverse; OUT's extension decides");
+      "convert",
+      "IN to OUT in another format, each chosen by its extension (.vkrb, .json, .graphml, .gml, .dot/.gv, "
+      ".csv, .tsv, .edges/.edgelist/.txt) or by --from/--to");
   convert->add_option("IN", options->in, "the graph file to read ('-': standard input)")->required();
-  convert->add_option("OUT", options->out, "the file to write (.json or .vkrb; '-': standard output as JSON)")
-      ->required()
-      ->check(CLI::Validator(
-          [](const std::string& out) {
-            return out == "-" || !outputFormat(out).empty()
-                       ? std::string()
-                       : "'convert' writes OUT.json or OUT.vkrb, not '" + out + "'";
-          },
-          "", "OUT.json or OUT.vkrb"));
+  convert->add_option("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
+      ->required();
+  convert->add_option("--from", options->from, "IN's format: " + knownFormats());
+  convert->add_option("--to", options->to, "OUT's format: " + knownFormats());
   return [&global, options] { return runConvert(global, *options); };
 }
 
