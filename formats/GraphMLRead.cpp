@@ -1,4 +1,5 @@
 // The GraphML reader: a state machine over libxml2's xmlTextReader.
+#include <cmath>
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
@@ -268,7 +269,7 @@ class GraphMLReader {
         return true;
       case Kind::INT:
         if (parseInteger(s, i)) v = Value::integer(i);
-        else if (parseReal(s, d, false) && d == static_cast<double>(static_cast<long long>(d))) v = Value::real(d);
+        else if (parseReal(s, d, false) && std::isfinite(d) && std::trunc(d) == d) v = Value::real(d);  // integral, beyond 64 bits
         else return fail("expected an integer for \"" + k.name + "\", found \"" + std::string(s) + "\"", error);
         return true;
       case Kind::DOUBLE:
