@@ -37,7 +37,8 @@ for config in "${configs[@]}"; do
     tail -n 20 "$log"; echo "==== $config: configure failed (log: $log)"; continue
   fi
   # Optional parts left out for a missing package say so in one line each.
-  grep -iE '^-- .*(skipped|skipping|not built|left out)' "$log" | sed "s/^-- /$config: /" || true
+  grep -iE '^-- .*(skipped|skipping|not built|left out|not found)' "$log" |
+    grep -vE 'Check for working|Looking for|Performing Test|Could NOT find|Detecting' | sed "s/^-- /$config: /" || true
   if ! cmake --build "$dir" -j "$jobs" "${targets[@]}"; then
     echo "==== $config: build failed"; continue
   fi
