@@ -1,10 +1,11 @@
-// A valid file cut at every byte offset: each prefix fails cleanly (false, no
+// A valid file cut at (nearly) every byte offset: each prefix fails cleanly (false, no
 // error text, nothing on the error stream), and the graph it leaves holds
 // only complete elements of the whole file's graph.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "RobustnessSupport.h"
@@ -15,14 +16,36 @@ namespace {
 
 using robustness::partialGraphFault;
 
-// Cuts the file at every offset; reports at most a few faults per file.
+// Where a file of size bytes is cut: every offset of a small file; for a
+// large one (the deep-hierarchy seed) every offset of its first and last
+// EVERY_OFFSET bytes and about CUTS_BETWEEN evenly spread offsets in between,
+// so that the sweep stays linear in the seed set instead of quadratic in the
+// largest seed (all of them under the sanitizers took over five minutes).
+std::vector<std::size_t> cutOffsets(std::size_t size) {
+  constexpr std::size_t EVERY_OFFSET = 2048;
+  constexpr std::size_t CUTS_BETWEEN = 1024;
+  std::vector<std::size_t> cuts;
+  if (size <= 2 * EVERY_OFFSET) {
+    for (std::size_t n = 0; n < size; ++n) cuts.push_back(n);
+    return cuts;
+  }
+  for (std::size_t n = 0; n < EVERY_OFFSET; ++n) cuts.push_back(n);
+  const std::size_t middle = size - 2 * EVERY_OFFSET;
+  const std::size_t stride = middle / CUTS_BETWEEN + 1;
+  for (std::size_t n = EVERY_OFFSET; n < size - EVERY_OFFSET; n += stride) cuts.push_back(n);
+  for (std::size_t n = size - EVERY_OFFSET; n < size; ++n) cuts.push_back(n);
+  return cuts;
+}
+
+// Cuts the file at the offsets above; reports at most a few faults per file.
 void sweep(const std::string& path) {
   SCOPED_TRACE(path);
   const std::string bytes = robustness::readFile(path);
   std::unique_ptr<vkr::Graph> full(vkr::newGraph());
   ASSERT_TRUE(vkrfuzz::importBytes(full.get(), bytes).result);
   int faults = 0;
-  for (std::size_t n = 0; n < bytes.size() && faults < 3; ++n) {
+  for (const std::size_t n : cutOffsets(bytes.size())) {
+    if (faults >= 3) break;
     std::unique_ptr<vkr::Graph> partial(vkr::newGraph());
     const vkrfuzz::ImportOutcome outcome = vkrfuzz::importBytes(partial.get(), bytes.substr(0, n));
     const std::string fault = partialGraphFault(*partial, *full);
