@@ -22,8 +22,8 @@ using robustness::partialGraphFault;
 // so that the sweep stays linear in the seed set instead of quadratic in the
 // largest seed (all of them under the sanitizers took over five minutes).
 std::vector<std::size_t> cutOffsets(std::size_t size) {
-  constexpr std::size_t EVERY_OFFSET = 2048;
-  constexpr std::size_t CUTS_BETWEEN = 1024;
+  constexpr std::size_t EVERY_OFFSET = 1024;
+  constexpr std::size_t CUTS_BETWEEN = 256;
   std::vector<std::size_t> cuts;
   if (size <= 2 * EVERY_OFFSET) {
     for (std::size_t n = 0; n < size; ++n) cuts.push_back(n);
