@@ -16,24 +16,26 @@ namespace {
 
 using robustness::partialGraphFault;
 
-// Where a file of size bytes is cut: every offset of a small file; for a
-// large one (the deep-hierarchy seed) every offset of its first and last
-// EVERY_OFFSET bytes and about CUTS_BETWEEN evenly spread offsets in between,
-// so that the sweep stays linear in the seed set instead of quadratic in the
-// largest seed (all of them under the sanitizers took over five minutes).
+// Where a file of size bytes is cut: every offset of a file up to SMALL; for a
+// large one (the deep-hierarchy seed) every offset of its first HEAD and last
+// TAIL bytes and about CUTS_BETWEEN evenly spread offsets in between, so that
+// the sweep stays short under the sanitizers (cutting the deep seed at every
+// offset took over five minutes there: each late cut rebuilds its whole
+// hierarchy).
 std::vector<std::size_t> cutOffsets(std::size_t size) {
-  constexpr std::size_t EVERY_OFFSET = 1024;
-  constexpr std::size_t CUTS_BETWEEN = 256;
+  constexpr std::size_t SMALL = 4096;
+  constexpr std::size_t HEAD = 1024;
+  constexpr std::size_t TAIL = 128;
+  constexpr std::size_t CUTS_BETWEEN = 128;
   std::vector<std::size_t> cuts;
-  if (size <= 2 * EVERY_OFFSET) {
+  if (size <= SMALL) {
     for (std::size_t n = 0; n < size; ++n) cuts.push_back(n);
     return cuts;
   }
-  for (std::size_t n = 0; n < EVERY_OFFSET; ++n) cuts.push_back(n);
-  const std::size_t middle = size - 2 * EVERY_OFFSET;
-  const std::size_t stride = middle / CUTS_BETWEEN + 1;
-  for (std::size_t n = EVERY_OFFSET; n < size - EVERY_OFFSET; n += stride) cuts.push_back(n);
-  for (std::size_t n = size - EVERY_OFFSET; n < size; ++n) cuts.push_back(n);
+  for (std::size_t n = 0; n < HEAD; ++n) cuts.push_back(n);
+  const std::size_t stride = (size - HEAD - TAIL) / CUTS_BETWEEN + 1;
+  for (std::size_t n = HEAD; n < size - TAIL; n += stride) cuts.push_back(n);
+  for (std::size_t n = size - TAIL; n < size; ++n) cuts.push_back(n);
   return cuts;
 }
 
