@@ -31,7 +31,7 @@ namespace py = pybind11;
 // one value per row, the array is one-dimensional), for integer input the
 // range of the values, and the value that fills a missing last column (rows
 // of width - 1 are taken: points (x, y), colours (r, g, b)).
-struct ArraySpec {
+struct ArrayRule {
   const char* kinds;
   std::size_t width;
   bool ranged;
@@ -41,7 +41,7 @@ struct ArraySpec {
 
 // How values of type T lie in a NumPy array: Elem is the array's dtype,
 // Stored the element of the buffer filled in C++ (bytes for booleans, since
-// std::vector<bool> packs bits), width the elements per value, spec() what
+// std::vector<bool> packs bits), width the elements per value, arrayRule() what
 // input is taken. exists is false for
 // types kept in lists.
 template <typename T>
@@ -54,7 +54,7 @@ struct ArrayForm<bool> {
   typedef bool Elem;
   typedef uint8_t Stored;
   static constexpr std::size_t width = 0;
-  static ArraySpec spec() { return {"biu", 0, false, 0, 0, 0}; }
+  static ArrayRule arrayRule() { return {"biu", 0, false, 0, 0, 0}; }
   static void write(bool v, Stored* out) { *out = v; }
   static bool read(const Elem* in) { return *in; }
 };
@@ -64,7 +64,7 @@ struct ArrayForm<int> {
   typedef int32_t Elem;
   typedef Elem Stored;
   static constexpr std::size_t width = 0;
-  static ArraySpec spec() { return {"biu", 0, true, INT32_MIN, INT32_MAX, 0}; }
+  static ArrayRule arrayRule() { return {"biu", 0, true, INT32_MIN, INT32_MAX, 0}; }
   static void write(int v, Elem* out) { *out = v; }
   static int read(const Elem* in) { return *in; }
 };
@@ -74,7 +74,7 @@ struct ArrayForm<double> {
   typedef double Elem;
   typedef Elem Stored;
   static constexpr std::size_t width = 0;
-  static ArraySpec spec() { return {"biuf", 0, false, 0, 0, 0}; }
+  static ArrayRule arrayRule() { return {"biuf", 0, false, 0, 0, 0}; }
   static void write(double v, Elem* out) { *out = v; }
   static double read(const Elem* in) { return *in; }
 };
@@ -84,7 +84,7 @@ struct ArrayForm<vkr::Color> {
   typedef uint8_t Elem;
   typedef Elem Stored;
   static constexpr std::size_t width = 4;
-  static ArraySpec spec() { return {"iu", 4, true, 0, 255, 255}; }
+  static ArrayRule arrayRule() { return {"iu", 4, true, 0, 255, 255}; }
   static void write(const vkr::Color& c, Elem* out) {
     out[0] = c.getR();
     out[1] = c.getG();
@@ -99,7 +99,7 @@ struct ArrayForm<vkr::Coord> {
   typedef float Elem;
   typedef Elem Stored;
   static constexpr std::size_t width = 3;
-  static ArraySpec spec() { return {"biuf", 3, false, 0, 0, 0}; }
+  static ArrayRule arrayRule() { return {"biuf", 3, false, 0, 0, 0}; }
   static void write(const vkr::Coord& p, Elem* out) {
     out[0] = p.x();
     out[1] = p.y();
@@ -201,9 +201,9 @@ py::object elementValues(const HierarchyPtr& h, const vkr::Graph& g, Get get) {
   }
 }
 
-// values as an array that meets spec, with rows rows (a missing last column
+// values as an array that meets rule, with rows rows (a missing last column
 // filled in); TypeError or ValueError naming what otherwise.
-py::array checkedArray(py::handle values, const ArraySpec& spec, std::size_t rows, const char* what);
+py::array checkedArray(py::handle values, const ArrayRule& rule, std::size_t rows, const char* what);
 
 // Typed values from an array-like or a list (see the header comment), one per
 // row, rows of them.
@@ -213,7 +213,7 @@ std::vector<T> valuesFromPy(py::handle values, const HierarchyPtr& h, std::size_
   out.reserve(rows);
   if constexpr (ArrayForm<T>::exists) {
     typedef ArrayForm<T> Form;
-    py::array checked = checkedArray(values, Form::spec(), rows, what);
+    py::array checked = checkedArray(values, Form::arrayRule(), rows, what);
     py::array_t<typename Form::Elem, py::array::c_style | py::array::forcecast> typed(checked);
     const typename Form::Elem* data = typed.data();
     const std::size_t w = Form::width == 0 ? 1 : Form::width;

@@ -5,10 +5,19 @@
 Exits with 77, which ctest counts as skipped, with one line saying why, when
 pytest or NumPy is missing.
 """
-import importlib.util
+import importlib
 import sys
 
-missing = [name for name in ("pytest", "numpy") if importlib.util.find_spec(name) is None]
+
+def importable(name):
+    try:
+        importlib.import_module(name)
+        return True
+    except ImportError:
+        return False
+
+
+missing = [name for name in ("pytest", "numpy") if not importable(name)]
 if missing:
     print("python_package: skipped, %s missing (scripts/setup-deps.sh python)" % " and ".join(missing))
     sys.exit(77)
