@@ -3,7 +3,8 @@
 // refused) and written by hand with typed key declarations. Keys are typed
 // boolean, int, long, float, double or string; nested graphs (inside a node)
 // are subgraphs, and the node holding one is named by the subgraph's
-// attribute "node".
+// attribute "node" unless our writer marked it as a member of the subgraph
+// or as a container only (see GraphMLNesting.h for how subgraphs are nested).
 #ifndef VEKRA_FORMATS_GRAPHMLFORMAT_H
 #define VEKRA_FORMATS_GRAPHMLFORMAT_H
 

@@ -33,7 +33,11 @@ struct Key {
 struct Frame {
   enum Type { OTHER, GRAPH, NODE, EDGE } type;
   int graph;             // the graph handle (GRAPH, and the graph of a NODE or EDGE)
-  unsigned int element;  // NODE, EDGE
+  unsigned int element;  // NODE (NONE for a container), EDGE
+  // NODE: what the node is to the graph nested in it (our writer's
+  // vekra.group, see GraphMLNesting.h): a node outside it, one of its
+  // members, or no node at all, only its container.
+  enum Group { OUTSIDE, MEMBER, CONTAINER } group = OUTSIDE;
 };
 
 // Whether the prolog of the file (before its first element) holds a document
@@ -317,7 +321,8 @@ class GraphMLReader {
     }
     const Frame& node = frames.back();
     frame.graph = b.addSubgraph(node.graph, std::string(id));
-    b.setGraphAttribute(frame.graph, "node", Value::string(b.nodeId(node.element)));
+    if (node.group == Frame::MEMBER) b.addToSubgraph(frame.graph, node.element);
+    else if (node.group == Frame::OUTSIDE) b.setGraphAttribute(frame.graph, "node", Value::string(b.nodeId(node.element)));
     return true;
   }
 
@@ -325,14 +330,22 @@ class GraphMLReader {
     const std::string_view id = attribute("id");
     if (id.empty()) return fail("expected an id on <node>", error);
     if (currentGraph() < 0) return fail("expected <node> inside a <graph>", error);
+    frame.type = Frame::NODE;
+    frame.graph = currentGraph();
+    const std::string_view group = attribute("vekra.group");
+    if (group == "container") {
+      frame.group = Frame::CONTAINER;
+      frame.element = GraphBuilder::NONE;
+      element = frame;
+      return true;
+    }
+    if (group == "member") frame.group = Frame::MEMBER;
     unsigned int n = b.findNode(id);
     if (n != GraphBuilder::NONE && n < declared.size() && declared[n])
       return fail("the node id \"" + std::string(id) + "\" is declared twice", error);
     if (n == GraphBuilder::NONE) n = b.nodeFor(id);
     if (declared.size() <= n) declared.resize(std::max<std::size_t>(n + 1, declared.size() * 2), 0);
     declared[n] = 1;
-    frame.type = Frame::NODE;
-    frame.graph = currentGraph();
     frame.element = n;
     if (frame.graph > 0) b.addToSubgraph(frame.graph, n);
     element = frame;
@@ -382,6 +395,7 @@ class GraphMLReader {
     switch (dataFrame.type) {
       case Frame::NODE:
         if (!k.forNodes) return fail("the key \"" + k.name + "\" is not declared for nodes", error);
+        if (dataFrame.element == GraphBuilder::NONE) return true;  // a container's
         b.set(GraphBuilder::NODES, k.column, dataFrame.element, v);
         return true;
       case Frame::EDGE:

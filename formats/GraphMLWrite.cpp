@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GraphMLFormat.h"
+#include "GraphMLNesting.h"
 #include "GraphSource.h"
 #include "XmlText.h"
 #include "vekra/DataSet.h"
@@ -25,6 +26,13 @@ const char* typeName(Kind k) {
   }
 }
 
+// The holder of a nested graph: the group marker NetworkX's reader needs to
+// read into it, and ours telling a member holder and a new container apart
+// (see GraphMLNesting.h).
+const char GROUP_MARKER[] = " yfiles.foldertype=\"group\"";
+const char MEMBER_MARKER[] = " vekra.group=\"member\"";
+const char CONTAINER_MARKER[] = " vekra.group=\"container\"";
+
 // The text of v as a value of the (wider or equal) kind k.
 std::string textAs(const Value& v, Kind k) {
   if (v.kind == Kind::BOOL && (k == Kind::INT || k == Kind::DOUBLE)) return v.number != 0 ? "1" : "0";
@@ -42,8 +50,8 @@ class GraphMLWriter {
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
            "xsi:schemaLocation=\"http://graphml.graphdrawing.org/xmlns "
            "http://graphml.graphdrawing.org/xmlns/1.0/graphml.xsd\">\n";
+    nesting.reset(new GraphMLNesting(source));
     declareKeys();
-    placeElements();
     writeGraph(&g, "root", 1);
     out += "</graphml>\n";
     flush();
@@ -70,7 +78,7 @@ class GraphMLWriter {
   void collectGraphAttributes(const vkr::Graph* sg) {
     std::vector<std::pair<std::string, Value>> attrs = graphAttributes(*sg, source);
     for (const auto& a : attrs) {
-      if (sg != &g && a.first == "node" && a.second.kind == Kind::STRING) continue;
+      if (a.first == "node" && nesting->heldByNamedNode(sg)) continue;
       auto it = graphKeys.find(a.first);
       if (it == graphKeys.end()) graphKeys.emplace(a.first, GraphKey{"", a.second.kind});
       else it->second.kind = wider(it->second.kind, a.second.kind);
@@ -109,72 +117,9 @@ class GraphMLWriter {
     }
   }
 
-  // Each node and edge is written in one graph: the deepest subgraph holding
-  // it, the first one met when sibling subgraphs share it.
-  void placeElements() {
-    nodeOwner.assign(g.numberOfNodes(), &g);
-    edgeOwner.assign(g.numberOfEdges(), &g);
-    unsigned int shared = 0;
-    place(&g, shared);
-    if (shared)
-      w.add(std::to_string(shared) + " element(s) belong to sibling subgraphs at once; GraphML nests each in one of them");
-    for (const auto& entry : containerOf)
-      if (entry.second.synthetic)
-        w.add("subgraph \"" + subgraphName(*entry.first) + "\" is written inside a new node \"" + entry.second.id + "\"");
-  }
-
-  bool isAncestor(const vkr::Graph* a, const vkr::Graph* sg) const {
-    for (const vkr::Graph* p = sg; p; p = p->getSuperGraph())
-      if (p == a) return true;
-    return false;
-  }
-
-  void place(const vkr::Graph* parent, unsigned int& shared) {
-    for (const vkr::Graph* sg : parent->subGraphs()) {
-      std::unique_ptr<vkr::Iterator<vkr::node>> nodes(sg->getNodes());
-      while (nodes->hasNext()) {
-        const unsigned int n = nodes->next().id;
-        if (nodeOwner[n] == parent) nodeOwner[n] = sg;
-        else if (!isAncestor(nodeOwner[n], sg)) ++shared;
-      }
-      std::unique_ptr<vkr::Iterator<vkr::edge>> edges(sg->getEdges());
-      while (edges->hasNext()) {
-        const unsigned int e = edges->next().id;
-        if (edgeOwner[e] == parent) edgeOwner[e] = sg;
-        else if (!isAncestor(edgeOwner[e], sg)) ++shared;
-      }
-      chooseContainer(parent, sg);
-      place(sg, shared);
-    }
-  }
-
-  // The node a nested graph is written in: the node its "node" attribute
-  // names when that is a node of the parent outside the subgraph, else a new
-  // one.
-  void chooseContainer(const vkr::Graph* parent, const vkr::Graph* sg) {
-    std::string name;
-    Container c;
-    if (sg->attributes().get<std::string>("node", name)) {
-      for (unsigned int n = 0; n < g.numberOfNodes(); ++n)
-        if (source.nodeId(n) == name && nodeOwner[n] == parent && !sg->isElement(vkr::node(n))) {
-          c.node = n;
-          break;
-        }
-    }
-    if (c.node == NO_NODE) {
-      c.synthetic = true;
-      c.id = "sg" + std::to_string(sg->getId());
-    } else {
-      c.id = source.nodeId(c.node);
-    }
-    containerOf[sg] = c;
-    if (c.synthetic) syntheticIn[parent].push_back(sg);
-    else nestedIn[c.node].push_back(sg);
-  }
-
   void writeGraphData(const vkr::Graph* sg, unsigned int depth) {
     for (const auto& a : graphValues[sg]) {
-      if (sg != &g && a.first == "node" && a.second.kind == Kind::STRING) continue;
+      if (a.first == "node" && nesting->heldByNamedNode(sg)) continue;
       const GraphKey& k = graphKeys[a.first];
       indent(depth);
       out += "<data key=\"" + k.id + "\">";
@@ -188,7 +133,9 @@ class GraphMLWriter {
     out += "<node id=\"";
     escaped(source.nodeId(n));
     out += "\"";
-    const auto nested = nestedIn.find(n);
+    const GraphMLNesting::Holder* nested = nesting->heldBy(n);
+    if (nested) out += GROUP_MARKER;
+    if (nested && nested->kind == GraphMLNesting::MEMBER) out += MEMBER_MARKER;
     bool open = false;
     const std::vector<Attribute>& attrs = source.attributes();
     for (std::size_t i = 0; i < attrs.size(); ++i) {
@@ -202,10 +149,10 @@ class GraphMLWriter {
       escaped(text);
       out += "</data>\n";
     }
-    if (nested != nestedIn.end()) {
+    if (nested) {
       if (!open) out += ">\n";
       open = true;
-      for (const vkr::Graph* sg : nested->second) writeGraph(sg, subgraphName(*sg), depth + 1);
+      writeGraph(nested->graph, subgraphName(*nested->graph), depth + 1);
     }
     if (open) {
       indent(depth);
@@ -261,29 +208,23 @@ class GraphMLWriter {
     escaped(id.empty() ? "sg" + std::to_string(sg->getId()) : id);
     out += std::string("\" edgedefault=\"") + (source.directed() ? "directed" : "undirected") + "\">\n";
     writeGraphData(sg, depth + 1);
-    for (unsigned int n = 0; n < g.numberOfNodes(); ++n)
-      if (nodeOwner[n] == sg) writeNode(n, depth + 1);
-    const auto synthetic = syntheticIn.find(sg);
-    if (synthetic != syntheticIn.end())
-      for (const vkr::Graph* child : synthetic->second) {
-        indent(depth + 1);
-        out += "<node id=\"" + containerOf[child].id + "\">\n";
-        writeGraph(child, subgraphName(*child), depth + 2);
-        indent(depth + 1);
-        out += "</node>\n";
-      }
-    for (unsigned int e = 0; e < g.numberOfEdges(); ++e)
-      if (edgeOwner[e] == sg) writeEdge(e, depth + 1);
+    for (unsigned int n : nesting->nodesIn(sg)) writeNode(n, depth + 1);
+    for (const GraphMLNesting::Holder* h : nesting->containersIn(sg)) {
+      indent(depth + 1);
+      out += "<node id=\"";
+      escaped(h->id);
+      out += "\"";
+      out += GROUP_MARKER;
+      out += CONTAINER_MARKER;
+      out += ">\n";
+      writeGraph(h->graph, subgraphName(*h->graph), depth + 2);
+      indent(depth + 1);
+      out += "</node>\n";
+    }
+    for (unsigned int e : nesting->edgesIn(sg)) writeEdge(e, depth + 1);
     indent(depth);
     out += "</graph>\n";
   }
-
-  static constexpr unsigned int NO_NODE = 0xFFFFFFFFu;
-  struct Container {
-    unsigned int node = NO_NODE;
-    bool synthetic = false;
-    std::string id;
-  };
 
   const vkr::Graph& g;
   std::ostream& os;
@@ -294,10 +235,7 @@ class GraphMLWriter {
   std::vector<std::string> nodeKeys, edgeKeys;  // per attribute; "" when not on that side
   std::map<std::string, GraphKey> graphKeys;
   std::unordered_map<const vkr::Graph*, std::vector<std::pair<std::string, Value>>> graphValues;
-  std::vector<const vkr::Graph*> nodeOwner, edgeOwner;
-  std::unordered_map<const vkr::Graph*, Container> containerOf;
-  std::unordered_map<unsigned int, std::vector<const vkr::Graph*>> nestedIn;
-  std::unordered_map<const vkr::Graph*, std::vector<const vkr::Graph*>> syntheticIn;
+  std::unique_ptr<GraphMLNesting> nesting;
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,9 @@
 #include "FormatHarness.h"
 #include "GraphText.h"
 #include "vekra/FormatLookup.h"
+#include "vekra/BooleanProperty.h"
+#include "vekra/GraphAbstract.h"
+#include "vekra/StringProperty.h"
 
 namespace {
 
@@ -127,6 +132,115 @@ TEST_P(PeerRoundTrip, PeerSeesTheSameGraph) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerRoundTrip, ::testing::ValuesIn(peerCases()), caseName);
+
+#if VEKRA_HAVE_GRAPHML
+// Subgraphs as GraphML nested graphs, read by NetworkX (which flattens the
+// nesting) and by our reader (which rebuilds it).
+struct NestingCase {
+  const char* name;
+  bool containers;  // add "pair" {g h}, all of whose nodes lie in its children "g" {g} and "h" {h}, and "empty"
+  bool overlap;     // add "other" {a d e h}, sharing a and d with "left" and e with "right", with the edge d-e
+  const char* warnings;    // expected in the export's warnings, '|' between them ("" : none at all)
+  const char* peerExtra;   // the new container nodes NetworkX sees besides ours
+};
+
+vkr::Graph* subgraph(vkr::Graph* parent, unsigned int id, const char* name, const std::vector<vkr::node>& members,
+                     const std::vector<vkr::edge>& edges) {
+  vkr::BooleanProperty selection(parent->getRoot());
+  for (vkr::node n : members) selection.setNodeValue(n, true);
+  for (vkr::edge e : edges) selection.setEdgeValue(e, true);
+  vkr::Graph* sg = static_cast<vkr::GraphAbstract*>(parent)->addSubGraph(id, &selection, name);
+  sg->mutableAttributes().set<std::string>("name", name);
+  return sg;
+}
+
+// Nodes top a b c d e f g h; "left" {a b c d} holds "inner" {c d}; "right"
+// {e f} names "top" as the node it is nested in; the cases add more.
+std::unique_ptr<vkr::Graph> nestedSample(const NestingCase& c, bool otherHoldsA) {
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  g->mutableAttributes().set<bool>("directed", false);
+  std::vector<vkr::node> n;
+  g->addNodes(9, n);
+  vkr::StringProperty* id = g->getLocalProperty<vkr::StringProperty>("id");
+  const char* ids[] = {"top", "a", "b", "c", "d", "e", "f", "g", "h"};
+  for (int i = 0; i < 9; ++i) id->setNodeValue(n[i], ids[i]);
+  std::vector<vkr::edge> e;
+  g->addEdges({{n[0], n[1]}, {n[1], n[2]}, {n[2], n[3]}, {n[3], n[4]}, {n[5], n[6]}, {n[4], n[5]}, {n[7], n[8]},
+               {n[0], n[7]}},
+              e);
+  vkr::Graph* left = subgraph(g.get(), 1, "left", {n[1], n[2], n[3], n[4]}, {e[1], e[2], e[3]});
+  subgraph(left, 2, "inner", {n[3], n[4]}, {e[3]});
+  subgraph(g.get(), 3, "right", {n[5], n[6]}, {e[4]})->mutableAttributes().set<std::string>("node", "top");
+  if (c.containers) {
+    vkr::Graph* pair = subgraph(g.get(), 4, "pair", {n[7], n[8]}, {e[6]});
+    subgraph(pair, 5, "g", {n[7]}, {});
+    subgraph(pair, 6, "h", {n[8]}, {});
+    subgraph(g.get(), 7, "empty", {}, {});
+  }
+  if (c.overlap) {
+    std::vector<vkr::node> members = {n[4], n[5], n[8]};
+    if (otherHoldsA) members.push_back(n[1]);
+    subgraph(g.get(), 8, "other", members, {e[5]});
+  }
+  return g;
+}
+
+// The node ids and the edges (each "a-b", the ends in order) a line each,
+// sorted: what peers.py shape prints.
+std::string shapeText(const vkr::Graph& g, const std::string& extraNodes) {
+  std::vector<std::string> nodes, edges;
+  for (unsigned int i = 0; i < g.numberOfNodes(); ++i) nodes.push_back(fmt_test::nodeName(g, i));
+  std::istringstream extra(extraNodes);
+  for (std::string id; extra >> id;) nodes.push_back(id);
+  for (unsigned int i = 0; i < g.numberOfEdges(); ++i) {
+    std::string a = fmt_test::nodeName(g, g.ends(vkr::edge(i)).first.id), b = fmt_test::nodeName(g, g.ends(vkr::edge(i)).second.id);
+    edges.push_back(b < a ? b + "-" + a : a + "-" + b);
+  }
+  std::sort(nodes.begin(), nodes.end());
+  std::sort(edges.begin(), edges.end());
+  std::string s;
+  for (const std::string& id : nodes) s += (&id == &nodes[0] ? "" : " ") + id;
+  s += "\n";
+  for (const std::string& ends : edges) s += (&ends == &edges[0] ? "" : " ") + ends;
+  return s + "\n";
+}
+
+const NestingCase NESTING_CASES[] = {
+    {"laminar", false, false, "", ""},
+    {"containers", true, false,
+     "subgraph \"pair\" is written inside a new node \"sg4\"|subgraph \"empty\" is written inside a new node \"sg7\"",
+     "sg4 sg7"},
+    {"overlap", false, true, "these subgraphs lose them: \"other\" (1 node(s), 0 edge(s))", ""},
+};
+
+class Nesting : public ::testing::TestWithParam<NestingCase> {};
+
+TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
+  const NestingCase& c = GetParam();
+  std::unique_ptr<vkr::Graph> g = nestedSample(c, true);
+  const fmt_test::Exported out = fmt_test::exportWith("GraphML Export", *g);
+  ASSERT_TRUE(out.ok) << out.error;
+  if (c.warnings[0] == '\0') {
+    EXPECT_EQ(out.warnings, "");
+  }
+  std::istringstream expected(c.warnings);
+  for (std::string w; std::getline(expected, w, '|');) EXPECT_NE(out.warnings.find(w), std::string::npos) << w << "\n" << out.warnings;
+  ScratchDir dir;
+  const std::string file = dir.write("nested.graphml", out.text);
+  // What GraphML could not nest (a shared with "left") is what "other" lacks.
+  const fmt_test::Imported back = fmt_test::importWith("GraphML Import", file);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(fmt_test::multisetText(*back.graph), fmt_test::multisetText(*nestedSample(c, false))) << out.text;
+  if (access(VEKRA_PYTHON, X_OK) != 0) GTEST_SKIP() << VEKRA_PYTHON << " is missing";
+  const Shell peer = run(std::string(VEKRA_PYTHON) + " " + PEERS + " shape networkx graphml " + quote(file));
+  if (peer.status == 3) GTEST_SKIP() << "python3 module networkx is missing";
+  ASSERT_EQ(peer.status, 0) << peer.err;
+  EXPECT_EQ(peer.out, shapeText(*g, c.peerExtra)) << out.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(GraphML, Nesting, ::testing::ValuesIn(NESTING_CASES),
+                         [](const ::testing::TestParamInfo<NestingCase>& i) { return std::string(i.param.name); });
+#endif
 
 #if VEKRA_HAVE_DOT
 // Graphs in the style of Graphviz's own examples: clusters, node and edge

@@ -5,6 +5,8 @@ Python types, directedness, graph attributes).
 
     peers.py write LIB FORMAT GRAPH PATH   write GRAPH with LIB, print the summary
     peers.py read LIB FORMAT PATH          read PATH with LIB, print the summary
+    peers.py shape LIB FORMAT PATH         read PATH with LIB, print its node
+                                           ids and its edges, sorted, a line each
 
 LIB is networkx or igraph; FORMAT graphml, gml or edgelist. Exit status 3
 when the peer library is missing.
@@ -201,6 +203,12 @@ def main(argv):
             import igraph as peer
     except ImportError:
         sys.exit(3)
+    if what == "shape":
+        summary = nx_summary(nx_read(peer, fmt, argv[4], None)) if lib == "networkx" else \
+            ig_summary(ig_read(peer, fmt, argv[4]))
+        print(" ".join(sorted(n for n, _ in summary["nodes"])))
+        print(" ".join(sorted("%s-%s" % (a, b) for a, b, _ in summary["edges"])))
+        return
     if what == "write":
         graphs = nx_graphs(peer) if lib == "networkx" else ig_graphs(peer)
         g = graphs[argv[4]]()
