@@ -203,6 +203,7 @@ unsigned int GraphBuilder::newNode(std::string_view id) {
 
 unsigned int GraphBuilder::findNode(std::string_view id) const {
   std::size_t v = 0;
+  if (canonicalNumber(id, v) && v < identityCount) return static_cast<unsigned int>(v);
   if (canonicalNumber(id, v) && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
   if (byText.empty()) return NONE;
   const auto it = byText.find(std::string(id));
@@ -212,6 +213,7 @@ unsigned int GraphBuilder::findNode(std::string_view id) const {
 unsigned int GraphBuilder::nodeFor(std::string_view id) {
   std::size_t v = 0;
   const bool number = canonicalNumber(id, v);
+  if (number && v < identityCount) return static_cast<unsigned int>(v);
   if (number && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
   if (!byText.empty()) {
     const auto it = byText.find(std::string(id));
@@ -222,6 +224,7 @@ unsigned int GraphBuilder::nodeFor(std::string_view id) {
   if (number && v < cap) {
     if (v >= byNumber.size()) byNumber.resize(std::max(v + 1, byNumber.size() * 2), NONE);
     byNumber[v] = n;
+    if (v == n && n == identityCount) ++identityCount;
   } else {
     byText.emplace(std::string(id), n);
   }

@@ -137,6 +137,9 @@ class GraphBuilder {
   std::vector<std::string> edgeIds;
   std::unordered_map<std::string, unsigned int> byText;
   std::vector<unsigned int> byNumber;  // canonical decimal identifiers, dense
+  // Nodes 0..identityCount-1 are written as those numbers (files numbering
+  // their nodes in order): found without a look at byNumber.
+  std::size_t identityCount = 0;
   std::vector<std::pair<vkr::node, vkr::node>> ends;
   std::vector<std::unique_ptr<Attribute>> attributes;
   std::unordered_map<std::string, int> attributeIndex;

@@ -1,9 +1,12 @@
-// The GraphML reader: a state machine over libxml2's xmlTextReader.
-#include <cmath>
-#include <libxml/xmlreader.h>
+// The GraphML reader: a state machine driven by libxml2's SAX2 push parser.
+// The file is handed to the parser in large blocks; the parser builds no
+// tree, and attribute values and text come as views into its own buffers.
+#include <libxml/parser.h>
+#include <libxml/SAX2.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,13 +20,24 @@
 namespace vkfmt {
 namespace {
 
-// No network, no entity substitution, no DTD loading; small text nodes kept
-// inline and blank-only text between elements dropped (a blank-only value
-// right before its end tag is kept).
-const int READER_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS;
+// No network, no entity substitution, no DTD loading or validation; warnings
+// are not reported. A document type declaration is refused as it starts, so
+// no entity can ever be declared (only the predefined five are read).
+const int PARSER_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+// The size of the blocks read from the file.
+const std::size_t BLOCK = 1 << 20;
+
+// The element and attribute names the reader knows.
+enum Word {
+  E_GRAPHML, E_GRAPH, E_NODE, E_EDGE, E_DATA, E_KEY, E_DEFAULT, E_HYPEREDGE, E_PORT, E_ENDPOINT,
+  A_ID, A_SOURCE, A_TARGET, A_KEY, A_FOR, A_ATTR_NAME, A_ATTR_TYPE, A_EDGEDEFAULT, A_DIRECTED, A_GROUP, WORDS
+};
+const char* const WORD_TEXT[WORDS] = {
+    "graphml", "graph", "node", "edge", "data", "key", "default", "hyperedge", "port", "endpoint",
+    "id", "source", "target", "key", "for", "attr.name", "attr.type", "edgedefault", "directed", "vekra.group"};
 
 struct Key {
-  std::string name;
+  std::string id, name;
   Kind kind = Kind::STRING;
   bool forNodes = true, forEdges = true, forGraphs = true;
   int column = -1;
@@ -40,60 +54,61 @@ struct Frame {
   enum Group { OUTSIDE, MEMBER, CONTAINER } group = OUTSIDE;
 };
 
-// Whether the prolog of the file (before its first element) holds a document
-// type declaration; looked at before libxml2 sees the file, so that no entity
-// declaration is ever parsed. Reads at most the first megabyte.
-bool hasDocumentType(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::string head(1 << 20, '\0');
-  head.resize(std::fread(&head[0], 1, head.size(), f));
-  std::fclose(f);
-  std::size_t i = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  for (;;) {
-    while (i < head.size() && (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n')) ++i;
-    if (head.compare(i, 2, "<?") == 0) {
-      i = head.find("?>", i);
-    } else if (head.compare(i, 4, "<!--") == 0) {
-      i = head.find("-->", i);
-    } else {
-      return head.compare(i, 9, "<!DOCTYPE") == 0;
-    }
-    if (i == std::string::npos) return false;
-    i += 2;
-  }
-}
-
 std::string_view view(const xmlChar* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
 class GraphMLReader {
  public:
-  GraphMLReader(const std::string& path, GraphBuilder& b) : path(path), b(b) {}
+  GraphMLReader(const std::string& path, GraphBuilder& b) : path(path), b(b) { frames.reserve(16); }
   ~GraphMLReader() {
-    if (reader) xmlFreeTextReader(reader);
+    if (ctxt) xmlFreeParserCtxt(ctxt);
+    if (file && file != stdin) std::fclose(file);
   }
 
   bool read(std::string& error) {
-    if (path != "-" && hasDocumentType(path)) {
-      error = path + ": expected GraphML without a document type declaration (<!DOCTYPE> is refused)";
+    file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!file) {
+      error = path + ": " + std::strerror(errno);
       return false;
     }
-    reader = xmlReaderForFile(path.c_str(), nullptr, READER_OPTIONS);
-    if (!reader) {
-      error = path + ": cannot open the file";
-      FILE* f = std::fopen(path.c_str(), "rb");
-      if (!f) error = path + ": " + std::strerror(errno);
-      else std::fclose(f);
+    std::vector<char> block(BLOCK);
+    std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = &GraphMLReader::onStart;
+    sax.endElementNs = &GraphMLReader::onEnd;
+    sax.characters = &GraphMLReader::onText;
+    sax.ignorableWhitespace = &GraphMLReader::onText;
+    sax.cdataBlock = &GraphMLReader::onText;
+    sax.internalSubset = &GraphMLReader::onDocumentType;
+    sax.serror = &GraphMLReader::onError;
+    ctxt = xmlCreatePushParserCtxt(&sax, this, block.data(), static_cast<int>(std::min<std::size_t>(got, 4)),
+                                   path.c_str());
+    if (!ctxt) {
+      error = path + ": cannot start the XML parser";
       return false;
     }
-    xmlTextReaderSetStructuredErrorHandler(reader, &GraphMLReader::onError, this);
-    int r;
-    while ((r = xmlTextReaderRead(reader)) == 1) {
-      if (!step(error)) return false;
+    xmlCtxtUseOptions(ctxt, PARSER_OPTIONS);
+    // The parser hands out element and attribute names from its dictionary,
+    // one pointer per name: they are told apart by pointer.
+    for (int w = 0; w < WORDS; ++w) word[w] = xmlDictLookup(ctxt->dict, reinterpret_cast<const xmlChar*>(WORD_TEXT[w]), -1);
+    std::size_t offset = std::min<std::size_t>(got, 4);
+    while (!failed && got > 0) {
+      xmlParseChunk(ctxt, block.data() + offset, static_cast<int>(got - offset), 0);
+      offset = 0;
+      got = std::fread(block.data(), 1, block.size(), file);
     }
-    if (r < 0 || !xmlError.empty()) {
+    if (!failed && std::ferror(file)) return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
+    if (!failed) xmlParseChunk(ctxt, nullptr, 0, 1);
+    if (failed) {
+      error = firstError;
+      return false;
+    }
+    if (!xmlError.empty() || !ctxt->wellFormed) {
       error = xmlError.empty() ? where() + "the XML is not well-formed" : xmlError;
       return false;
     }
@@ -105,121 +120,152 @@ class GraphMLReader {
   }
 
  private:
-  static void onError(void* arg, xmlErrorPtr e) {
-    GraphMLReader* self = static_cast<GraphMLReader*>(arg);
-    if (!e || e->level < XML_ERR_ERROR || !self->xmlError.empty()) return;
+  // --- the parser's callbacks ---
+
+  static void onStart(void* self, const xmlChar* localname, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                      int count, int, const xmlChar** attributes) {
+    GraphMLReader* r = static_cast<GraphMLReader*>(self);
+    if (r->failed) return;
+    r->takeAttributes(attributes, count);
+    if (!r->startElement(localname)) r->stop();
+  }
+
+  static void onEnd(void* self, const xmlChar* localname, const xmlChar*, const xmlChar*) {
+    GraphMLReader* r = static_cast<GraphMLReader*>(self);
+    if (!r->failed && !r->endElement(localname)) r->stop();
+  }
+
+  static void onText(void* self, const xmlChar* text, int length) {
+    GraphMLReader* r = static_cast<GraphMLReader*>(self);
+    if ((r->inData || r->inDefault) && r->skipDepth == 0)
+      r->text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+  }
+
+  static void onDocumentType(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
+    GraphMLReader* r = static_cast<GraphMLReader*>(self);
+    r->fail("expected GraphML without a document type declaration (<!DOCTYPE> is refused)", r->firstError);
+    r->stop();
+  }
+
+  static void onError(void* self, xmlErrorPtr e) {
+    GraphMLReader* r = static_cast<GraphMLReader*>(self);
+    if (!e || e->level < XML_ERR_ERROR || !r->xmlError.empty() || e->code == XML_ERR_USER_STOP) return;
     std::string message = e->message ? e->message : "malformed XML";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    self->xmlError = self->path + ":" + std::to_string(e->line) + ":" + std::to_string(e->int2 > 0 ? e->int2 : 1) +
-                     ": " + message;
+    r->xmlError = r->path + ":" + std::to_string(e->line) + ":" + std::to_string(e->int2 > 0 ? e->int2 : 1) + ": " +
+                  message;
+  }
+
+  void stop() {
+    failed = true;
+    xmlStopParser(ctxt);
   }
 
   std::string where() const {
-    return path + ":" + std::to_string(xmlTextReaderGetParserLineNumber(reader)) + ":" +
-           std::to_string(std::max(1, xmlTextReaderGetParserColumnNumber(reader))) + ": ";
+    return path + ":" + std::to_string(ctxt ? xmlSAX2GetLineNumber(ctxt) : 0) + ":" +
+           std::to_string(std::max(1, ctxt ? xmlSAX2GetColumnNumber(ctxt) : 1)) + ": ";
   }
 
   bool fail(const std::string& what, std::string& error) {
     error = where() + what;
     return false;
   }
-
-  std::string_view attribute(const char* name) {
-    const xmlChar* v = nullptr;
-    if (xmlTextReaderMoveToAttribute(reader, reinterpret_cast<const xmlChar*>(name)) == 1) {
-      v = xmlTextReaderConstValue(reader);
-      xmlTextReaderMoveToElement(reader);
-    }
-    return view(v);
+  bool fail(const std::string& what) {
+    failed = true;
+    return fail(what, firstError);
   }
 
-  bool step(std::string& error) {
-    const int type = xmlTextReaderNodeType(reader);
-    switch (type) {
-      case XML_READER_TYPE_DOCUMENT_TYPE:
-        return fail("expected GraphML without a document type declaration (<!DOCTYPE> is refused)", error);
-      case XML_READER_TYPE_ENTITY_REFERENCE:
-      case XML_READER_TYPE_ENTITY:
-        return fail("expected no entity reference (only the predefined XML entities are read)", error);
-      case XML_READER_TYPE_ELEMENT:
-        return startElement(error);
-      case XML_READER_TYPE_END_ELEMENT:
-        return endElement(error);
-      case XML_READER_TYPE_TEXT:
-      case XML_READER_TYPE_CDATA:
-      case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-      case XML_READER_TYPE_WHITESPACE:
-        if (inData || inDefault) text.append(view(xmlTextReaderConstValue(reader)));
-        return true;
-      default:
-        return true;
+  // The start tag's attributes (5 pointers each: local name, prefix, URI,
+  // value, end of value) as views. Without entity substitution the parser
+  // keeps a '&' of a value as "&#38;" (every other reference is decoded):
+  // such values are decoded into storage of their own.
+  void takeAttributes(const xmlChar** attributes, int count) {
+    attrCount = count;
+    if (names.size() < static_cast<std::size_t>(count)) {
+      names.resize(count);
+      values.resize(count);
+      decoded.resize(count);
+    }
+    for (int i = 0; i < count; ++i) {
+      const xmlChar* const* a = attributes + 5 * i;
+      names[i] = a[0];
+      values[i] = std::string_view(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+      if (values[i].find('&') == std::string_view::npos) continue;
+      std::string& d = decoded[i];
+      d.clear();
+      for (std::size_t j = 0; j < values[i].size(); ++j) {
+        d += values[i][j];
+        if (values[i][j] == '&' && values[i].compare(j + 1, 4, "#38;") == 0) j += 4;
+      }
+      values[i] = d;
     }
   }
 
-  bool startElement(std::string& error) {
-    const std::string_view name = view(xmlTextReaderConstLocalName(reader));
-    const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
+  // The value of the current element's attribute w ("" when absent).
+  std::string_view attribute(Word w) const {
+    for (int i = 0; i < attrCount; ++i)
+      if (names[i] == word[w]) return values[i];
+    return std::string_view();
+  }
+
+  // --- the structure ---
+
+  bool startElement(const xmlChar* tag) {
+    if (skipDepth > 0) {
+      ++skipDepth;
+      return true;
+    }
     if (inData || inDefault) {
       if (!warnedXmlData) b.warn("data holding XML elements (not text) is read as its text only");
       warnedXmlData = true;
+      ++textDepth;
       return true;
     }
     if (depth == 0) {
-      if (name != "graphml") return fail("expected <graphml> as the root element, found <" + std::string(name) + ">", error);
-      ++depth;
-      if (empty) depth = 0;
+      if (tag != word[E_GRAPHML]) return fail("expected <graphml> as the root element, found <" + std::string(view(tag)) + ">");
+      depth = 1;
       return true;
     }
     Frame frame{Frame::OTHER, currentGraph(), 0};
-    if (name == "key") {
-      if (!startKey(error)) return false;
-    } else if (name == "default" && keyOpen) {
+    if (tag == word[E_NODE]) {
+      if (!startNode(frame)) return false;
+    } else if (tag == word[E_EDGE]) {
+      if (!startEdge(frame)) return false;
+    } else if (tag == word[E_DATA]) {
+      return startData();
+    } else if (tag == word[E_KEY]) {
+      if (!startKey()) return false;
+    } else if (tag == word[E_DEFAULT] && keyOpen) {
       inDefault = true;
       text.clear();
-      if (empty) return endDefault(error);
       return true;
-    } else if (name == "graph") {
-      skipped = false;
-      if (!startGraph(frame, error)) return false;
-      if (skipped) return true;
-    } else if (name == "node") {
-      if (!startNode(frame, error)) return false;
-    } else if (name == "edge") {
-      if (!startEdge(frame, error)) return false;
-    } else if (name == "data") {
-      if (!startData(error)) return false;
-      if (empty) return endData(error);
-      return true;
-    } else if (name == "hyperedge" || name == "port" || name == "endpoint") {
-      b.warn("<" + std::string(name) + "> elements are not read");
-      return skipElement(error);
-    }
-    if (empty) {
-      if (name == "key") keyOpen = false;
+    } else if (tag == word[E_GRAPH]) {
+      if (!startGraph(frame)) return false;
+      if (skipDepth > 0) return true;
+    } else if (tag == word[E_HYPEREDGE] || tag == word[E_PORT] || tag == word[E_ENDPOINT]) {
+      b.warn("<" + std::string(view(tag)) + "> elements are not read");
+      skipDepth = 1;
       return true;
     }
     frames.push_back(frame);
     return true;
   }
 
-  bool endElement(std::string& error) {
-    const std::string_view name = view(xmlTextReaderConstLocalName(reader));
-    if (inDefault) return name == "default" ? endDefault(error) : true;
-    if (inData) return name == "data" ? endData(error) : true;
-    if (name == "key") keyOpen = false;
-    if (name == "graphml") depth = 0;
-    if (!frames.empty() && (name == "graph" || name == "node" || name == "edge" || name == "key")) frames.pop_back();
+  bool endElement(const xmlChar* tag) {
+    if (skipDepth > 0) {
+      --skipDepth;
+      return true;
+    }
+    if (textDepth > 0) {
+      --textDepth;
+      return true;
+    }
+    if (inDefault) return endDefault();
+    if (inData) return endData();
+    if (tag == word[E_KEY]) keyOpen = false;
+    if (tag == word[E_GRAPHML]) depth = 0;
+    else if (!frames.empty()) frames.pop_back();
     return true;
-  }
-
-  // Moves past the current element and its content, then handles the node
-  // that follows it.
-  bool skipElement(std::string& error) {
-    const int r = xmlTextReaderNext(reader);
-    if (r == 0) return true;
-    if (r < 0) return fail("the XML is not well-formed", error);
-    skipped = true;
-    return step(error);
   }
 
   int currentGraph() const {
@@ -228,84 +274,85 @@ class GraphMLReader {
     return -1;
   }
 
-  bool startKey(std::string& error) {
-    const std::string id(attribute("id"));
-    if (id.empty()) return fail("expected an id on <key>", error);
-    Key k;
-    k.name = std::string(attribute("attr.name"));
-    if (k.name.empty()) k.name = id;
-    const std::string_view forWhat = attribute("for");
+  bool startKey() {
+    std::unique_ptr<Key> k(new Key());
+    k->id = std::string(attribute(A_ID));
+    if (k->id.empty()) return fail("expected an id on <key>");
+    k->name = std::string(attribute(A_ATTR_NAME));
+    if (k->name.empty()) k->name = k->id;
+    const std::string_view forWhat = attribute(A_FOR);
     if (!forWhat.empty() && forWhat != "all") {
-      k.forNodes = forWhat == "node";
-      k.forEdges = forWhat == "edge";
-      k.forGraphs = forWhat == "graph";
+      k->forNodes = forWhat == "node";
+      k->forEdges = forWhat == "edge";
+      k->forGraphs = forWhat == "graph";
     }
-    const std::string_view type = attribute("attr.type");
-    if (type == "boolean") k.kind = Kind::BOOL;
-    else if (type == "int" || type == "long") k.kind = Kind::INT;
-    else if (type == "float" || type == "double") k.kind = Kind::DOUBLE;
-    else if (type.empty() || type == "string") k.kind = Kind::STRING;
-    else return fail("expected attr.type boolean, int, long, float, double or string, found \"" + std::string(type) + "\"", error);
-    if (k.forNodes || k.forEdges) {
-      k.column = b.column(k.name);
-      if (k.forNodes) b.declare(GraphBuilder::NODES, k.column, k.kind == Kind::INT ? Kind::INT : k.kind);
-      if (k.forEdges) b.declare(GraphBuilder::EDGES, k.column, k.kind == Kind::INT ? Kind::INT : k.kind);
+    const std::string_view type = attribute(A_ATTR_TYPE);
+    if (type == "boolean") k->kind = Kind::BOOL;
+    else if (type == "int" || type == "long") k->kind = Kind::INT;
+    else if (type == "float" || type == "double") k->kind = Kind::DOUBLE;
+    else if (type.empty() || type == "string") k->kind = Kind::STRING;
+    else return fail("expected attr.type boolean, int, long, float, double or string, found \"" + std::string(type) + "\"");
+    if (k->forNodes || k->forEdges) {
+      k->column = b.column(k->name);
+      if (k->forNodes) b.declare(GraphBuilder::NODES, k->column, k->kind);
+      if (k->forEdges) b.declare(GraphBuilder::EDGES, k->column, k->kind);
     }
-    keys[id] = k;
-    currentKey = id;
+    // A key declared again under the same id replaces the earlier one.
+    currentKey = k.get();
+    dataKey = nullptr;
+    keyById[k->id] = k.get();
+    keys.push_back(std::move(k));
     keyOpen = true;
     return true;
   }
 
-  bool parseTyped(const Key& k, const std::string& t, Value& v, std::string& error) {
-    std::string_view s = t;
+  bool parseTyped(const Key& k, std::string_view s, Value& v) {
     if (k.kind != Kind::STRING) {
-      while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-      while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+      while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+      while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     }
     bool bv = false;
     long long i = 0;
     double d = 0;
     switch (k.kind) {
       case Kind::BOOL:
-        if (!parseBoolean(s, bv, true)) return fail("expected a boolean for \"" + k.name + "\", found \"" + std::string(s) + "\"", error);
+        if (!parseBoolean(s, bv, true)) return fail("expected a boolean for \"" + k.name + "\", found \"" + std::string(s) + "\"");
         v = Value::boolean(bv);
         return true;
       case Kind::INT:
         if (parseInteger(s, i)) v = Value::integer(i);
         else if (parseReal(s, d, false) && std::isfinite(d) && std::trunc(d) == d) v = Value::real(d);  // integral, beyond 64 bits
-        else return fail("expected an integer for \"" + k.name + "\", found \"" + std::string(s) + "\"", error);
+        else return fail("expected an integer for \"" + k.name + "\", found \"" + std::string(s) + "\"");
         return true;
       case Kind::DOUBLE:
-        if (!parseReal(s, d, true)) return fail("expected a number for \"" + k.name + "\", found \"" + std::string(s) + "\"", error);
+        if (!parseReal(s, d, true)) return fail("expected a number for \"" + k.name + "\", found \"" + std::string(s) + "\"");
         v = Value::real(d);
         return true;
       default:
-        v = Value::string(t);
+        v = Value::string(s);
         return true;
     }
   }
 
-  bool endDefault(std::string& error) {
+  bool endDefault() {
     inDefault = false;
-    const Key& k = keys[currentKey];
+    const Key& k = *currentKey;
     Value v;
-    if (!parseTyped(k, text, v, error)) return false;
+    if (!parseTyped(k, text, v)) return false;
     if (k.forNodes) b.setDefault(GraphBuilder::NODES, k.column, v);
     if (k.forEdges) b.setDefault(GraphBuilder::EDGES, k.column, v);
     return true;
   }
 
-  bool startGraph(Frame& frame, std::string& error) {
-    const std::string_view edgedefault = attribute("edgedefault");
-    const std::string_view id = attribute("id");
+  bool startGraph(Frame& frame) {
+    const std::string_view edgedefault = attribute(A_EDGEDEFAULT);
+    const std::string_view id = attribute(A_ID);
     frame.type = Frame::GRAPH;
     if (!sawGraph) {
-      if (frames.size() > 0 && currentGraph() >= 0) return fail("expected the first <graph> directly in <graphml>", error);
       sawGraph = true;
       directed = edgedefault == "directed";
       if (!edgedefault.empty() && !directed && edgedefault != "undirected")
-        return fail("expected edgedefault \"directed\" or \"undirected\"", error);
+        return fail("expected edgedefault \"directed\" or \"undirected\"");
       b.setDirected(directed);
       frame.graph = 0;
       return true;
@@ -314,10 +361,10 @@ class GraphMLReader {
     if (frames.empty() || frames.back().type != Frame::NODE) {
       if (currentGraph() < 0) {
         b.warn("only the first graph of the file is read");
-        frame.type = Frame::OTHER;
-        return skipElement(error);
+        skipDepth = 1;
+        return true;
       }
-      return fail("expected a nested <graph> inside a <node>", error);
+      return fail("expected a nested <graph> inside a <node>");
     }
     const Frame& node = frames.back();
     frame.graph = b.addSubgraph(node.graph, std::string(id));
@@ -326,84 +373,84 @@ class GraphMLReader {
     return true;
   }
 
-  bool startNode(Frame& frame, std::string& error) {
-    const std::string_view id = attribute("id");
-    if (id.empty()) return fail("expected an id on <node>", error);
-    if (currentGraph() < 0) return fail("expected <node> inside a <graph>", error);
+  bool startNode(Frame& frame) {
+    const std::string_view id = attribute(A_ID);
+    if (id.empty()) return fail("expected an id on <node>");
+    if (currentGraph() < 0) return fail("expected <node> inside a <graph>");
     frame.type = Frame::NODE;
     frame.graph = currentGraph();
-    const std::string_view group = attribute("vekra.group");
+    const std::string_view group = attrCount > 1 ? attribute(A_GROUP) : std::string_view();
     if (group == "container") {
       frame.group = Frame::CONTAINER;
       frame.element = GraphBuilder::NONE;
-      element = frame;
       return true;
     }
     if (group == "member") frame.group = Frame::MEMBER;
     unsigned int n = b.findNode(id);
     if (n != GraphBuilder::NONE && n < declared.size() && declared[n])
-      return fail("the node id \"" + std::string(id) + "\" is declared twice", error);
+      return fail("the node id \"" + std::string(id) + "\" is declared twice");
     if (n == GraphBuilder::NONE) n = b.nodeFor(id);
     if (declared.size() <= n) declared.resize(std::max<std::size_t>(n + 1, declared.size() * 2), 0);
     declared[n] = 1;
     frame.element = n;
     if (frame.graph > 0) b.addToSubgraph(frame.graph, n);
-    element = frame;
     return true;
   }
 
-  bool startEdge(Frame& frame, std::string& error) {
-    const std::string_view source = attribute("source");
-    const std::string_view target = attribute("target");
-    if (source.empty() || target.empty()) return fail("expected source and target on <edge>", error);
-    if (currentGraph() < 0) return fail("expected <edge> inside a <graph>", error);
+  bool startEdge(Frame& frame) {
+    const std::string_view source = attribute(A_SOURCE);
+    const std::string_view target = attribute(A_TARGET);
+    if (source.empty() || target.empty()) return fail("expected source and target on <edge>");
+    if (currentGraph() < 0) return fail("expected <edge> inside a <graph>");
     const unsigned int s = b.nodeFor(source);
     const unsigned int t = b.nodeFor(target);
     const unsigned int e = b.addEdge(s, t);
-    const std::string_view id = attribute("id");
-    if (!id.empty()) b.setEdgeId(e, id);
-    const std::string_view dir = attribute("directed");
-    if (!dir.empty() && (dir == "true") != directed && !warnedMixed) {
-      b.warn("edges whose direction differs from the graph's edgedefault are read as the graph's");
-      warnedMixed = true;
+    if (attrCount > 2) {
+      const std::string_view id = attribute(A_ID);
+      if (!id.empty()) b.setEdgeId(e, id);
+      const std::string_view dir = attribute(A_DIRECTED);
+      if (!dir.empty() && (dir == "true") != directed && !warnedMixed) {
+        b.warn("edges whose direction differs from the graph's edgedefault are read as the graph's");
+        warnedMixed = true;
+      }
     }
     frame.type = Frame::EDGE;
     frame.graph = currentGraph();
     frame.element = e;
     if (frame.graph > 0) b.addEdgeToSubgraph(frame.graph, e);
-    element = frame;
     return true;
   }
 
-  bool startData(std::string& error) {
-    const std::string key(attribute("key"));
-    const auto it = keys.find(key);
-    if (it == keys.end()) return fail("expected a declared key, found key=\"" + key + "\"", error);
-    dataKey = &it->second;
+  bool startData() {
+    const std::string_view key = attribute(A_KEY);
+    if (!dataKey || dataKey->id != key) {
+      const auto it = keyById.find(std::string(key));
+      if (it == keyById.end()) return fail("expected a declared key, found key=\"" + std::string(key) + "\"");
+      dataKey = it->second;
+    }
+    if (frames.empty()) return fail("expected <data> inside a graph, a node or an edge");
     inData = true;
     text.clear();
-    if (frames.empty()) return fail("expected <data> inside a graph, a node or an edge", error);
     dataFrame = frames.back();
     return true;
   }
 
-  bool endData(std::string& error) {
+  bool endData() {
     inData = false;
     const Key& k = *dataKey;
-    Value v;
-    if (!parseTyped(k, text, v, error)) return false;
+    if (!parseTyped(k, text, value)) return false;
     switch (dataFrame.type) {
       case Frame::NODE:
-        if (!k.forNodes) return fail("the key \"" + k.name + "\" is not declared for nodes", error);
+        if (!k.forNodes) return fail("the key \"" + k.name + "\" is not declared for nodes");
         if (dataFrame.element == GraphBuilder::NONE) return true;  // a container's
-        b.set(GraphBuilder::NODES, k.column, dataFrame.element, v);
+        b.set(GraphBuilder::NODES, k.column, dataFrame.element, value);
         return true;
       case Frame::EDGE:
-        if (!k.forEdges) return fail("the key \"" + k.name + "\" is not declared for edges", error);
-        b.set(GraphBuilder::EDGES, k.column, dataFrame.element, v);
+        if (!k.forEdges) return fail("the key \"" + k.name + "\" is not declared for edges");
+        b.set(GraphBuilder::EDGES, k.column, dataFrame.element, value);
         return true;
       case Frame::GRAPH:
-        b.setGraphAttribute(dataFrame.graph, k.name, v);
+        b.setGraphAttribute(dataFrame.graph, k.name, value);
         return true;
       default:
         return true;
@@ -412,18 +459,27 @@ class GraphMLReader {
 
   const std::string& path;
   GraphBuilder& b;
-  xmlTextReaderPtr reader = nullptr;
-  std::string xmlError;
-  std::unordered_map<std::string, Key> keys;
+  std::FILE* file = nullptr;
+  xmlParserCtxtPtr ctxt = nullptr;
+  const xmlChar* word[WORDS];  // the names in the parser's dictionary
+  std::vector<const xmlChar*> names;  // the current start tag's attributes
+  std::vector<std::string_view> values;
+  std::vector<std::string> decoded;
+  int attrCount = 0;
+  bool failed = false;      // stopped: firstError says why
+  std::string firstError, xmlError;
+  std::vector<std::unique_ptr<Key>> keys;
+  std::unordered_map<std::string, Key*> keyById;
+  const Key* currentKey = nullptr;  // the <key> last opened
+  const Key* dataKey = nullptr;     // the key of the <data> last opened
   std::vector<Frame> frames;
   std::vector<unsigned char> declared;
-  Frame element{Frame::OTHER, 0, 0};
   Frame dataFrame{Frame::OTHER, 0, 0};
-  const Key* dataKey = nullptr;
-  std::string currentKey;
+  Value value;
   std::string text;
   int depth = 0;
-  bool skipped = false;  // the current element was skipped with its content
+  int skipDepth = 0;  // inside an element read over with its content
+  int textDepth = 0;  // inside elements within <data> or <default>
   bool keyOpen = false, inDefault = false, inData = false;
   bool sawGraph = false, directed = false, warnedMixed = false, warnedXmlData = false;
 };
