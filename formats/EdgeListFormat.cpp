@@ -2,7 +2,9 @@
 #include "EdgeListFormat.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
@@ -113,6 +115,39 @@ int splitSeparated(std::string_view line, char sep, Fields& out, std::size_t& ba
   }
 }
 
+// A canonical decimal number (no sign, no leading zero, at most 9 digits)
+// at line[i], ending at a blank or the end of the line; i moves past it.
+bool numberAt(std::string_view line, std::size_t& i, std::uint32_t& v) {
+  const std::size_t start = i;
+  std::uint32_t n = 0;
+  while (i < line.size() && static_cast<unsigned char>(line[i] - '0') < 10 && i - start < 9)
+    n = n * 10 + static_cast<std::uint32_t>(line[i++] - '0');
+  if (i == start || (line[start] == '0' && i - start > 1)) return false;
+  if (i < line.size() && CHAR_CLASS[static_cast<unsigned char>(line[i])] != C_SPACE) return false;
+  v = n;
+  return true;
+}
+
+// The common line of a white-space edge list, in one pass: two canonical
+// numbers and an optional third field (the weight, in weight; empty when
+// absent). False for any other line, which then takes the general path.
+bool numberedLine(std::string_view line, std::uint32_t& s, std::uint32_t& t, std::string_view& weight) {
+  std::size_t i = 0;
+  const auto blanks = [&] {
+    while (i < line.size() && CHAR_CLASS[static_cast<unsigned char>(line[i])] == C_SPACE) ++i;
+  };
+  blanks();
+  if (!numberAt(line, i, s)) return false;
+  blanks();
+  if (!numberAt(line, i, t)) return false;
+  blanks();
+  const std::size_t start = i;
+  while (i < line.size() && CHAR_CLASS[static_cast<unsigned char>(line[i])] != C_SPACE) ++i;
+  weight = line.substr(start, i - start);
+  blanks();
+  return i == line.size() && (weight.empty() || (weight[0] != '#' && weight[0] != '%'));
+}
+
 bool skipped(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -121,6 +156,11 @@ bool skipped(std::string_view line) {
 
 }  // namespace
 
+// Lines of two canonical decimal numbers are gathered into blocks of this
+// many ends and handed to the builder at once; any other line first hands
+// over the block before it, so nodes keep the order they first appear in.
+const std::size_t NUMBERED_BLOCK = 1u << 17;
+
 bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error) {
   TextInput in;
   if (!in.open(path, error)) return false;
@@ -128,7 +168,26 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
   const int weight = builder.column("weight");
   Fields fields;
   std::string_view line;
+  std::vector<std::uint32_t> numbered;
+  numbered.reserve(NUMBERED_BLOCK);
+  const auto handOver = [&] {
+    builder.addNumberedEdges(numbered);
+    numbered.clear();
+  };
+  const auto gather = [&](std::size_t source, std::size_t target, std::string_view weightText) {
+    const unsigned int e = builder.edgeCount() + static_cast<unsigned int>(numbered.size() / 2);
+    if (!weightText.empty()) builder.setText(GraphBuilder::EDGES, weight, e, weightText);
+    numbered.push_back(static_cast<std::uint32_t>(source));
+    numbered.push_back(static_cast<std::uint32_t>(target));
+    if (numbered.size() >= NUMBERED_BLOCK) handOver();
+  };
   while (in.nextLine(line)) {
+    std::uint32_t s = 0, t = 0;
+    std::string_view w;
+    if (sep == ' ' && numberedLine(line, s, t, w)) {
+      gather(s, t, w);
+      continue;
+    }
     if (skipped(line)) continue;
     std::size_t bad = 0;
     const int n = sep == ' ' ? splitWhite(line, fields) : splitSeparated(line, sep, fields, bad);
@@ -145,15 +204,22 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
         error = in.where(fields.column[k]) + "expected a node identifier";
         return false;
       }
-    const unsigned int s = builder.nodeFor(fields.f[0]);
+    std::size_t a = 0, b = 0;
+    if (n >= 2 && GraphBuilder::canonicalNumber(fields.f[0], a) && GraphBuilder::canonicalNumber(fields.f[1], b)) {
+      gather(a, b, n == 3 ? fields.f[2] : std::string_view());
+      continue;
+    }
+    handOver();
+    const unsigned int source = builder.nodeFor(fields.f[0]);
     if (n == 1) continue;
-    const unsigned int e = builder.addEdge(s, builder.nodeFor(fields.f[1]));
+    const unsigned int e = builder.addEdge(source, builder.nodeFor(fields.f[1]));
     if (n == 3) builder.setText(GraphBuilder::EDGES, weight, e, fields.f[2]);
   }
   if (in.failed()) {
     error = path + ": read error";
     return false;
   }
+  handOver();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "GraphBuilder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "vekra/BooleanProperty.h"
@@ -37,9 +38,12 @@ namespace {
 // huge number cannot buy a huge table.
 const std::size_t NUMBER_TABLE_FLOOR = 1u << 20;
 
-// Whether text is a canonical decimal number (no sign, no leading zero)
-// below 2^32; its value in v.
-bool canonicalNumber(std::string_view text, std::size_t& v) {
+// How many numbers ahead addNumberedEdges looks the id table up.
+const std::size_t LOOK_AHEAD = 32;
+
+}  // namespace
+
+bool GraphBuilder::canonicalNumber(std::string_view text, std::size_t& v) {
   if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
   std::size_t n = 0;
   for (char c : text) {
@@ -49,6 +53,8 @@ bool canonicalNumber(std::string_view text, std::size_t& v) {
   v = n;
   return true;
 }
+
+namespace {
 
 template <class ELT>
 class VectorIterator : public vkr::Iterator<ELT> {
@@ -232,6 +238,27 @@ unsigned int GraphBuilder::nodeFor(std::string_view id) {
 }
 
 unsigned int GraphBuilder::addNode(std::string_view id) { return newNode(id); }
+
+void GraphBuilder::addNumberedEdges(const std::vector<std::uint32_t>& numbers) {
+  unsigned int source = 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i + LOOK_AHEAD < numbers.size() && numbers[i + LOOK_AHEAD] < byNumber.size())
+      __builtin_prefetch(&byNumber[numbers[i + LOOK_AHEAD]]);
+    const std::size_t v = numbers[i];
+    unsigned int n;
+    if (v < identityCount) {
+      n = static_cast<unsigned int>(v);
+    } else if (v < byNumber.size() && byNumber[v] != NONE) {
+      n = byNumber[v];
+    } else {
+      char text[16];
+      const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+      n = nodeFor(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
+    }
+    if (i & 1) addEdge(source, n);
+    else source = n;
+  }
+}
 
 unsigned int GraphBuilder::addEdge(unsigned int source, unsigned int target) {
   const unsigned int e = static_cast<unsigned int>(ends.size());

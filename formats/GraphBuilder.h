@@ -83,6 +83,13 @@ class GraphBuilder {
   const std::string& nodeId(unsigned int n) const { return ids[n]; }
 
   unsigned int addEdge(unsigned int source, unsigned int target);
+  // Whether id is a canonical decimal number (no sign, no leading zero, at
+  // most 9 digits); its value in v.
+  static bool canonicalNumber(std::string_view id, std::size_t& v);
+  // Edges between nodes written as canonical decimal numbers: two numbers an
+  // edge, in file order; the same as nodeFor and addEdge on each in turn, with
+  // the id table looked up ahead so that its cache misses overlap.
+  void addNumberedEdges(const std::vector<std::uint32_t>& ends);
   unsigned int edgeCount() const { return static_cast<unsigned int>(ends.size()); }
   // Sets the ends of an edge added before its ends were known.
   void setEdgeEnds(unsigned int e, unsigned int source, unsigned int target) {
