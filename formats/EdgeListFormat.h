@@ -7,22 +7,12 @@
 #ifndef VEKRA_FORMATS_EDGELISTFORMAT_H
 #define VEKRA_FORMATS_EDGELISTFORMAT_H
 
-#include <ostream>
-#include <string>
-
-namespace vkr {
-class DataSet;
-class Graph;
-}  // namespace vkr
+#include "FormatFunctions.h"
 
 namespace vkfmt {
 
-class GraphBuilder;
-class Warnings;
-
-bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
-bool writeEdgeList(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-                   std::string& why);
+ReadSignature readEdgeList;
+WriteSignature writeEdgeList;
 
 }  // namespace vkfmt
 

@@ -33,12 +33,10 @@ void printWarnings(const char* plugin, const std::vector<std::string>& lines) {
 }  // namespace
 
 FormatImport::FormatImport(vkr::PluginContext* context, const ImportFormat& format)
-    : vkr::ImportModule(context), format(format) {
+    : FormatPluginBase(context, format) {
   addInParameter<std::string>("file::filename", FILENAME_HELP, "", true);
   if (format.parameterName[0] != '\0') addInParameter<std::string>(format.parameterName, format.parameterHelp, "", false);
 }
-
-FormatImport::~FormatImport() {}
 
 std::list<std::string> FormatImport::fileExtensions() const {
   std::list<std::string> out;
@@ -72,11 +70,9 @@ bool FormatImport::importGraph() {
 }
 
 FormatExport::FormatExport(vkr::PluginContext* context, const ExportFormat& format)
-    : vkr::ExportModule(context), format(format) {
+    : FormatPluginBase(context, format) {
   if (format.parameterName[0] != '\0') addInParameter<std::string>(format.parameterName, format.parameterHelp, "", false);
 }
-
-FormatExport::~FormatExport() {}
 
 bool FormatExport::exportGraph(std::ostream& os) {
   if (!graph || graph->getSuperGraph() != nullptr) {

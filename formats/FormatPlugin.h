@@ -12,30 +12,20 @@
 #include <ostream>
 #include <string>
 
+#include "FormatFunctions.h"
 #include "vekra/ExportModule.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Plugin.h"
 #include "vekra/PluginLister.h"
 
 namespace vkr {
-class DataSet;
-class Graph;
 class PluginContext;
 }  // namespace vkr
 
 namespace vkfmt {
 
-class GraphBuilder;
-class Warnings;
-
-// Reads the file at path into builder; false with a one-line reason in error
-// ("path:line:column: expected ..."). params may be null.
-typedef bool (*ReadFunction)(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder,
-                             std::string& error);
-// Writes root (a root graph) to os; false with a one-line reason in why.
-// What the format cannot hold goes to warnings.
-typedef bool (*WriteFunction)(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params,
-                              Warnings& warnings, std::string& why);
+typedef ReadSignature* ReadFunction;
+typedef WriteSignature* WriteFunction;
 
 struct ImportFormat {
   const char* name;          // the plugin name, e.g. "GraphML Import"
@@ -55,52 +45,45 @@ struct ExportFormat {
   WriteFunction write;
 };
 
+// What every format plugin says about itself, from its descriptor (an
+// ImportFormat or an ExportFormat) over the module class Base.
+template <class Base, class Format>
+class FormatPluginBase : public Base {
+ public:
+  FormatPluginBase(vkr::PluginContext* context, const Format& format) : Base(context), format(format) {}
+  FormatPluginBase(const FormatPluginBase&) = delete;
+  FormatPluginBase& operator=(const FormatPluginBase&) = delete;
+
+  std::string name() const override { return format.name; }
+  std::string group() const override { return "File"; }
+  std::string author() const override { return "The Vekra developers"; }
+  std::string date() const override { return "22/12/2026"; }
+  std::string info() const override { return format.info; }
+  std::string release() const override { return "1.0"; }
+  std::string vekraRelease() const override { return "4.5"; }
+
+ protected:
+  const Format& format;
+};
+
 // Reads the file named by the parameter "file::filename" into the (empty)
 // graph of its creation context. The graph is filled only when the whole
 // file was read: a failure leaves it untouched, with the reason on the
 // progress object.
-class FormatImport : public vkr::ImportModule {
+class FormatImport : public FormatPluginBase<vkr::ImportModule, ImportFormat> {
  public:
   FormatImport(vkr::PluginContext* context, const ImportFormat& format);
-  ~FormatImport() override;
-
-  std::string name() const override { return format.name; }
-  std::string group() const override { return "File"; }
-  std::string author() const override { return "The Vekra developers"; }
-  std::string date() const override { return "22/12/2026"; }
-  std::string info() const override { return format.info; }
-  std::string release() const override { return "1.0"; }
-  std::string vekraRelease() const override { return "4.5"; }
   std::list<std::string> fileExtensions() const override;
   bool importGraph() override;
-
- private:
-  FormatImport(const FormatImport&);
-  FormatImport& operator=(const FormatImport&);
-  const ImportFormat& format;
 };
 
 // Writes the root graph of its creation context to a stream. Warnings (what
 // the format cannot hold) go to vkr::warning(), one line each.
-class FormatExport : public vkr::ExportModule {
+class FormatExport : public FormatPluginBase<vkr::ExportModule, ExportFormat> {
  public:
   FormatExport(vkr::PluginContext* context, const ExportFormat& format);
-  ~FormatExport() override;
-
-  std::string name() const override { return format.name; }
-  std::string group() const override { return "File"; }
-  std::string author() const override { return "The Vekra developers"; }
-  std::string date() const override { return "22/12/2026"; }
-  std::string info() const override { return format.info; }
-  std::string release() const override { return "1.0"; }
-  std::string vekraRelease() const override { return "4.5"; }
   std::string fileExtension() const override { return format.extension; }
   bool exportGraph(std::ostream& os) override;
-
- private:
-  FormatExport(const FormatExport&);
-  FormatExport& operator=(const FormatExport&);
-  const ExportFormat& format;
 };
 
 // Registers the plugin of one descriptor when constructed (a namespace-scope

@@ -8,23 +8,15 @@
 #ifndef VEKRA_FORMATS_GMLFORMAT_H
 #define VEKRA_FORMATS_GMLFORMAT_H
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
-namespace vkr {
-class DataSet;
-class Graph;
-}  // namespace vkr
+#include "FormatFunctions.h"
 
 namespace vkfmt {
 
-class GraphBuilder;
-class Warnings;
-
-bool readGml(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
-bool writeGml(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-              std::string& why);
+ReadSignature readGml;
+WriteSignature writeGml;
 
 // The GML string forms (without the quotes).
 std::string decodeGmlString(std::string_view text);

@@ -9,22 +9,12 @@
 #ifndef VEKRA_FORMATS_GRAPHMLFORMAT_H
 #define VEKRA_FORMATS_GRAPHMLFORMAT_H
 
-#include <ostream>
-#include <string>
-
-namespace vkr {
-class DataSet;
-class Graph;
-}  // namespace vkr
+#include "FormatFunctions.h"
 
 namespace vkfmt {
 
-class GraphBuilder;
-class Warnings;
-
-bool readGraphML(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
-bool writeGraphML(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-                  std::string& why);
+ReadSignature readGraphML;
+WriteSignature writeGraphML;
 
 }  // namespace vkfmt
 
