@@ -56,6 +56,39 @@ bool GraphBuilder::canonicalNumber(std::string_view text, std::size_t& v) {
 
 namespace {
 
+bool allUtf8(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts)
+    if (!isUtf8(t)) return false;
+  return true;
+}
+
+bool allUtf8(const vkr::DataSet& ds) {
+  for (const vkr::DataSet::Entry e : ds) {
+    if (!isUtf8(e.key())) return false;
+    const std::string* text = e.value<std::string>();
+    if (text && !isUtf8(*text)) return false;
+  }
+  return true;
+}
+
+// The graph attributes the builder makes (bool, int, double, string) with
+// keys and texts decoded from Latin-1.
+vkr::DataSet decodeLatin1(const vkr::DataSet& ds) {
+  vkr::DataSet out;
+  for (const vkr::DataSet::Entry e : ds) {
+    const std::string key = latin1ToUtf8(e.key());
+    bool b;
+    int i;
+    double d;
+    std::string t;
+    if (e.get(t)) out.set<std::string>(key, latin1ToUtf8(t));
+    else if (e.get(b)) out.set<bool>(key, b);
+    else if (e.get(i)) out.set<int>(key, i);
+    else if (e.get(d)) out.set<double>(key, d);
+  }
+  return out;
+}
+
 template <class ELT>
 class VectorIterator : public vkr::Iterator<ELT> {
  public:
@@ -190,6 +223,17 @@ void Column::setDefault(const Value& v) {
   hasDefault_ = true;
 }
 
+bool Column::allUtf8() const {
+  for (const std::string& t : str)
+    if (!isUtf8(t)) return false;
+  return default_.kind != Kind::STRING || isUtf8(default_.text);
+}
+
+void Column::decodeLatin1() {
+  for (std::string& t : str) t = latin1ToUtf8(t);
+  if (default_.kind == Kind::STRING) default_.text = latin1ToUtf8(default_.text);
+}
+
 std::string Column::asText(unsigned int id) const {
   if (kind_ == Kind::STRING) return str[id];
   return valueText(Value{kind_, num[id], std::string()});
@@ -316,6 +360,33 @@ const Column* GraphBuilder::findColumn(const char* name, Side side) const {
   if (it == attributeIndex.end()) return nullptr;
   const Column& c = attributes[it->second]->sides[side];
   return c.kind() == Kind::NONE ? nullptr : &c;
+}
+
+bool GraphBuilder::decodeLatin1IfNotUtf8() {
+  bool utf8 = allUtf8(ids) && allUtf8(edgeIds) && allUtf8(rootAttributes);
+  for (std::size_t i = 0; utf8 && i < attributes.size(); ++i)
+    utf8 = isUtf8(attributes[i]->name) && attributes[i]->sides[0].allUtf8() && attributes[i]->sides[1].allUtf8();
+  for (std::size_t i = 0; utf8 && i < subgraphs.size(); ++i)
+    utf8 = isUtf8(subgraphs[i]->name) && allUtf8(subgraphs[i]->attributes);
+  if (utf8) return false;
+
+  for (std::string& t : ids) t = latin1ToUtf8(t);
+  for (std::string& t : edgeIds) t = latin1ToUtf8(t);
+  byText.clear();  // keyed by the undecoded texts: no lookups after the read
+  attributeIndex.clear();
+  for (std::size_t i = 0; i < attributes.size(); ++i) {
+    Attribute& a = *attributes[i];
+    a.name = latin1ToUtf8(a.name);
+    a.sides[0].decodeLatin1();
+    a.sides[1].decodeLatin1();
+    attributeIndex.emplace(a.name, static_cast<int>(i));
+  }
+  rootAttributes = decodeLatin1(rootAttributes);
+  for (const std::unique_ptr<Subgraph>& s : subgraphs) {
+    s->name = latin1ToUtf8(s->name);
+    s->attributes = decodeLatin1(s->attributes);
+  }
+  return true;
 }
 
 void GraphBuilder::finish(vkr::Graph& g) {

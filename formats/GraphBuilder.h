@@ -51,6 +51,10 @@ class Column {
   bool has(unsigned int id) const { return id < present.size() && present[id]; }
   double number(unsigned int id) const { return num[id]; }
   const std::string& text(unsigned int id) const { return str[id]; }
+  // Whether every string value (and the default) is UTF-8; re-decodes them
+  // from Latin-1.
+  bool allUtf8() const;
+  void decodeLatin1();
   // The value of id as text (numbers in their shortest form).
   std::string asText(unsigned int id) const;
   const Value& defaultValue() const { return default_; }
@@ -127,6 +131,13 @@ class GraphBuilder {
     warnings_.push_back(text);
   }
   const std::vector<std::string>& warnings() const { return warnings_; }
+
+  // Once the reader is done: whether some text it handed over (identifier,
+  // name or string value) is not UTF-8. Then every text is decoded as
+  // Latin-1 instead, one character per byte, so texts that differed still
+  // differ (repairing only the faulty bytes would merge names). One pass
+  // over the texts.
+  bool decodeLatin1IfNotUtf8();
 
   // Creates everything in target (an empty root graph). The builder is spent.
   void finish(vkr::Graph& target);

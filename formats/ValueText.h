@@ -59,6 +59,8 @@ std::string utf8ToLatin1(std::string_view text, unsigned int& lost);
 // that starts no valid sequence yields itself and advances by one, with valid
 // set to false.
 unsigned int decodeUtf8(std::string_view text, std::size_t& i, bool& valid);
+// Whether text is well-formed UTF-8 (ASCII runs are checked 8 bytes at a time).
+bool isUtf8(std::string_view text);
 void appendUtf8(std::string& out, unsigned int codePoint);
 
 }  // namespace vkfmt

@@ -1117,15 +1117,10 @@ class DocumentFrame : public ObjectFrame {
       fail(std::string("expected a node count") + ID_RANGE);
     h.b.nodeCount = static_cast<unsigned int>(s->u);
     h.b.nodesKnown = true;
-    // In steps, so that the list of new handles stays small however many
-    // nodes the count asks for.
-    const unsigned int STEP = 1u << 20;
-    std::vector<vkr::node> added;
-    for (unsigned int remaining = h.b.nodeCount; remaining != 0;) {
-      const unsigned int n = std::min(remaining, STEP);
-      h.b.root.addNodes(n, added);
-      remaining -= n;
-    }
+    // Without handles, in constant time: the count is read before the rest
+    // of the document is known to be well formed, so a short text claiming
+    // billions of nodes must not cost in proportion to its claim.
+    h.b.root.createNodes(h.b.nodeCount);
   }
 
   std::size_t offsets[3] = {NO_OFFSET, NO_OFFSET, NO_OFFSET};
