@@ -256,8 +256,12 @@ TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
   const double unit = edgeSum / edges.size();
   EXPECT_GT(distance(pos[0], pos[n - 1]) / unit, 0.6 * std::sqrt(2.0) * (side - 1)) << "the grid is spread out";
   EXPECT_GT(distance(pos[side - 1], pos[n - side]) / unit, 0.6 * std::sqrt(2.0) * (side - 1));
-  const std::vector<vkrb::draw::Point> one = layoutOf(n, edges, 1);
-  for (unsigned int v = 0; v < n; v += 97) EXPECT_TRUE(one[v].x == pos[v].x && one[v].y == pos[v].y) << v;
+  for (unsigned int threads : {1u, 3u, 6u}) {
+    const std::vector<vkrb::draw::Point> other = layoutOf(n, edges, threads);
+    unsigned int differ = 0;
+    for (unsigned int v = 0; v < n; ++v) differ += !(other[v].x == pos[v].x && other[v].y == pos[v].y);
+    EXPECT_EQ(differ, 0u) << threads << " threads";
+  }
 }
 
 TEST(OwnLayout, ComponentsAndLoneNodesAreKeptApart) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LevelGraph.h"
+#include "Parallel.h"
 #include "QuadTree.h"
 
 namespace vkrb::draw {
@@ -27,32 +28,20 @@ constexpr double FINE_FIRST_STEP = 5 * K;
 // (from LARGE_LEVEL nodes), where the placement from below is already good.
 constexpr double THETA = 0.9, THETA_LARGE = 1.2;
 constexpr std::uint32_t LARGE_LEVEL = 100000;
-// Work is cut into this many fixed chunks, so that sums do not depend on the thread count.
+// Node sweeps are cut into this many fixed chunks (see Parallel.h), so that
+// sums do not depend on the thread count.
 constexpr unsigned int CHUNKS = 64;
-
-// Runs body(chunk, first, last) for CHUNKS ranges covering [0, n) on up to threads threads.
-template <class Body>
-void parallelChunks(std::uint32_t n, unsigned int threads, Body body) {
-  auto range = [n](unsigned int c) { return std::uint32_t((std::uint64_t(n) * c) / CHUNKS); };
-  if (threads <= 1 || n < 4096) {
-    for (unsigned int c = 0; c < CHUNKS; ++c) body(c, range(c), range(c + 1));
-    return;
-  }
-  std::vector<std::thread> pool;
-  for (unsigned int t = 0; t < threads; ++t)
-    pool.emplace_back([&, t]() {
-      for (unsigned int c = t; c < CHUNKS; c += threads) body(c, range(c), range(c + 1));
-    });
-  for (std::thread& th : pool) th.join();
-}
 
 // Iteration budget of a level: small levels are cheap and set the global shape,
 // the large ones start from a good placement and only need smoothing, so the
-// budget falls with the size (about 4 million node moves per level at most).
-unsigned int iterationsFor(std::uint32_t n, bool coarsest) {
+// budget falls with the work of a sweep (about 4 million node moves per level
+// at most; the links of a node cost about a sixteenth of its repulsion each,
+// which counts on the dense middle levels of random graphs).
+unsigned int iterationsFor(const LevelGraph& g, bool coarsest) {
   if (coarsest) return 300;
-  if (n < 2000) return 150;
-  return std::max(8u, std::min(80u, static_cast<unsigned int>(4000000 / n)));
+  const std::uint64_t work = g.size() + g.adjacency.size() / 16;
+  if (work < 2000) return 150;
+  return std::max(8u, std::min(80u, static_cast<unsigned int>(4000000 / work)));
 }
 
 // Force-directed iterations on one level, positions updated in place, with
@@ -61,17 +50,19 @@ void refine(const LevelGraph& g, std::vector<Point>& pos, double step, unsigned 
             unsigned int threads) {
   const std::uint32_t n = g.size();
   QuadTree tree;
-  std::vector<Point> next(n);
+  std::vector<Point> next(n), push;
   const double theta = n >= LARGE_LEVEL ? THETA_LARGE : THETA;
   double energyBefore = HUGE_VAL;
   unsigned int progress = 0;
   for (unsigned int it = 0; it < iterations; ++it) {
     tree.build(pos, g.mass);
+    tree.repulsion(theta, threads, push);
     double energyOf[CHUNKS] = {}, movedOf[CHUNKS] = {};
-    parallelChunks(n, threads, [&](unsigned int c, std::uint32_t first, std::uint32_t last) {
+    const unsigned int sweepThreads = n + g.adjacency.size() / 8 < 4096 ? 1 : threads;
+    parallelChunks(n, CHUNKS, sweepThreads, 0, [&](unsigned int c, std::uint32_t first, std::uint32_t last) {
       double energy = 0, moved = 0;  // summed here: chunks side by side would share cache lines
       for (std::uint32_t v = first; v < last; ++v) {
-        Point f = tree.repulsion(v, pos[v], theta) * (REPULSION * K * K * g.mass[v]);
+        Point f = push[v] * (REPULSION * K * K * g.mass[v]);
         for (std::uint32_t k = g.offsets[v]; k < g.offsets[v + 1]; ++k) {
           const Point d = pos[g.adjacency[k]] - pos[v];
           f = f + d * (length(d) * g.weight[k] / K);
@@ -125,7 +116,7 @@ std::vector<Point> multilevel(LevelGraph finest, const LayoutSettings& settings,
       levels[l + 1] = LevelGraph();
     }
     const bool coarsest = l + 1 == levels.size();
-    refine(g, pos, coarsest ? side * 0.1 : FINE_FIRST_STEP, iterationsFor(g.size(), coarsest), threads);
+    refine(g, pos, coarsest ? side * 0.1 : FINE_FIRST_STEP, iterationsFor(g, coarsest), threads);
     done += g.size();
     if (settings.progress) settings.progress(std::min(1.0, done / total));
   }

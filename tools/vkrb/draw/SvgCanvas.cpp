@@ -92,6 +92,33 @@ void SvgCanvas::paint(const Paint& p) {
   }
 }
 
+void SvgCanvas::open(const char* tag, std::initializer_list<std::pair<const char*, double>> attributes) {
+  text_ += '<';
+  text_ += tag;
+  for (const auto& [name, value] : attributes) {
+    text_ += ' ';
+    text_ += name;
+    text_ += "=\"";
+    number(value);
+    text_ += '"';
+  }
+}
+
+void SvgCanvas::pointsAttribute(const std::vector<Point>& points) {
+  text_ += " points=\"";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i) text_ += ' ';
+    point(points[i]);
+  }
+  text_ += '"';
+}
+
+void SvgCanvas::close(const Paint& p) {
+  paint(p);
+  text_ += "/>\n";
+  flushIfFull();
+}
+
 void SvgCanvas::flushIfFull() {
   if (text_.size() < (1u << 16)) return;
   out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
@@ -99,11 +126,9 @@ void SvgCanvas::flushIfFull() {
 }
 
 void SvgCanvas::begin(double width, double height, const vkr::Color& background, const std::string& title) {
-  text_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
-  number(width);
-  text_ += "\" height=\"";
-  number(height);
-  text_ += "\" viewBox=\"0 0 ";
+  text_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  open("svg", {{"width", width}, {"height", height}});
+  text_ += " xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 ";
   number(width);
   text_ += ' ';
   number(height);
@@ -114,11 +139,11 @@ void SvgCanvas::begin(double width, double height, const vkr::Color& background,
     text_ += "</title>\n";
   }
   if (background.getA() != 0) {
-    text_ += "<rect width=\"100%\" height=\"100%\"";
+    open("rect", {});
+    text_ += " width=\"100%\" height=\"100%\"";
     Paint p;
     p.fill = background;
-    paint(p);
-    text_ += "/>\n";
+    close(p);
   }
 }
 
@@ -131,86 +156,47 @@ void SvgCanvas::beginGroup(const char* id) {
 void SvgCanvas::endGroup() { text_ += "</g>\n"; }
 
 void SvgCanvas::line(Point a, Point b, const Paint& p) {
-  text_ += "<line x1=\"";
-  number(a.x);
-  text_ += "\" y1=\"";
-  number(a.y);
-  text_ += "\" x2=\"";
-  number(b.x);
-  text_ += "\" y2=\"";
-  number(b.y);
-  text_ += '"';
-  paint(p);
-  text_ += "/>\n";
-  flushIfFull();
+  open("line", {{"x1", a.x}, {"y1", a.y}, {"x2", b.x}, {"y2", b.y}});
+  close(p);
 }
 
 void SvgCanvas::polyline(const std::vector<Point>& points, const Paint& p) {
-  text_ += "<polyline points=\"";
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i) text_ += ' ';
-    point(points[i]);
-  }
-  text_ += '"';
-  paint(p);
-  text_ += "/>\n";
-  flushIfFull();
+  open("polyline", {});
+  pointsAttribute(points);
+  close(p);
 }
 
 void SvgCanvas::curve(Point a, Point c1, Point c2, Point b, const Paint& p) {
-  text_ += "<path d=\"M";
-  point(a);
-  text_ += " C";
-  point(c1);
-  text_ += ' ';
-  point(c2);
-  text_ += ' ';
-  point(b);
-  text_ += '"';
-  paint(p);
-  text_ += "/>\n";
-  flushIfFull();
-}
-
-void SvgCanvas::polygon(const std::vector<Point>& points, const Paint& p, const std::string& title) {
-  text_ += "<polygon points=\"";
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i) text_ += ' ';
+  open("path", {});
+  const Point points[4] = {a, c1, c2, b};
+  for (int i = 0; i < 4; ++i) {
+    text_ += i == 0 ? " d=\"M" : i == 1 ? " C" : " ";
     point(points[i]);
   }
   text_ += '"';
+  close(p);
+}
+
+void SvgCanvas::polygon(const std::vector<Point>& points, const Paint& p, const std::string& title) {
+  open("polygon", {});
+  pointsAttribute(points);
+  if (title.empty()) return close(p);
   paint(p);
-  if (title.empty()) {
-    text_ += "/>\n";
-  } else {
-    text_ += "><title>";
-    appendXmlText(text_, title);
-    text_ += "</title></polygon>\n";
-  }
+  text_ += "><title>";
+  appendXmlText(text_, title);
+  text_ += "</title></polygon>\n";
   flushIfFull();
 }
 
 void SvgCanvas::circle(Point c, double r, const Paint& p) {
-  text_ += "<circle cx=\"";
-  number(c.x);
-  text_ += "\" cy=\"";
-  number(c.y);
-  text_ += "\" r=\"";
-  number(r);
-  text_ += '"';
-  paint(p);
-  text_ += "/>\n";
-  flushIfFull();
+  open("circle", {{"cx", c.x}, {"cy", c.y}, {"r", r}});
+  close(p);
 }
 
 void SvgCanvas::text(const TextMark& m) {
-  text_ += "<text x=\"";
-  number(m.at.x);
-  text_ += "\" y=\"";
-  number(m.at.y);
-  text_ += "\" font-family=\"sans-serif\" font-size=\"";
-  number(m.size);
-  text_ += m.centred ? "\" text-anchor=\"middle\"" : "\"";
+  open("text", {{"x", m.at.x}, {"y", m.at.y}, {"font-size", m.size}});
+  text_ += " font-family=\"sans-serif\"";
+  if (m.centred) text_ += " text-anchor=\"middle\"";
   Paint p;
   p.fill = m.fill;
   p.stroke = m.halo;

@@ -4,9 +4,12 @@
 #ifndef VKRB_DRAW_SVGCANVAS_H
 #define VKRB_DRAW_SVGCANVAS_H
 
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -38,6 +41,12 @@ class SvgCanvas : public Canvas {
   void number(double v);
   void point(Point p);
   void paint(const Paint& p);
+  // `<tag name="number" ...` with the given attributes, the element left open.
+  void open(const char* tag, std::initializer_list<std::pair<const char*, double>> attributes);
+  // ` points="x,y x,y ..."`.
+  void pointsAttribute(const std::vector<Point>& points);
+  // The paint of an empty element, its end, and a flush when the buffer is full.
+  void close(const Paint& p);
   void flushIfFull();
 
   std::ostream& out_;
