@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for a while, all at once, and fails if one of them
 # finds a crash, a leak, a hang or an out-of-memory input.
-#   fuzz/run-fuzzers.sh BINDIR [SECONDS [WORKDIR]]
+#   fuzz/run-fuzzers.sh BINDIR [SECONDS [WORKDIR [TARGET...]]]
+# TARGETs (import, json, dot, ...) pick some of the targets built; each uses
+# one core. With FUZZ_KEEP_GOING=1 a target runs in libFuzzer's fork mode and
+# goes on after a finding (each one's input is kept), so a long run ends at
+# its time whatever it finds.
 # BINDIR holds the fuzz_* programs (build-fuzz/bin). Each target starts from
 # its committed seeds and findings (fuzz/corpus/<target>, fuzz/regressions/
 # <target>, read only) and writes what it learns to WORKDIR/<target>/corpus
@@ -37,17 +41,21 @@ declare -A options=(
   [dot]="-max_len=1048576 -timeout=10"
   [edgelist]="-max_len=1048576 -timeout=10"
 )
+wanted=("${@:4}")
+[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values json graphml gml dot edgelist)
 targets=()
-for t in import dump draw dataset values json graphml gml dot edgelist; do
+for t in "${wanted[@]}"; do
   [[ -x "$bindir/fuzz_$t" ]] && targets+=("$t")
 done
+mode=()
+[[ "${FUZZ_KEEP_GOING:-0}" == 1 ]] && mode=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
 
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus"
   # shellcheck disable=SC2086
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$bindir/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
+    "$bindir/fuzz_$t" "${mode[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
     ${options[$t]} -artifact_prefix="$work/$t/" \
     "$work/$t/corpus" "$here/corpus/$t" $( [[ -d "$here/regressions/$t" ]] && echo "$here/regressions/$t" ) \
     > "$work/$t/log.txt" 2>&1 &
@@ -57,11 +65,18 @@ done
 failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
-  if wait "${pids[$i]}"; then
-    stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec):' "$work/$t/log.txt" | awk '{print $2}' | paste -sd' ')
-    corpus=$(grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$work/$t/log.txt" | tail -1 | cut -d' ' -f2)
-    read -r runs rate <<< "$stats"
-    echo "fuzz_$t: ${seconds}s, ${runs:-?} runs, ${rate:-?} exec/s, corpus ${corpus:-?} (inputs/bytes): no finding"
+  found=$(find "$work/$t" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'timeout-*' \
+    -o -maxdepth 1 -name 'oom-*' | wc -l)
+  if wait "${pids[$i]}" && [[ $found -eq 0 ]]; then
+    if [[ ${#mode[@]} -gt 0 ]]; then  # fork mode: "#RUNS: cov: C ft: F corp: N exec/s R ..."
+      read -r runs rate corpus < <(grep -E '^#[0-9]+: cov:' "$work/$t/log.txt" | tail -1 |
+        awk '{sub(/^#/, "", $1); sub(/:$/, "", $1); print $1, $9, $7}')
+    else
+      stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec):' "$work/$t/log.txt" | awk '{print $2}' | paste -sd' ')
+      corpus=$(grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$work/$t/log.txt" | tail -1 | cut -d' ' -f2)
+      read -r runs rate <<< "$stats"
+    fi
+    echo "fuzz_$t: ${seconds}s, ${runs:-?} runs, ${rate:-?} exec/s, corpus ${corpus:-?}: no finding"
   else
     failed=1
     echo "fuzz_$t: FOUND A FAULT; input and log in $work/$t/" >&2
