@@ -6,12 +6,17 @@
 namespace vkfmt {
 namespace {
 const char* const EXTENSIONS[] = {"graphml", nullptr};
+const char SUBGRAPHS_HELP[] =
+    "<p class=\"help\">How subgraphs are written: \"nested\" (the default) as nested graphs, or \"none\" as one "
+    "flat graph without them, for readers that skip nested graphs (python-igraph).</p>";
 }  // namespace
+
+extern const char GRAPHML_SUBGRAPHS_PARAMETER[] = "graphml::subgraphs";
 
 extern const ImportFormat GRAPHML_IMPORT = {"GraphML Import", "Reads a graph in GraphML", EXTENSIONS, "", "",
                                             readGraphML};
 extern const ExportFormat GRAPHML_EXPORT = {"GraphML Export", "Writes a graph in GraphML with typed keys", "graphml",
-                                            "", "", writeGraphML};
+                                            GRAPHML_SUBGRAPHS_PARAMETER, SUBGRAPHS_HELP, writeGraphML};
 
 namespace {
 ImportFactory<GRAPHML_IMPORT> importFactory;

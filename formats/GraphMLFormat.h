@@ -13,6 +13,10 @@
 
 namespace vkfmt {
 
+// The export's parameter: "nested" (the default) or "none" (one flat graph,
+// for readers that skip nested graphs; the subgraphs are left out).
+extern const char GRAPHML_SUBGRAPHS_PARAMETER[];
+
 ReadSignature readGraphML;
 WriteSignature writeGraphML;
 

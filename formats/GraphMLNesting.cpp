@@ -22,18 +22,30 @@ const std::size_t NAMED_LOSSES = 5;
 
 }  // namespace
 
-GraphMLNesting::GraphMLNesting(const GraphSource& source) : source(source) {
+GraphMLNesting::GraphMLNesting(const GraphSource& source, bool nested) : source(source) {
   const vkr::Graph& g = source.graph();
   nodeOwner.assign(g.numberOfNodes(), &g);
   edgeOwner.assign(g.numberOfEdges(), &g);
   std::vector<Lost> lost;
-  place(&g, lost);
+  if (nested) {
+    place(&g, lost);
+    chooseHolders(&g);
+  } else if (!g.subGraphs().empty()) {
+    source.warnings().add("subgraphs are not nested (graphml::subgraphs is \"none\"): " +
+                          std::to_string(g.subGraphs().size()) + " subgraph(s) of the root left out");
+  }
   for (Lost& l : lost) keepEdgeEnds(l);
   lost.erase(std::remove_if(lost.begin(), lost.end(), [](const Lost& l) { return l.nodes.empty() && !l.edges; }),
              lost.end());
-  chooseHolders(&g);
-  for (unsigned int n = 0; n < nodeOwner.size(); ++n) byGraph[nodeOwner[n]].nodes.push_back(n);
-  for (unsigned int e = 0; e < edgeOwner.size(); ++e) byGraph[edgeOwner[e]].edges.push_back(e);
+  // Runs of elements share their graph: one map look-up a run.
+  const vkr::Graph* last = nullptr;
+  Lists* lists = nullptr;
+  const auto listsOf = [&](const vkr::Graph* owner) -> Lists& {
+    if (owner != last) lists = &byGraph[last = owner];
+    return *lists;
+  };
+  for (unsigned int n = 0; n < nodeOwner.size(); ++n) listsOf(nodeOwner[n]).nodes.push_back(n);
+  for (unsigned int e = 0; e < edgeOwner.size(); ++e) listsOf(edgeOwner[e]).edges.push_back(e);
   if (!lost.empty()) {
     std::string text;
     for (std::size_t i = 0; i < lost.size() && i < NAMED_LOSSES; ++i)

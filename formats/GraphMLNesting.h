@@ -49,8 +49,10 @@ class GraphMLNesting {
   };
 
   // Plans the nesting of source's graph; adds what it cannot nest to the
-  // source's warnings.
-  explicit GraphMLNesting(const GraphSource& source);
+  // source's warnings. Without nested, every element is written in the root
+  // graph (for readers that skip nested graphs) and the subgraphs are left
+  // out, with a warning.
+  GraphMLNesting(const GraphSource& source, bool nested);
 
   // The nodes written directly in graph element g (holders included), and its
   // edges, ascending.

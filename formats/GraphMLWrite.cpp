@@ -33,6 +33,9 @@ const char GROUP_MARKER[] = " yfiles.foldertype=\"group\"";
 const char MEMBER_MARKER[] = " vekra.group=\"member\"";
 const char CONTAINER_MARKER[] = " vekra.group=\"container\"";
 
+// How many edges ahead the writer reads the identifiers of their ends.
+const std::size_t LOOK_AHEAD = 16;
+
 // The text of v as a value of the (wider or equal) kind k.
 std::string textAs(const Value& v, Kind k) {
   if (v.kind == Kind::BOOL && (k == Kind::INT || k == Kind::DOUBLE)) return v.number != 0 ? "1" : "0";
@@ -41,7 +44,8 @@ std::string textAs(const Value& v, Kind k) {
 
 class GraphMLWriter {
  public:
-  GraphMLWriter(const vkr::Graph& g, std::ostream& os, Warnings& w) : g(g), os(os), source(g, "GraphML", w), w(w) {}
+  GraphMLWriter(const vkr::Graph& g, std::ostream& os, Warnings& w, bool nested)
+      : g(g), os(os), source(g, "GraphML", w), w(w), nested(nested) {}
 
   bool write() {
     out.reserve(1 << 17);
@@ -50,7 +54,7 @@ class GraphMLWriter {
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
            "xsi:schemaLocation=\"http://graphml.graphdrawing.org/xmlns "
            "http://graphml.graphdrawing.org/xmlns/1.0/graphml.xsd\">\n";
-    nesting.reset(new GraphMLNesting(source));
+    nesting.reset(new GraphMLNesting(source, nested));
     declareKeys();
     writeGraph(&g, "root", 1);
     out += "</graphml>\n";
@@ -221,7 +225,16 @@ class GraphMLWriter {
       indent(depth + 1);
       out += "</node>\n";
     }
-    for (unsigned int e : nesting->edgesIn(sg)) writeEdge(e, depth + 1);
+    // The ends' identifiers are read ahead: they lie anywhere in the table.
+    const std::vector<unsigned int>& edges = nesting->edgesIn(sg);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      if (i + LOOK_AHEAD < edges.size()) {
+        const std::pair<vkr::node, vkr::node>& ends = g.ends(vkr::edge(edges[i + LOOK_AHEAD]));
+        __builtin_prefetch(&source.nodeId(ends.first.id));
+        __builtin_prefetch(&source.nodeId(ends.second.id));
+      }
+      writeEdge(edges[i], depth + 1);
+    }
     indent(depth);
     out += "</graph>\n";
   }
@@ -235,13 +248,21 @@ class GraphMLWriter {
   std::vector<std::string> nodeKeys, edgeKeys;  // per attribute; "" when not on that side
   std::map<std::string, GraphKey> graphKeys;
   std::unordered_map<const vkr::Graph*, std::vector<std::pair<std::string, Value>>> graphValues;
+  const bool nested;
   std::unique_ptr<GraphMLNesting> nesting;
 };
 
 }  // namespace
 
-bool writeGraphML(const vkr::Graph& root, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
-  GraphMLWriter writer(root, os, warnings);
+bool writeGraphML(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+                  std::string& why) {
+  std::string subgraphs = "nested";
+  if (params) params->get<std::string>(GRAPHML_SUBGRAPHS_PARAMETER, subgraphs);
+  if (subgraphs != "nested" && subgraphs != "none" && !subgraphs.empty()) {
+    why = std::string("expected \"nested\" or \"none\" for ") + GRAPHML_SUBGRAPHS_PARAMETER + ", found \"" + subgraphs + "\"";
+    return false;
+  }
+  GraphMLWriter writer(root, os, warnings, subgraphs != "none");
   return writer.write();
 }
 

@@ -173,7 +173,7 @@ void GraphSource::chooseIds() {
   vkr::StringProperty* id = dynamic_cast<vkr::StringProperty*>(root.findProperty("id"));
   if (id && id->numberOfNonDefaultValuatedEdges() != 0) edgeIdProperty = id;
   if (id) {
-    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string_view> seen;  // views into ids, which is not resized again
     seen.reserve(count);
     bool usable = true;
     for (unsigned int n = 0; n < count && usable; ++n) {

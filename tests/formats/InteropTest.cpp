@@ -236,6 +236,17 @@ TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
   if (peer.status == 3) GTEST_SKIP() << "python3 module networkx is missing";
   ASSERT_EQ(peer.status, 0) << peer.err;
   EXPECT_EQ(peer.out, shapeText(*g, c.peerExtra)) << out.text;
+  // python-igraph skips nested graphs: the flat form gives it every element.
+  vkr::DataSet flat;
+  flat.set<std::string>("graphml::subgraphs", "none");
+  const fmt_test::Exported plain = fmt_test::exportWith("GraphML Export", *g, flat);
+  ASSERT_TRUE(plain.ok) << plain.error;
+  EXPECT_NE(plain.warnings.find("subgraph(s) of the root left out"), std::string::npos) << plain.warnings;
+  const Shell igraph = run(std::string(VEKRA_PYTHON) + " " + PEERS + " shape igraph graphml " +
+                           quote(dir.write("flat.graphml", plain.text)));
+  if (igraph.status == 3) GTEST_SKIP() << "python3 module igraph is missing";
+  ASSERT_EQ(igraph.status, 0) << igraph.err;
+  EXPECT_EQ(igraph.out, shapeText(*g, "")) << plain.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(GraphML, Nesting, ::testing::ValuesIn(NESTING_CASES),
