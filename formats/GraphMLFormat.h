@@ -1,4 +1,4 @@
-// GraphML, read with libxml2's SAX2 push parser in blocks of 1 MB (never a
+// GraphML, read with libxml2's SAX2 push parser in blocks of 64 KB (never a
 // tree; no network, no entity substitution, no document type: a file with one
 // is refused as the declaration starts, before any entity is declared) and
 // written by hand with typed key declarations. Keys are typed boolean, int,

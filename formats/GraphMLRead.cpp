@@ -24,8 +24,9 @@ namespace {
 // are not reported. A document type declaration is refused as it starts, so
 // no entity can ever be declared (only the predefined five are read).
 const int PARSER_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOWARNING;
-// The size of the blocks read from the file.
-const std::size_t BLOCK = 1 << 20;
+// The size of the blocks read from the file and handed to the parser, which
+// copies them into its own buffer: small enough to stay in the cache.
+const std::size_t BLOCK = 1 << 16;
 
 // The element and attribute names the reader knows.
 enum Word {
