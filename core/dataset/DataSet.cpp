@@ -15,31 +15,8 @@ namespace {
 typedef std::char_traits<char> Traits;
 const int END = Traits::eof();
 
-// The TYPE of each kind, OTHER's empty; built on first use, so that static
-// initialisers elsewhere may already ask for them.
-const std::string* typeNames() {
-  static const std::string names[] = {
-      "bool",          "int",           "uint",           "long",           "double",
-      "float",         "string",        "color",          "coord",          "size",
-      "DataSet",       "vector<int>",   "vector<double>", "vector<string>", "vector<bool>",
-      "vector<color>", "vector<coord>", ""};
-  static_assert(sizeof(names) / sizeof(names[0]) == DataSet::OTHER + 1, "one type name per kind");
-  return names;
-}
-
 // Longest TYPE token; a longer run of letters is no TYPE.
 const std::size_t MAX_TYPE_LENGTH = 16;
-
-bool kindOfName(const char* name, std::size_t n, DataSet::Kind& kind) {
-  for (int k = 0; k < DataSet::OTHER; ++k) {
-    const std::string& t = typeNames()[k];
-    if (t.size() == n && std::memcmp(t.data(), name, n) == 0) {
-      kind = DataSet::Kind(k);
-      return true;
-    }
-  }
-  return false;
-}
 
 void fail(std::istream& is) { is.setstate(std::ios_base::failbit); }
 
@@ -71,17 +48,142 @@ void writeDoubleList(std::ostream& os, const std::vector<double>& v) {
 }
 
 template <typename T>
-std::unique_ptr<DataSet::Value> hold(T&& v, DataSet::Kind kind) {
-  return std::unique_ptr<DataSet::Value>(new DataSet::TypedValue<T>(std::move(v), kind));
-}
-
-template <typename T>
 const T& valueOf(const DataSet::Entry& e) {
   return *e.value<T>();
 }
 
 }  // namespace
 
+// The text form of one kind: its TYPE and how its VALUE is read and written.
+// The one list of the serialized kinds is Codec::table(), in Kind order.
+struct DataSet::Codec {
+  // What the reading of one VALUE works on: the input, the depth of the set
+  // the entry stands in, and the value read, held until the entry's ")".
+  struct Input {
+    std::istream& is;
+    unsigned int depth;
+    Kind kind;
+    std::unique_ptr<Value> held;
+
+    // Reads a T with read(T&) and holds it; false, nothing held, on a fault.
+    template <typename T, typename Read>
+    bool take(Read read) {
+      T v;
+      if (!read(v)) return false;
+      held.reset(new TypedValue<T>(std::move(v), kind));
+      return true;
+    }
+  };
+
+  Kind kind;
+  const char* name;
+  bool (*read)(Input& in);
+  // Writes the VALUE of an entry of this kind.
+  void (*write)(std::ostream& os, const Entry& e);
+
+  // The codec of each kind but OTHER, indexed by Kind.
+  static const Codec* table();
+  // The number of rows of table(): every kind but OTHER.
+  static const int COUNT = OTHER;
+  // The TYPE token n characters long at name; false when none matches.
+  static bool ofName(const char* name, std::size_t n, Kind& kind);
+
+ private:
+  // A kind whose VALUE is the text form of the value type Text (read and
+  // write over Text::RealType, the entry's C++ type).
+  template <class Text>
+  static constexpr Codec via(Kind kind, const char* name) {
+    typedef typename Text::RealType T;
+    return {kind, name, [](Input& in) { return in.take<T>([&](T& v) { return Text::read(in.is, v); }); },
+            [](std::ostream& os, const Entry& e) { Text::write(os, valueOf<T>(e)); }};
+  }
+  // Numbers are written so that they read back to the same value.
+  template <typename T, bool (*READ)(std::istream&, T&)>
+  static bool readNumber(Input& in) {
+    return in.take<T>([&](T& v) { return READ(in.is, v); });
+  }
+  static bool readFloat(std::istream& is, float& v) { return textio::readFloat(is, v, true); }
+  // Coord and size entries share the VALUE form of a point.
+  static bool readCoord(Input& in) {
+    return in.take<Coord>([&](Coord& v) { return textio::readCoord(in.is, v, true); });
+  }
+  static void writeCoord(std::ostream& os, const Entry& e) {
+    textio::writeCoord(os, valueOf<Coord>(e), textio::ROUND_TRIP);
+  }
+  // A nested set, one level deeper, closing ")" included.
+  static bool readNested(Input& in) {
+    return in.take<DataSet>([&](DataSet& v) {
+      if (textio::peekNonSpace(in.is) != '(' || !readSet(in.is, v, in.depth + 1) ||
+          textio::peekRaw(in.is) != ')')
+        return false;
+      in.is.rdbuf()->sbumpc();
+      return true;
+    });
+  }
+  // Points of a list are held as a plain vector of Coord.
+  static bool readCoords(Input& in) {
+    return in.take<std::vector<Coord>>([&](std::vector<Coord>& v) {
+      Bends b;
+      if (!LineType::read(in.is, b)) return false;
+      v = std::move(b);
+      return true;
+    });
+  }
+  static constexpr bool inKindOrder(const Codec* rows) {
+    for (int k = 0; k < COUNT; ++k)
+      if (rows[k].kind != k) return false;
+    return true;
+  }
+};
+
+const DataSet::Codec* DataSet::Codec::table() {
+  typedef std::ostream& Out;
+  static constexpr Codec rows[] = {
+      via<BooleanType>(BOOL, "bool"),
+      {INT, "int", readNumber<int, textio::readInt>,
+       [](Out os, const Entry& e) { textio::writeInt(os, valueOf<int>(e)); }},
+      {UINT, "uint", readNumber<unsigned int, textio::readUInt>,
+       [](Out os, const Entry& e) { textio::writeUInt(os, valueOf<unsigned int>(e)); }},
+      {LONG, "long", readNumber<long, textio::readLong>,
+       [](Out os, const Entry& e) { textio::writeInt(os, valueOf<long>(e)); }},
+      {DOUBLE, "double", readNumber<double, DoubleType::read>,
+       [](Out os, const Entry& e) { textio::writeDouble(os, valueOf<double>(e), textio::ROUND_TRIP); }},
+      {FLOAT, "float", readNumber<float, readFloat>,
+       [](Out os, const Entry& e) { textio::writeFloat(os, valueOf<float>(e), textio::ROUND_TRIP); }},
+      via<StringType>(STRING, "string"),
+      via<ColorType>(COLOR, "color"),
+      {COORD, "coord", readCoord, writeCoord},
+      {SIZE, "size", readCoord, writeCoord},
+      {DATASET, "DataSet", readNested,
+       [](Out os, const Entry& e) { DataSet::write(os, valueOf<DataSet>(e)); }},
+      via<SerializableVectorType<int, 0>>(INT_VECTOR, "vector<int>"),
+      {DOUBLE_VECTOR, "vector<double>",
+       [](Input& in) {
+         return in.take<std::vector<double>>(
+             [&](std::vector<double>& v) { return readDoubleList(in.is, v); });
+       },
+       [](Out os, const Entry& e) { writeDoubleList(os, valueOf<std::vector<double>>(e)); }},
+      via<StringVectorType>(STRING_VECTOR, "vector<string>"),
+      via<BooleanVectorType>(BOOL_VECTOR, "vector<bool>"),
+      via<SerializableVectorType<Color, 1>>(COLOR_VECTOR, "vector<color>"),
+      {COORD_VECTOR, "vector<coord>", readCoords,
+       [](Out os, const Entry& e) { LineType::write(os, valueOf<std::vector<Coord>>(e)); }},
+  };
+  static_assert(sizeof(rows) / sizeof(rows[0]) == COUNT, "one codec per kind but OTHER");
+  static_assert(inKindOrder(rows), "the codecs stand in Kind order");
+  return rows;
+}
+
+bool DataSet::Codec::ofName(const char* name, std::size_t n, Kind& kind) {
+  for (int k = 0; k < COUNT; ++k) {
+    const char* t = table()[k].name;
+    if (std::strlen(t) == n && std::memcmp(t, name, n) == 0) {
+      kind = Kind(k);
+      return true;
+    }
+  }
+  return false;
+}
 DataSet::Value::~Value() {}
 
 DataSet::DataSet() {}
@@ -119,7 +221,14 @@ bool DataSet::remove(const std::string& key) { return data_.erase(key) != 0; }
 void DataSet::clear() { data_.clear(); }
 
 const std::string& DataSet::typeName(Kind kind) {
-  return typeNames()[kind >= BOOL && kind <= OTHER ? kind : OTHER];
+  // Built on first use, so that static initialisers elsewhere may already ask.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (int k = 0; k < Codec::COUNT; ++k) v.emplace_back(Codec::table()[k].name);
+    v.emplace_back();  // OTHER
+    return v;
+  }();
+  return names[kind >= BOOL && kind <= OTHER ? kind : OTHER];
 }
 
 // --- reading ---
@@ -156,103 +265,15 @@ bool DataSet::readEntry(std::istream& is, DataSet& ds, unsigned int depth) {
     c = sb->snextc();
   }
   Kind kind;
-  if (!kindOfName(name, n, kind) || !spaces(is)) return false;
+  if (!Codec::ofName(name, n, kind) || !spaces(is)) return false;
 
   std::string key;
   if (!textio::readQuoted(is, key) || !spaces(is)) return false;
 
   // The value is held aside until the entry's ")" has been seen.
-  std::unique_ptr<Value> held;
-  switch (kind) {
-    case BOOL: {
-      bool v;
-      if (textio::readBool(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case INT: {
-      int v;
-      if (textio::readInt(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case UINT: {
-      unsigned int v;
-      if (textio::readUInt(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case LONG: {
-      long v;
-      if (textio::readLong(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case DOUBLE: {
-      double v;
-      if (DoubleType::read(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case FLOAT: {
-      float v;
-      if (textio::readFloat(is, v, true)) held = hold(std::move(v), kind);
-      break;
-    }
-    case STRING: {
-      std::string v;
-      if (textio::readQuoted(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case COLOR: {
-      Color v;
-      if (ColorType::read(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case COORD:
-    case SIZE: {
-      Coord v;
-      if (textio::readCoord(is, v, true)) held = hold(std::move(v), kind);
-      break;
-    }
-    case DATASET: {
-      DataSet v;
-      if (textio::peekNonSpace(is) == '(' && readSet(is, v, depth + 1) && textio::peekRaw(is) == ')') {
-        sb->sbumpc();
-        held = hold(std::move(v), kind);
-      }
-      break;
-    }
-    case INT_VECTOR: {
-      std::vector<int> v;
-      if (SerializableVectorType<int, 0>::read(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case DOUBLE_VECTOR: {
-      std::vector<double> v;
-      if (readDoubleList(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case STRING_VECTOR: {
-      std::vector<std::string> v;
-      if (StringVectorType::read(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case BOOL_VECTOR: {
-      std::vector<bool> v;
-      if (BooleanVectorType::read(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case COLOR_VECTOR: {
-      std::vector<Color> v;
-      if (SerializableVectorType<Color, 1>::read(is, v)) held = hold(std::move(v), kind);
-      break;
-    }
-    case COORD_VECTOR: {
-      Bends v;
-      if (LineType::read(is, v)) held = hold(std::vector<Coord>(std::move(v)), kind);
-      break;
-    }
-    case OTHER:
-      break;
-  }
-  if (held == nullptr || !textio::expectChar(is, ')')) return false;
-  ds.data_.insert_or_assign(std::move(key), std::move(held));
+  Codec::Input in{is, depth, kind, nullptr};
+  if (!Codec::table()[kind].read(in) || !textio::expectChar(is, ')')) return false;
+  ds.data_.insert_or_assign(std::move(key), std::move(in.held));
   return true;
 }
 
@@ -269,59 +290,7 @@ void DataSet::write(std::ostream& os, const DataSet& ds) {
     os.put(' ');
     textio::writeQuoted(os, e.key());
     os.put(' ');
-    switch (kind) {
-      case BOOL:
-        textio::writeBool(os, valueOf<bool>(e));
-        break;
-      case INT:
-        textio::writeInt(os, valueOf<int>(e));
-        break;
-      case UINT:
-        textio::writeUInt(os, valueOf<unsigned int>(e));
-        break;
-      case LONG:
-        textio::writeInt(os, valueOf<long>(e));
-        break;
-      case DOUBLE:
-        textio::writeDouble(os, valueOf<double>(e), textio::ROUND_TRIP);
-        break;
-      case FLOAT:
-        textio::writeFloat(os, valueOf<float>(e), textio::ROUND_TRIP);
-        break;
-      case STRING:
-        textio::writeQuoted(os, valueOf<std::string>(e));
-        break;
-      case COLOR:
-        os << valueOf<Color>(e);
-        break;
-      case COORD:
-      case SIZE:
-        textio::writeCoord(os, valueOf<Coord>(e), textio::ROUND_TRIP);
-        break;
-      case DATASET:
-        write(os, valueOf<DataSet>(e));
-        break;
-      case INT_VECTOR:
-        SerializableVectorType<int, 0>::write(os, valueOf<std::vector<int>>(e));
-        break;
-      case DOUBLE_VECTOR:
-        writeDoubleList(os, valueOf<std::vector<double>>(e));
-        break;
-      case STRING_VECTOR:
-        StringVectorType::write(os, valueOf<std::vector<std::string>>(e));
-        break;
-      case BOOL_VECTOR:
-        BooleanVectorType::write(os, valueOf<std::vector<bool>>(e));
-        break;
-      case COLOR_VECTOR:
-        SerializableVectorType<Color, 1>::write(os, valueOf<std::vector<Color>>(e));
-        break;
-      case COORD_VECTOR:
-        LineType::write(os, valueOf<std::vector<Coord>>(e));
-        break;
-      case OTHER:
-        break;
-    }
+    Codec::table()[kind].write(os, e);
     os.put(')');
   }
   os.put(')');

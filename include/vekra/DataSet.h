@@ -195,6 +195,8 @@ class VEKRA_API DataSet {
  private:
   template <typename T>
   void put(const std::string& key, T&& value, Kind kind);
+  // The text form of each kind (DataSet.cpp).
+  struct Codec;
   static bool readSet(std::istream& is, DataSet& ds, unsigned int depth);
   static bool readEntry(std::istream& is, DataSet& ds, unsigned int depth);
 
