@@ -12,7 +12,7 @@
 #include "vekra/Graph.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/IntegerProperty.h"
-#include "vekra/Iterator.h"
+#include "vekra/IdListIterator.h"
 #include "vekra/LayoutProperty.h"
 #include "vekra/StringProperty.h"
 
@@ -88,18 +88,6 @@ vkr::DataSet decodeLatin1(const vkr::DataSet& ds) {
   }
   return out;
 }
-
-template <class ELT>
-class VectorIterator : public vkr::Iterator<ELT> {
- public:
-  explicit VectorIterator(const std::vector<unsigned int>& v) : v(v) {}
-  ELT next() override { return ELT(v[i++]); }
-  bool hasNext() override { return i < v.size(); }
-
- private:
-  const std::vector<unsigned int>& v;
-  std::size_t i = 0;
-};
 
 void sortUnique(std::vector<unsigned int>& v) {
   std::sort(v.begin(), v.end());
@@ -517,9 +505,9 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     if (!sg) continue;
     sortUnique(s.nodes);
     sortUnique(s.edges);
-    VectorIterator<vkr::node> itN(s.nodes);
+    vkr::IdListIterator<vkr::node> itN(s.nodes);
     sg->addNodes(&itN);
-    VectorIterator<vkr::edge> itE(s.edges);
+    vkr::IdListIterator<vkr::edge> itE(s.edges);
     sg->addEdges(&itE);
     sg->mutableAttributes() = s.attributes;
     // The framework names subgraphs by their attribute "name".

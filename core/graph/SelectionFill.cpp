@@ -7,24 +7,9 @@
 
 #include "vekra/BooleanProperty.h"
 #include "vekra/GraphAbstract.h"
+#include "vekra/IdListIterator.h"
 
 namespace vkr {
-namespace {
-
-// Delivers a vector of handles; what addNodes/addEdges read.
-template <class ELT>
-class VectorIterator : public Iterator<ELT> {
- public:
-  explicit VectorIterator(const std::vector<ELT>& v) : v(v), i(0) {}
-  ELT next() override { return v[i++]; }
-  bool hasNext() override { return i < v.size(); }
-
- private:
-  const std::vector<ELT>& v;
-  size_t i;
-};
-
-}  // namespace
 
 void fillSubGraphFromSelection(GraphAbstract* sub, BooleanProperty* selection) {
   const Graph* parent = sub->getSuperGraph();
@@ -50,9 +35,9 @@ void fillSubGraphFromSelection(GraphAbstract* sub, BooleanProperty* selection) {
   }
   delete itE;
 
-  VectorIterator<node> addN(nodes);
+  IdListIterator<node, node> addN(nodes);
   sub->addNodes(&addN);
-  VectorIterator<edge> addE(edges);
+  IdListIterator<edge, edge> addE(edges);
   sub->addEdges(&addE);
 }
 

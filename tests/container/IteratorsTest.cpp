@@ -1,5 +1,5 @@
 // The value iterators over both representations, nextValue copies, DataMem
-// holders and UINTIterator ownership.
+// holders, UINTIterator ownership and IdListIterator.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "ContainerTestSupport.h"
 #include "vekra/DataMem.h"
 #include "vekra/Edge.h"
+#include "vekra/IdListIterator.h"
 #include "vekra/IteratorValue.h"
 #include "vekra/MutableContainer.h"
 #include "vekra/Node.h"
@@ -178,6 +179,23 @@ TEST(UINTIterator, DeliversHandlesAndOwnsTheWrappedIterator) {
   while (edges->hasNext()) got.push_back(edges->next());
   delete edges;  // ASan reports the wrapped iterator if it leaks
   EXPECT_EQ(got, (std::vector<vkr::edge>{vkr::edge(2), vkr::edge(5)}));
+}
+
+TEST(IdListIterator, DeliversTheListInOrderFromIdsOrHandles) {
+  const Ids ids = {7, 3, 7};
+  vkr::IdListIterator<vkr::node> fromIds(ids);
+  std::vector<vkr::node> got;
+  while (fromIds.hasNext()) got.push_back(fromIds.next());
+  EXPECT_EQ(got, (std::vector<vkr::node>{vkr::node(7), vkr::node(3), vkr::node(7)}));
+
+  const std::vector<vkr::edge> handles = {vkr::edge(4), vkr::edge(0)};
+  vkr::IdListIterator<vkr::edge, vkr::edge> fromHandles(handles);
+  std::vector<vkr::edge> edges;
+  while (fromHandles.hasNext()) edges.push_back(fromHandles.next());
+  EXPECT_EQ(edges, handles);
+
+  const Ids none;
+  EXPECT_FALSE(vkr::IdListIterator<vkr::edge>(none).hasNext());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "Text.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
+#include "vekra/IdListIterator.h"
 #include "vekra/Properties.h"
 #include "vekra/PropertyClasses.h"
 
@@ -539,19 +540,6 @@ class EdgesFrame : public ListFrame {
   unsigned int ends[2] = {0, 0};
 };
 
-// Gives the ids of a vector as elements, for addNodes/addEdges of a subgraph.
-template <typename Element>
-class IdList : public vkr::Iterator<Element> {
- public:
-  explicit IdList(const std::vector<unsigned int>& ids) : ids(ids) {}
-  Element next() override { return Element(ids[pos++]); }
-  bool hasNext() override { return pos < ids.size(); }
-
- private:
-  const std::vector<unsigned int>& ids;
-  std::size_t pos = 0;
-};
-
 // ---------------------------------------------------------------- properties
 
 // The typed side of one property: its defaults and value lists.
@@ -960,11 +948,11 @@ class GraphFrame : public ObjectFrame {
   void makeSubGraph(unsigned int id);
   void flushMembers() {
     if (g == nullptr) return;
-    IdList<vkr::node> itN(nodes);
+    vkr::IdListIterator<vkr::node> itN(nodes);
     g->addNodes(&itN);
     nodes.clear();
     if (!nodesDone) return;  // edges wait for the nodes: an edge brings its ends
-    IdList<vkr::edge> itE(edges);
+    vkr::IdListIterator<vkr::edge> itE(edges);
     g->addEdges(&itE);
     edges.clear();
   }
