@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TempFolder.h"
 #include "vekra/ExportModule.h"
 #include "vekra/ImportModule.h"
 #include "vekra/PluginContext.h"
@@ -164,42 +165,27 @@ TEST(PluginLoader, LoadsALibraryThatRegistersItsPlugin) {
   EXPECT_TRUE(vkr::loadPluginLibrary(VEKRA_TEST_PLUGIN, error));
 }
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/vekra-core-test-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  std::string file(const std::string& name, const std::string& content) const {
-    std::string p = path + "/" + name;
-    std::ofstream(p) << content;
-    return p;
-  }
-  std::string path;
-};
-
 TEST(PluginLoader, ReportsWhyALibraryDidNotLoad) {
   std::string error;
   EXPECT_FALSE(vkr::loadPluginLibrary("/nonexistent/libnothing.so", error));
   EXPECT_NE(error.find("/nonexistent/libnothing.so"), std::string::npos) << error;
 
-  TempDir dir;
-  std::string fake = dir.file("libfake.so", "not a library");
+  TempFolder dir;
+  std::string fake = dir.write("libfake.so", "not a library");
   EXPECT_FALSE(vkr::loadPluginLibrary(fake, error));
   EXPECT_NE(error.find("libfake.so"), std::string::npos) << error;
 
-  dir.file("notes.txt", "ignored");
-  dir.file("libalso.so.1", "ignored too");
+  dir.write("notes.txt", "ignored");
+  dir.write("libalso.so.1", "ignored too");
   std::vector<std::string> errors;
-  EXPECT_EQ(vkr::loadPluginsFromDir(dir.path, errors), 0u);
+  EXPECT_EQ(vkr::loadPluginsFromDir(dir.dir(), errors), 0u);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("cannot load " + fake + ": ", 0), 0u) << errors[0];
 
   errors.clear();
-  EXPECT_EQ(vkr::loadPluginsFromDir(dir.path + "/missing", errors), 0u);
+  EXPECT_EQ(vkr::loadPluginsFromDir(dir.path("missing"), errors), 0u);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(dir.path + "/missing: "), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(dir.path("missing") + ": "), std::string::npos) << errors[0];
 }
 
 TEST(PluginLoader, LoadsEverySharedLibraryOfADirectory) {
@@ -244,17 +230,17 @@ TEST(PluginLoader, ADamagedCopyIsRefusedBeforeLoading) {
       {"one-byte-short", whole.substr(0, loadEnd - 1), "truncated file: a loadable segment ends at byte "},
       {"other-machine", otherMachine, "built for another kind of machine"},
   };
-  TempDir dir;
+  TempFolder dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.path + "/lib" + c.name + ".so";
+    const std::string path = dir.path(std::string("lib") + c.name + ".so");
     std::ofstream(path, std::ios::binary) << c.bytes;
     std::string error;
     EXPECT_FALSE(vkr::loadPluginLibrary(path, error));
     EXPECT_EQ(error.rfind("cannot load " + path + ": " + c.reason, 0), 0u) << error;
   }
   std::vector<std::string> errors;
-  EXPECT_EQ(vkr::loadPluginsFromDir(dir.path, errors), 0u);
+  EXPECT_EQ(vkr::loadPluginsFromDir(dir.dir(), errors), 0u);
   EXPECT_EQ(errors.size(), std::size(cases));
 }
 
@@ -281,15 +267,15 @@ TEST(PluginLoader, WritableByEveryUserIsSkippedUnlessAllowed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    const std::string copy = dir.path + "/libcopy.so";
+    TempFolder dir;
+    const std::string copy = dir.path("libcopy.so");
     std::ofstream(copy, std::ios::binary) << bytes;
     ASSERT_EQ(chmod(copy.c_str(), c.fileMode), 0);
-    ASSERT_EQ(chmod(dir.path.c_str(), c.dirMode), 0);
+    ASSERT_EQ(chmod(dir.dir().c_str(), c.dirMode), 0);
     std::vector<std::string> errors;
     vkr::PluginLoadPolicy policy;
     policy.allowWorldWritable = c.allow;
-    const unsigned loaded = vkr::loadPluginsFromDir(dir.path, errors, policy);
+    const unsigned loaded = vkr::loadPluginsFromDir(dir.dir(), errors, policy);
     ASSERT_EQ(errors.size(), 1u);
     if (c.skipped.empty()) {
       EXPECT_EQ(loaded, 1u);

@@ -9,7 +9,6 @@
 
 namespace {
 
-using fmt_test::ScratchDir;
 
 struct BadCase {
   const char* what;
@@ -89,7 +88,7 @@ class BadInput : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInput, FailsWithFileLineAndExpectation) {
   const BadCase& c = GetParam();
-  ScratchDir dir;
+  TempFolder dir;
   const std::string path = dir.write(c.file, c.content);
   const fmt_test::Imported r = fmt_test::importWith(c.plugin, path);
   EXPECT_FALSE(r.ok) << c.what;

@@ -1,6 +1,6 @@
 // Test support for the format plugins: loads the build's plugin folder once,
-// runs imports and exports through the registry by plugin name, and makes
-// scratch files.
+// runs imports and exports through the registry by plugin name; scratch
+// files go in a TempFolder.
 #ifndef VEKRA_TESTS_FORMATHARNESS_H
 #define VEKRA_TESTS_FORMATHARNESS_H
 
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"  // the scratch folders of the tests
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
@@ -34,25 +35,6 @@ inline void loadFormatPlugins() {
   }();
   (void)loaded;
 }
-
-// A scratch folder removed with its content at the end of the test.
-class ScratchDir {
- public:
-  ScratchDir() {
-    char pattern[] = "/tmp/vekra-formats-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    dir = made ? made : "/tmp";
-  }
-  ~ScratchDir() { std::system(("rm -rf '" + dir + "'").c_str()); }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::string write(const std::string& name, const std::string& content) const {
-    std::ofstream(path(name), std::ios::binary) << content;
-    return path(name);
-  }
-
- private:
-  std::string dir;
-};
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

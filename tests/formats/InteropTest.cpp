@@ -23,7 +23,6 @@
 
 namespace {
 
-using fmt_test::ScratchDir;
 
 const char PEERS[] = VEKRA_TEST_SOURCE_DIR "/peers.py";
 
@@ -54,7 +53,7 @@ std::string quote(const std::string& s) { return "'" + s + "'"; }
 
 // file (in format) -> graph -> .vkrb -> graph -> format, written as the
 // scratch file named out.
-bool throughVkrb(const std::string& in, const std::string& format, const std::string& out, const ScratchDir& dir,
+bool throughVkrb(const std::string& in, const std::string& format, const std::string& out, const TempFolder& dir,
                  std::string& why) {
   vkr::FileFormat f;
   if (!vkr::formatNamed(format, f)) return false;
@@ -116,7 +115,7 @@ class PeerRoundTrip : public ::testing::TestWithParam<PeerCase> {};
 TEST_P(PeerRoundTrip, PeerSeesTheSameGraph) {
   const PeerCase& c = GetParam();
   if (access(VEKRA_PYTHON, X_OK) != 0) GTEST_SKIP() << VEKRA_PYTHON << " is missing";
-  ScratchDir dir;
+  TempFolder dir;
   const std::string ext = std::string(".") + (std::string(c.format) == "edgelist" ? "edges" : c.format);
   const std::string peerFile = dir.path("peer" + ext), ourFile = dir.path("ours" + ext);
   const Shell written = run(std::string(VEKRA_PYTHON) + " " + PEERS + " write " + c.peer + " " + c.format + " " +
@@ -291,7 +290,7 @@ class DotRoundTrip : public ::testing::TestWithParam<DotCase> {};
 TEST_P(DotRoundTrip, GraphvizReadsWhatWeWrite) {
   const DotCase& c = GetParam();
   if (access(VEKRA_DOT_PROGRAM, X_OK) != 0) GTEST_SKIP() << "Graphviz dot is missing";
-  ScratchDir dir;
+  TempFolder dir;
   const std::string source = dir.write("source.dot", c.text);
   const Shell canon = run(std::string(VEKRA_DOT_PROGRAM) + " -Tcanon " + quote(source) + " -o " +
                         quote(dir.path("peer.dot")));
@@ -316,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Graphviz, DotRoundTrip, ::testing::ValuesIn(DOT_CASES),
 // rewrite of igraph's file as it reads igraph's own.
 TEST(DotRoundTrip, IgraphWrittenDot) {
   if (access(VEKRA_DOT_PROGRAM, X_OK) != 0 || access(VEKRA_PYTHON, X_OK) != 0) GTEST_SKIP() << "dot or python3 is missing";
-  ScratchDir dir;
+  TempFolder dir;
   const Shell written = run(std::string(VEKRA_PYTHON) +
                           " -c 'import sys\ntry:\n import igraph\nexcept ImportError:\n sys.exit(3)\n"
                           "g = igraph.Graph.Famous(\"Zachary\")\ng.vs[\"name\"] = [\"v%d\" % i for i in range(g.vcount())]\n"

@@ -10,7 +10,6 @@
 
 namespace {
 
-using fmt_test::ScratchDir;
 
 struct ReadCase {
   const char* what;
@@ -115,7 +114,7 @@ class Reads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Reads, GiveTheGraph) {
   const ReadCase& c = GetParam();
-  ScratchDir dir;
+  TempFolder dir;
   const fmt_test::Imported r = fmt_test::importWith(c.plugin, dir.write(c.file, c.content));
   ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
   EXPECT_EQ(fmt_test::nodesText(*r.graph), c.nodes) << c.what;
@@ -136,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, Reads, ::testing::ValuesIn(READS));
 // Nested graphs are subgraphs, named by the nested graph's id, their members
 // also members of every ancestor; the node holding one is named by "node".
 TEST(GraphMLRead, NestedGraphsAreSubgraphs) {
-  ScratchDir dir;
+  TempFolder dir;
   const fmt_test::Imported r = fmt_test::importWith(
       "GraphML Import",
       dir.write("n.graphml",
@@ -164,7 +163,7 @@ TEST(GraphMLRead, NestedGraphsAreSubgraphs) {
 // Subgraphs and clusters are subgraphs; their attributes are those they set
 // themselves.
 TEST(DotRead, ClustersAreSubgraphs) {
-  ScratchDir dir;
+  TempFolder dir;
   const fmt_test::Imported r = fmt_test::importWith(
       "DOT Import", dir.write("c.dot",
                               "digraph { color=black; subgraph cluster_x { color=blue; label=\"X\"; a -> b; "

@@ -17,7 +17,6 @@
 
 namespace {
 
-using fmt_test::ScratchDir;
 
 // A directed multigraph: parallel edges, a self-loop, typed properties on
 // nodes and edges, unicode and XML-special text, root attributes.
@@ -74,7 +73,7 @@ TEST_P(RoundTrip, KeepsWhatTheFormatHolds) {
   std::unique_ptr<vkr::Graph> g = sample(t.booleans);
   const fmt_test::Exported out = fmt_test::exportWith(t.exporter, *g);
   ASSERT_TRUE(out.ok) << out.error;
-  ScratchDir dir;
+  TempFolder dir;
   const fmt_test::Imported back = fmt_test::importWith(t.importer, dir.write(t.file, out.text));
   ASSERT_TRUE(back.ok) << back.error << "\n" << out.text;
   std::string expected = fmt_test::graphText(*g), got = fmt_test::graphText(*back.graph);
@@ -106,7 +105,7 @@ TEST(RoundTrip, EdgeListKeepsEndsAndWeights) {
     EXPECT_NE(out.warnings.find("left out: count, note"), std::string::npos) << out.warnings;
     EXPECT_NE(out.warnings.find("graph attribute"), std::string::npos) << out.warnings;
     if (std::string(sep) != ",") continue;  // the ids hold blanks: only csv quotes them
-    ScratchDir dir;
+    TempFolder dir;
     const fmt_test::Imported back = fmt_test::importWith("Edge List Import", dir.write("t.csv", out.text));
     ASSERT_TRUE(back.ok) << back.error;
     EXPECT_EQ(fmt_test::edgesText(*back.graph), fmt_test::edgesText(*g));

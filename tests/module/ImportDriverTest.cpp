@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportHarness.h"
+#include "TempFolder.h"
 #include "VkrbBuilder.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/MemoryBudget.h"
@@ -50,11 +51,11 @@ void expectNoMessage(const ImportOutcome& o) {
 
 TEST(VKRBImportDriver, ShortestImportableFile) {
   auto g = newRoot();
-  TempFile file(VkrbBuilder::shortestFile().data());
-  const ImportOutcome o = importPath(g.get(), &file.path());
+  const std::string file = testFolder().write("shortest.vkrb", VkrbBuilder::shortestFile().data());
+  const ImportOutcome o = importPath(g.get(), &file);
   EXPECT_TRUE(o.result);
   expectNoMessage(o);
-  EXPECT_EQ(o.statusText, "Loading " + file.path() + "...");
+  EXPECT_EQ(o.statusText, "Loading " + file + "...");
   EXPECT_FALSE(o.displayFlag);
   EXPECT_EQ(g->numberOfNodes(), 0u);
   EXPECT_TRUE(g->subGraphs().empty());
@@ -139,7 +140,7 @@ TEST(VKRBImportDriver, MissingParameter) {
 
 TEST(VKRBImportDriver, MissingFileIsReportedWithTheSystemMessage) {
   auto g = newRoot();
-  const std::string path = TempFile::uniquePath();
+  const std::string path = testFolder().path("absent.vkrb");
   const ImportOutcome o = importPath(g.get(), &path);
   EXPECT_FALSE(o.result);
   const std::string expected = path + ": " + std::strerror(ENOENT);
@@ -151,7 +152,7 @@ TEST(VKRBImportDriver, MissingFileIsReportedWithTheSystemMessage) {
 
 TEST(VKRBImportDriver, PathThatCannotBeReadFailsWithoutMessage) {
   auto g = newRoot();
-  const std::string folder = ::testing::TempDir();
+  const std::string folder = testFolder().dir();
   const ImportOutcome o = importPath(g.get(), &folder);
   EXPECT_FALSE(o.result);
   expectNoMessage(o);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportHarness.h"
+#include "TempFolder.h"
 #include "VKRBExportImport.h"
 #include "VkrbBuilder.h"
 #include "vekra/DataSet.h"
@@ -228,9 +229,8 @@ TEST(VKRBImportModuleLibrary, LoadedLibraryImportsThroughItsFactory) {
   b.header(4, 2).edge(0, 1).edge(2, 3);
   b.u32(1).subgraph(1, 0, {{0, 0xFFFFFFFFu}}, {{0, 0xFFFFFFFFu}});
   b.noProperties().attributes(0).attributes(1, "((int \"n\" 3))");
-  TempFile file(b.data());
   vkr::DataSet parameters;
-  parameters.set<std::string>("file::filename", file.path());
+  parameters.set<std::string>("file::filename", testFolder().write("frame.vkrb", b.data()));
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), &parameters, &progress);
   std::unique_ptr<vkr::Plugin> plugin(factory->createPluginObject(&context));

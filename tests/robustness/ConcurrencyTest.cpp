@@ -20,6 +20,7 @@
 #include "FuzzSupport.h"
 #include "JsonDump.h"
 #include "RobustnessSupport.h"
+#include "TempFolder.h"
 #include "VkrbBuilder.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
@@ -120,13 +121,8 @@ TEST(ConcurrentImport, EightThreadsImportDifferentFilesIntoDifferentGraphs) {
   // A file every thread also fails on, with a worded reason of its own.
   VkrbBuilder bad;
   bad.header(1, 0, VkrbBuilder::MAGIC, 2);
-  const std::string badPath = ::testing::TempDir() + "vkrb-concurrent-" + std::to_string(getpid()) + ".vkrb";
-  {
-    std::FILE* f = std::fopen(badPath.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bad.data().data(), 1, bad.size(), f);
-    std::fclose(f);
-  }
+  const TempFolder folder;
+  const std::string badPath = folder.write("bad.vkrb", bad.data());
 
   std::vector<Finding> findings(THREADS);
   std::atomic<unsigned int> ready(0);
@@ -157,7 +153,6 @@ TEST(ConcurrentImport, EightThreadsImportDifferentFilesIntoDifferentGraphs) {
     });
   }
   for (std::thread& t : threads) t.join();
-  std::remove(badPath.c_str());
   for (unsigned int t = 0; t < THREADS; ++t)
     EXPECT_EQ(findings[t].mismatches, 0u) << "thread " << t << ", first: " << findings[t].first;
 }

@@ -23,37 +23,10 @@
 
 #include "FuzzSupport.h"
 #include "RobustnessSupport.h"
+#include "TempFolder.h"
 #include "vekra/Graph.h"
 
 namespace {
-
-// A folder of its own under the test temporary folder, readable and
-// searchable by everyone (so that another user can reach files in it),
-// removed with its content.
-class OpenFolder {
- public:
-  OpenFolder() {
-    std::string pattern = ::testing::TempDir() + "vkrb-faults-XXXXXX";
-    if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir = pattern;
-    chmod(dir.c_str(), 0755);
-  }
-  ~OpenFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  std::string path(const std::string& name) const { return dir + "/" + name; }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path(name), std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path(name);
-  }
-
- private:
-  OpenFolder(const OpenFolder&);
-  OpenFolder& operator=(const OpenFolder&);
-  std::string dir;
-};
 
 std::string seed(const std::string& name) { return robustness::readFile(robustness::fuzzPath("corpus/import/" + name)); }
 
@@ -68,7 +41,7 @@ void expectSilentFailure(const vkrfuzz::ImportOutcome& outcome, const vkr::Graph
 }
 
 TEST(Faults, DirectoryPathFailsAtTheHeader) {
-  OpenFolder folder;
+  TempFolder folder(0755);  // another user reaches the files in it
   const std::string dir = folder.path("a.vkrb");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
@@ -88,7 +61,7 @@ int importStatus(const std::string& path) {
 // Root reads any file, so as root the import runs in a child process that
 // has dropped to the user nobody (65534); as any other user it runs here.
 TEST(Faults, UnreadableFileFailsAtTheHeader) {
-  OpenFolder folder;
+  TempFolder folder(0755);  // another user reaches the files in it
   const std::string path = folder.write("locked.vkrb", seed("class-int.vkrb"));
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   int status = 0;
@@ -134,7 +107,7 @@ void feed(const std::string& path, const std::string& bytes, std::size_t piece) 
 
 // Imports from a FIFO fed with bytes in pieces.
 vkrfuzz::ImportOutcome importFromFifo(vkr::Graph* g, const std::string& bytes, std::size_t piece) {
-  OpenFolder folder;
+  TempFolder folder(0755);  // another user reaches the files in it
   const std::string path = folder.path("pipe.vkrb");
   if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
   signal(SIGPIPE, SIG_IGN);  // a reader that stops early must not end the test

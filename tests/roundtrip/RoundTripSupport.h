@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../module/ImportHarness.h"
+#include "ImportHarness.h"
 #include "VKRBExportModule.h"
 #include "vekra/PluginContext.h"
 #include "vekra/PluginProgress.h"

@@ -1,6 +1,6 @@
 // Helpers of the end-to-end tests of the vkrb command: run the binary as a
 // process and collect what it prints, keep generated files in a private
-// folder, read a file back.
+// folder (TempFolder.h), read a file back.
 #ifndef VEKRA_TESTS_RUNVKRB_H
 #define VEKRA_TESTS_RUNVKRB_H
 
@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "TempFolder.h"
 
 extern char** environ;
 
@@ -117,41 +119,6 @@ inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = 
   }
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
-}
-
-// A folder of its own for the files of one test program, removed at exit.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vkrb-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  // Writes bytes to a file of that name in the folder; returns its path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const std::string path = (dir / name).string();
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + path);
-    return path;
-  }
-  std::string path(const std::string& name) const { return (dir / name).string(); }
-
- private:
-  std::filesystem::path dir;
-};
-
-// The test program's one TempFolder, made on first use.
-inline TempFolder& testFolder() {
-  static TempFolder f;
-  return f;
 }
 
 // The bytes of the file at path; empty when it cannot be read.
