@@ -17,6 +17,7 @@
 #include "Text.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
+#include "vekra/IdListIterator.h"
 #include "vekra/Iterator.h"
 
 namespace py = pybind11;
@@ -29,19 +30,6 @@ GraphRef newRootGraph() {
 }
 
 namespace {
-
-// Hands the ids of a vector to the graph's iterator forms of addNodes/addEdges.
-template <typename Handle>
-class IdIterator : public vkr::Iterator<Handle> {
- public:
-  explicit IdIterator(const std::vector<uint32_t>& ids) : ids(ids) {}
-  Handle next() override { return Handle(ids[at++]); }
-  bool hasNext() override { return at < ids.size(); }
-
- private:
-  const std::vector<uint32_t>& ids;
-  std::size_t at = 0;
-};
 
 template <typename Handle>
 std::vector<uint32_t> elementIds(vkr::Iterator<Handle>* elements, std::size_t count) {
@@ -178,9 +166,9 @@ GraphRef addSubgraph(GraphRef& g, py::object nodes, py::object edges, py::object
     }
     vkr::GraphAbstract* parent = static_cast<vkr::GraphAbstract*>(g.graph);
     vkr::Graph* created = parent->addSubGraph(newId, nullptr, label);
-    IdIterator<vkr::node> nodeIt(nodeList);
+    vkr::IdListIterator<vkr::node> nodeIt(nodeList);
     created->addNodes(&nodeIt);
-    IdIterator<vkr::edge> edgeIt(edgeList);
+    vkr::IdListIterator<vkr::edge> edgeIt(edgeList);
     created->addEdges(&edgeIt);
     return created;
   });
