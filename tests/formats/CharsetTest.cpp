@@ -11,7 +11,6 @@
 
 namespace {
 
-using fmt_test::ScratchDir;
 
 struct CharsetCase {
   const char* what;
@@ -49,7 +48,7 @@ class NotUtf8 : public ::testing::TestWithParam<CharsetCase> {};
 
 TEST_P(NotUtf8, IsReadAsLatin1) {
   const CharsetCase& c = GetParam();
-  ScratchDir dir;
+  TempFolder dir;
   const std::string path = dir.write(c.file, c.content);
   const fmt_test::Imported r = fmt_test::importWith(c.plugin, path);
   ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
@@ -71,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, NotUtf8, ::testing::ValuesIn(CASES));
 
 #if VEKRA_HAVE_GRAPHML
 TEST(NotUtf8GraphML, IsRefusedWithItsPlace) {
-  ScratchDir dir;
+  TempFolder dir;
   const fmt_test::Imported r = fmt_test::importWith(
       "GraphML Import", dir.write("g.graphml", "<graphml><graph edgedefault=\"directed\"><node id=\"a\xff\"/>"
                                                "</graph></graphml>"));

@@ -224,7 +224,7 @@ TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
   }
   std::istringstream expected(c.warnings);
   for (std::string w; std::getline(expected, w, '|');) EXPECT_NE(out.warnings.find(w), std::string::npos) << w << "\n" << out.warnings;
-  ScratchDir dir;
+  TempFolder dir;
   const std::string file = dir.write("nested.graphml", out.text);
   // What GraphML could not nest (a shared with "left") is what "other" lacks.
   const fmt_test::Imported back = fmt_test::importWith("GraphML Import", file);
