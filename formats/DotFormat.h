@@ -6,25 +6,20 @@
 // differently from its parent. HTML-like labels are kept as "<...>" strings
 // and written back as HTML-like labels. A graph with charset=latin1 (or
 // ISO-8859-1) is read as Latin-1 and written in Latin-1.
+// Memory: cgraph reads the file as a stream but builds its own whole graph
+// (every node, edge and attribute string) before ours is made from it, so a
+// DOT import holds the graph twice at its peak; DOT files are rarely large.
 #ifndef VEKRA_FORMATS_DOTFORMAT_H
 #define VEKRA_FORMATS_DOTFORMAT_H
 
-#include <ostream>
 #include <string>
 
-namespace vkr {
-class DataSet;
-class Graph;
-}  // namespace vkr
+#include "FormatFunctions.h"
 
 namespace vkfmt {
 
-class GraphBuilder;
-class Warnings;
-
-bool readDot(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error);
-bool writeDot(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-              std::string& why);
+ReadSignature readDot;
+WriteSignature writeDot;
 
 // Whether a charset value names Latin-1.
 bool isLatin1Charset(const std::string& charset);

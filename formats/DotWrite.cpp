@@ -42,22 +42,10 @@ class DotWriter {
       out += ";\n";
     }
     placeEdges();
-    std::string text;
     for (unsigned int n = 0; n < g.numberOfNodes(); ++n) {
       out += "  ";
       quoted(source.nodeId(n));
-      bool first = true;
-      for (const Attribute& a : source.attributes()) {
-        if (!a.writtenOnNode(n)) continue;
-        text.clear();
-        a.appendNodeText(n, text);
-        out += first ? " [" : ", ";
-        first = false;
-        quoted(a.name);
-        out += '=';
-        attributeValue(a.kind, text);
-      }
-      out += first ? ";\n" : "];\n";
+      attributeList(true, n);
       maybeFlush();
     }
     for (const vkr::Graph* sg : g.subGraphs()) writeSubgraph(sg, 1);
@@ -102,9 +90,30 @@ class DotWriter {
     quoted(text);
   }
 
+  // Each edge goes in the deepest subgraph holding it, the first one met
+  // when siblings share it.
   void placeEdges() {
     owner.assign(g.numberOfEdges(), &g);
     place(&g);
+    for (unsigned int e = 0; e < owner.size(); ++e) edgesOf[owner[e]].push_back(e);
+  }
+
+  // The attribute list of a node (onNode) or an edge, and the end of its
+  // statement: " [a=1, b=2];" or ";".
+  void attributeList(bool onNode, unsigned int id) {
+    bool first = true;
+    for (const Attribute& a : source.attributes()) {
+      if (!(onNode ? a.writtenOnNode(id) : a.writtenOnEdge(id))) continue;
+      text.clear();
+      if (onNode) a.appendNodeText(id, text);
+      else a.appendEdgeText(id, text);
+      out += first ? " [" : ", ";
+      first = false;
+      quoted(a.name);
+      out += '=';
+      attributeValue(a.kind, text);
+    }
+    out += first ? ";\n" : "];\n";
   }
 
   void place(const vkr::Graph* parent) {
@@ -152,26 +161,15 @@ class DotWriter {
   void writeEdges(const vkr::Graph* sg, unsigned int depth) {
     const std::string pad(2 * depth, ' ');
     const char* arrow = source.directed() ? " -> " : " -- ";
-    std::string text;
-    for (unsigned int e = 0; e < g.numberOfEdges(); ++e) {
-      if (owner[e] != sg) continue;
+    const auto it = edgesOf.find(sg);
+    if (it == edgesOf.end()) return;
+    for (unsigned int e : it->second) {
       const std::pair<vkr::node, vkr::node>& ends = g.ends(vkr::edge(e));
       out += pad;
       quoted(source.nodeId(ends.first.id));
       out += arrow;
       quoted(source.nodeId(ends.second.id));
-      bool first = true;
-      for (const Attribute& a : source.attributes()) {
-        if (!a.writtenOnEdge(e)) continue;
-        text.clear();
-        a.appendEdgeText(e, text);
-        out += first ? " [" : ", ";
-        first = false;
-        quoted(a.name);
-        out += '=';
-        attributeValue(a.kind, text);
-      }
-      out += first ? ";\n" : "];\n";
+      attributeList(false, e);
       maybeFlush();
     }
   }
@@ -180,10 +178,11 @@ class DotWriter {
   std::ostream& os;
   GraphSource source;
   Warnings& w;
-  std::string out;
+  std::string out, text;
   bool latin1 = false;
   unsigned int lost = 0, shared = 0, badBackslash = 0;
   std::vector<const vkr::Graph*> owner;
+  std::unordered_map<const vkr::Graph*, std::vector<unsigned int>> edgesOf;
 };
 
 }  // namespace
