@@ -16,6 +16,7 @@
 #include "Draw.h"
 #include "DrawSupport.h"
 #include "ForceLayout.h"
+#include "LineRaster.h"
 #include "Picture.h"
 #include "SvgDoc.h"
 #include "vekra/BooleanProperty.h"
@@ -262,6 +263,37 @@ TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
     for (unsigned int v = 0; v < n; ++v) differ += !(other[v].x == pos[v].x && other[v].y == pos[v].y);
     EXPECT_EQ(differ, 0u) << threads << " threads";
   }
+}
+
+// Thin lines over an opaque white raster of 64 x 48 pixels; the pixels come back.
+std::vector<std::uint32_t> rasterOf(const std::vector<vkrb::draw::ThinLine>& lines, unsigned int threads) {
+  std::vector<std::uint32_t> pixels(64 * 48, 0xffffffffu);
+  vkrb::draw::drawThinLines(lines, {reinterpret_cast<unsigned char*>(pixels.data()), 64, 48, 64 * 4}, threads);
+  return pixels;
+}
+
+TEST(ThinLines, CoverTheirPixelsAndBlendInOrderWhateverTheThreads) {
+  // A black horizontal line through the centres of row 10, from the centre of column 5 to that of 20.
+  const std::vector<std::uint32_t> one = rasterOf({{5.5f, 10.5f, 20.5f, 10.5f, 0, 0, 0, 1.0f}}, 1);
+  for (int x = 0; x < 64; ++x)
+    for (int y : {9, 10, 11})
+      EXPECT_EQ(one[y * 64 + x], y == 10 && x >= 5 && x <= 20 ? 0xff000000u : 0xffffffffu) << x << "," << y;
+  // Many lines, crossing, outside, huge, of no length: the same picture on 1 or 6 threads.
+  std::vector<vkrb::draw::ThinLine> lines;
+  for (int i = 0; i < 300; ++i)
+    lines.push_back({float(i % 70) - 3, float(i * 7 % 53) - 2, float(i * 13 % 67), float(i * 3 % 50),
+                     std::uint8_t(i), std::uint8_t(255 - i % 256), 90, 0.3f});
+  lines.push_back({-1e30f, -1e30f, 1e30f, 1e30f, 10, 20, 30, 1.0f});
+  lines.push_back({-50, 20, 500, 21, 200, 0, 0, 1.0f});
+  lines.push_back({3, 3, 3, 3, 0, 0, 0, 1.0f});
+  lines.push_back({100, -10, 200, 300, 0, 0, 0, 1.0f});
+  const std::vector<std::uint32_t> serial = rasterOf(lines, 1), parallel = rasterOf(lines, 6);
+  EXPECT_TRUE(serial == parallel);
+  for (std::uint32_t p : serial) {
+    const std::uint32_t a = p >> 24;
+    EXPECT_TRUE(a == 255 && ((p >> 16) & 0xff) <= a && ((p >> 8) & 0xff) <= a && (p & 0xff) <= a) << std::hex << p;
+  }
+  EXPECT_NE(serial[20 * 64 + 30], 0xffffffffu) << "the long line across row 20 is drawn";
 }
 
 TEST(OwnLayout, ComponentsAndLoneNodesAreKeptApart) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../Text.h"
+#include "Parallel.h"
 
 namespace vkrb::draw {
 namespace {
@@ -71,7 +72,21 @@ void CairoCanvas::begin(double width, double height, const vkr::Color& backgroun
   }
 }
 
+void CairoCanvas::drawPending() {
+  if (pending_.empty()) return;
+  if (error_.empty()) {
+    cairo_surface_flush(surface_);
+    const Raster raster{cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+                        cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_)};
+    drawThinLines(pending_, raster, defaultThreads());
+    cairo_surface_mark_dirty(surface_);
+  }
+  pending_.clear();
+  pending_.shrink_to_fit();
+}
+
 void CairoCanvas::finishPath(const Paint& p) {
+  drawPending();
   if (!error_.empty()) {
     cairo_new_path(cr_);
     return;
@@ -92,6 +107,14 @@ void CairoCanvas::finishPath(const Paint& p) {
 }
 
 void CairoCanvas::line(Point a, Point b, const Paint& p) {
+  const double width = p.strokeWidth * scale_;
+  if (p.many && kind_ == Png && width <= 1.5 && p.fill.getA() == 0) {
+    const float x0 = float(a.x * scale_), y0 = float(a.y * scale_), x1 = float(b.x * scale_), y1 = float(b.y * scale_);
+    if (p.stroke.getA() != 0 && width > 0 && std::isfinite(x0 + y0 + x1 + y1))
+      pending_.push_back({x0, y0, x1, y1, p.stroke.getR(), p.stroke.getG(), p.stroke.getB(),
+                          float(p.opacity * p.stroke.getA() / 255.0 * std::min(1.0, width))});
+    return;
+  }
   cairo_move_to(cr_, a.x, a.y);
   cairo_line_to(cr_, b.x, b.y);
   finishPath(p);
@@ -123,6 +146,7 @@ void CairoCanvas::circle(Point c, double r, const Paint& p) {
 }
 
 void CairoCanvas::text(const TextMark& m) {
+  drawPending();
   const std::string clean = printable(m.text);
   selectFont(cr_, m.size);
   cairo_text_extents_t ext;
@@ -151,6 +175,7 @@ double CairoCanvas::textWidth(std::string_view text, double size) const {
 }
 
 bool CairoCanvas::end(std::string& error) {
+  drawPending();
   if (error_.empty() && cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
     error_ = std::string("drawing failed: ") + cairo_status_to_string(cairo_status(cr_));
   if (error_.empty()) {

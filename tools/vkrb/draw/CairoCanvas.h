@@ -5,8 +5,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
+#include "LineRaster.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -39,6 +41,8 @@ class CairoCanvas : public Canvas {
 
  private:
   void finishPath(const Paint& paint);
+  // Draws the thin lines kept so far (see LineRaster.h); every other mark comes after them.
+  void drawPending();
 
   std::ostream& out_;
   Kind kind_;
@@ -48,6 +52,7 @@ class CairoCanvas : public Canvas {
   cairo_t* cr_ = nullptr;
   cairo_surface_t* scratch_ = nullptr;  // for measuring text before begin
   cairo_t* measure_ = nullptr;
+  std::vector<ThinLine> pending_;  // lines of many, not drawn yet
 };
 
 }  // namespace vkrb::draw

@@ -20,6 +20,9 @@ struct Paint {
   vkr::Color stroke = vkr::Color(0, 0, 0, 0);
   double strokeWidth = 0;
   double opacity = 1;
+  // One of very many plain marks (the edges of a huge graph): a raster backend
+  // may draw it by a quicker, plainer method (thin lines without caps).
+  bool many = false;
 };
 
 // A line of text, centred on at.x (or starting there), its baseline at at.y,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 #include <random>
-#include <thread>
 
 #include "LevelGraph.h"
 #include "Parallel.h"
@@ -177,7 +176,7 @@ std::vector<Point> forceLayout(std::uint32_t n,
                                const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,
                                const LayoutSettings& settings) {
   unsigned int threads = settings.threads;
-  if (threads == 0) threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  if (threads == 0) threads = defaultThreads();
   const std::vector<std::uint32_t> comp = components(n, edges);
   // Members of each component, largest first (ties: by first node).
   std::vector<std::uint32_t> sizes(n, 0), local(n, NONE);

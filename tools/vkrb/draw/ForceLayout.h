@@ -18,7 +18,7 @@ namespace vkrb::draw {
 
 struct LayoutSettings {
   std::uint32_t seed = 1977;
-  // Threads used for the forces; 0: as many as the machine has, at most 4.
+  // Threads used for the forces; 0: as many as the machine has, at most 6.
   unsigned int threads = 0;
   // Called now and then from the calling thread with the fraction done (0 to 1).
   std::function<void(double)> progress;

@@ -18,6 +18,8 @@ constexpr double MARGIN = 20;
 // still below it (deeper nesting shares the last level's room).
 constexpr double HULL_PAD = 6;
 constexpr unsigned int HULL_LEVELS = 8;
+// Thin pictures with more edges than this let the backend draw them its quickest way.
+constexpr std::size_t MANY_EDGES = 20000;
 
 struct Layers {
   Parallels parallels;
@@ -89,6 +91,7 @@ void drawEdges(const Scene& scene, const Layers& l, Canvas& canvas) {
     p.stroke = e.color;
     p.strokeWidth = e.width;
     p.opacity = opacity;
+    p.many = scene.thin && m > MANY_EDGES;
     const Route r = routeEdge(scene, i, scene.thin ? 0 : l.parallels.rank[i], scene.thin ? 1 : l.parallels.count[i], l.arrows);
     if (r.kind == Route::Line)
       canvas.line(r.points[0], r.points[1], p);

@@ -12,6 +12,12 @@
 
 namespace vkrb::draw {
 
+// Threads used when the caller names no number: the machine's, at most 6.
+inline unsigned int defaultThreads() {
+  const unsigned int cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores < 6 ? cores : 6;
+}
+
 // Runs body(chunk, first, last) for `chunks` ranges covering [0, n) on up to
 // `threads` threads (the calling thread among them); chunks are handed out in
 // order as threads become free. Jobs below `minimum` elements run on the
