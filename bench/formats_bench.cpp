@@ -1,7 +1,8 @@
 // The format plugins against the peers: GraphML import and export and
 // edge-list import of a random graph with two numeric attributes (node
 // "score", edge "weight"), against python-igraph Read_GraphML/Read_Edgelist,
-// NetworkX read_graphml/read_edgelist and `wc -l` on the same files. Every
+// NetworkX read_graphml/read_edgelist and `wc -l` on the same files, and
+// libxml2's own parse of the GraphML file (the floor of the import). Every
 // measurement runs in a child process of its own, so its peak resident memory
 // is its own; the table goes to standard output and to --out.
 //
@@ -23,6 +24,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if VEKRA_BENCH_HAVE_LIBXML2
+#include <libxml/parser.h>
+#endif
 
 #include "vekra/DataSet.h"
 #include "vekra/DoubleProperty.h"
@@ -224,6 +229,39 @@ Measure ourExport(const std::string& path, const std::string& target) {
   });
 }
 
+// libxml2's SAX2 push parser over the file, fed as the GraphML import feeds
+// it, with callbacks that do nothing: the floor of any reader built on it.
+Measure parseFloor(const std::string& path) {
+#if VEKRA_BENCH_HAVE_LIBXML2
+  return inChild([&]() -> std::string {
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+                            const xmlChar**) {};
+    sax.endElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*) {};
+    sax.characters = [](void*, const xmlChar*, int) {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return "";
+    std::vector<char> block(1 << 16);
+    const double start = now();
+    std::size_t got = std::fread(block.data(), 1, 4, f);
+    xmlParserCtxtPtr c = xmlCreatePushParserCtxt(&sax, nullptr, block.data(), static_cast<int>(got), path.c_str());
+    xmlCtxtUseOptions(c, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0) xmlParseChunk(c, block.data(), static_cast<int>(got), 0);
+    xmlParseChunk(c, nullptr, 0, 1);
+    const bool ok = c->wellFormed != 0;
+    const double seconds = now() - start;
+    xmlFreeParserCtxt(c);
+    std::fclose(f);
+    return ok ? std::to_string(seconds) : "";
+  });
+#else
+  (void)path;
+  return Measure();
+#endif
+}
+
 Measure peer(const char* lib, const char* format, const std::string& path) {
   return command({VEKRA_BENCH_PYTHON, VEKRA_BENCH_FORMAT_SCRIPT, lib, format, path});
 }
@@ -272,6 +310,7 @@ int main(int argc, char** argv) {
     const Files f = makeFiles(o, nodes, edges);
     const Measure gmlIn = ourImport("GraphML Import", f.graphml);
     const Measure gmlOut = ourExport(f.graphml, f.graphml + ".out");
+    const Measure floor = parseFloor(f.graphml);
     const Measure elIn = ourImport("Edge List Import", f.edges);
     const Measure wc = command({"/usr/bin/wc", "-l", f.edges}, false);
     const std::string size = std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges";
@@ -280,15 +319,19 @@ int main(int argc, char** argv) {
                          const Measure& ours) {
       if (!run) {
         table << " | | ";
-        return;
+        return Measure();
       }
       const Measure m = peer(lib, format, file);
       table << " | " << reader << " " << cell(m) << " | " << ratio(m, ours);
+      return m;
     };
     table << "| " << size << " | GraphML import | " << cell(gmlIn);
-    peerCells(withIgraph, "igraph", "graphml", "igraph Read_GraphML", f.graphml, gmlIn);
-    peerCells(withNetworkx, "networkx", "graphml", "NetworkX read_graphml", f.graphml, gmlIn);
-    table << " |\n| " << size << " | GraphML export | " << cell(gmlOut) << " | | | | |\n";
+    const Measure igraphGml = peerCells(withIgraph, "igraph", "graphml", "igraph Read_GraphML", f.graphml, gmlIn);
+    const Measure networkxGml = peerCells(withNetworkx, "networkx", "graphml", "NetworkX read_graphml", f.graphml, gmlIn);
+    table << " |\n| " << size << " | libxml2 SAX2 parse alone (callbacks doing nothing) | " << cell(floor) << " | | "
+          << (withIgraph ? "igraph / it: " + ratio(igraphGml, floor) : "") << " | | "
+          << (withNetworkx ? "NetworkX / it: " + ratio(networkxGml, floor) : "") << " |\n";
+    table << "| " << size << " | GraphML export | " << cell(gmlOut) << " | | | | |\n";
     table << "| " << size << " | edge-list import | " << cell(elIn);
     peerCells(withIgraph, "igraph", "edgelist", "igraph Read_Edgelist", f.edges, elIn);
     peerCells(withNetworkx, "networkx", "edgelist", "NetworkX read_edgelist", f.edges, elIn);
