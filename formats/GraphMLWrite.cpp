@@ -77,7 +77,11 @@ class GraphMLWriter {
     if (out.size() > (1 << 16)) flush();
   }
   void escaped(std::string_view text) { appendXmlEscaped(out, text, replaced); }
-  void indent(unsigned int depth) { out.append(2 * depth, ' '); }
+  void indent(unsigned int depth) {
+    static const std::string blanks(64, ' ');
+    if (2 * depth <= blanks.size()) out.append(blanks, 0, 2 * depth);
+    else out.append(2 * depth, ' ');
+  }
 
   void collectGraphAttributes(const vkr::Graph* sg) {
     std::vector<std::pair<std::string, Value>> attrs = graphAttributes(*sg, source);
@@ -97,7 +101,7 @@ class GraphMLWriter {
       for (int side = 0; side < 2; ++side) {
         if (!(side == 0 ? a.onNodes : a.onEdges)) continue;
         const std::string id = "d" + std::to_string(next++);
-        (side == 0 ? nodeKeys : edgeKeys).push_back(id);
+        (side == 0 ? nodeKeys : edgeKeys).push_back("<data key=\"" + id + "\">");
         out += "  <key id=\"" + id + "\" for=\"" + (side == 0 ? "node" : "edge") + "\" attr.name=\"";
         escaped(a.name);
         out += "\" attr.type=\"" + std::string(typeName(a.kind)) + "\"";
@@ -147,7 +151,7 @@ class GraphMLWriter {
       if (!open) out += ">\n";
       open = true;
       indent(depth + 1);
-      out += "<data key=\"" + nodeKeys[i] + "\">";
+      out += nodeKeys[i];
       text.clear();
       attrs[i].appendNodeText(n, text);
       escaped(text);
@@ -191,7 +195,7 @@ class GraphMLWriter {
       if (!open) out += ">\n";
       open = true;
       indent(depth + 1);
-      out += "<data key=\"" + edgeKeys[i] + "\">";
+      out += edgeKeys[i];
       text.clear();
       attrs[i].appendEdgeText(e, text);
       escaped(text);
@@ -245,7 +249,8 @@ class GraphMLWriter {
   Warnings& w;
   std::string out, text;
   unsigned int replaced = 0;
-  std::vector<std::string> nodeKeys, edgeKeys;  // per attribute; "" when not on that side
+  // Per attribute, the opening tag of its data on that side ("" when not on it).
+  std::vector<std::string> nodeKeys, edgeKeys;
   std::map<std::string, GraphKey> graphKeys;
   std::unordered_map<const vkr::Graph*, std::vector<std::pair<std::string, Value>>> graphValues;
   const bool nested;
