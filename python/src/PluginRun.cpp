@@ -9,54 +9,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <new>
-#include <sstream>
 #include <vector>
 
 #include "vekra/DataSet.h"
-#include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
-#include "vekra/ImportModule.h"
-#include "vekra/Messages.h"
-#include "vekra/PluginContext.h"
-#include "vekra/PluginLister.h"
-#include "vekra/PluginProgress.h"
+#include "vekra/PluginRun.h"
 
 namespace vekra_py {
 namespace {
-
-// Sends vkr::error() and vkr::warning() of this thread to a string for as
-// long as it lives.
-class MessageCapture {
- public:
-  MessageCapture() {
-    vkr::setThreadErrorOutput(&captured);
-    vkr::setThreadWarningOutput(&captured);
-  }
-  ~MessageCapture() {
-    vkr::setThreadErrorOutput(nullptr);
-    vkr::setThreadWarningOutput(nullptr);
-  }
-  MessageCapture(const MessageCapture&) = delete;
-  MessageCapture& operator=(const MessageCapture&) = delete;
-  std::string text() const { return captured.str(); }
-
- private:
-  std::ostringstream captured;
-};
-
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-// The import's failure line: the progress object's error text when the
-// plugin left one (prefixed with the file unless it starts with it), else a
-// general reason.
-std::string importFailure(const std::string& path, const std::string& errorText) {
-  if (errorText.empty()) return path + ": the file is truncated or malformed";
-  const std::string line = firstLine(errorText);
-  if (line.compare(0, path.size() + 2, path + ": ") == 0) return line;
-  return path + ": " + line;
-}
 
 vkr::DataSet parametersOf(const vkr::FileFormat& format, const std::string& path) {
   vkr::DataSet parameters;
@@ -85,58 +46,45 @@ int temporaryBeside(const std::string& path, std::string& name) {
   return fd;
 }
 
-// Runs the export plugin into the open file; "" when all was written, else why not.
+// Runs the export plugin into the file temporary; "" when all was written
+// (what the plugin said goes to messages), else why not.
 std::string exportInto(const vkr::FileFormat& format, vkr::Graph& graph, const std::string& path,
-                       const std::string& temporary) {
-  vkr::SimplePluginProgress progress;
-  vkr::DataSet parameters = parametersOf(format, path);
-  vkr::AlgorithmContext context(&graph, &parameters, &progress);
-  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(format.exportPlugin, &context));
-  vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
-  if (!exporter) return "\"" + format.exportPlugin + "\" is not an export plugin";
+                       const std::string& temporary, std::string& messages) {
   std::ofstream out(temporary, std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out.is_open()) return std::strerror(errno);
   errno = 0;
-  const bool exported = exporter->exportGraph(out);
-  out.close();
-  if (exported && !out.fail()) return std::string();
-  // A refused graph leaves the plugin's reason; a failed write the system's.
+  const vkr::PluginRunResult run = vkr::runExportPlugin(format.exportPlugin, graph, out, parametersOf(format, path),
+                                                        vkr::HeldMessages::WITH_WARNINGS);
   const int err = errno;
-  std::string detail = firstLine(progress.getError());
-  if (out.fail() && err != 0) detail = std::strerror(err);
-  return detail.empty() ? "the output was not written completely" : detail;
+  out.close();
+  if (run.ok && !out.fail()) {
+    messages = run.messages;
+    return std::string();
+  }
+  // A refused graph leaves the plugin's reason; a failed write the system's.
+  if (out.fail() && err != 0) return std::strerror(err);
+  return run.ok ? "the output was not written completely" : run.reason;
 }
 
 }  // namespace
 
 PluginRunResult importFile(const vkr::FileFormat& format, const std::string& path, vkr::Graph& target) {
   PluginRunResult result;
-  vkr::SimplePluginProgress progress;
-  MessageCapture capture;
   try {
-    vkr::DataSet parameters = parametersOf(format, path);
-    vkr::AlgorithmContext context(&target, &parameters, &progress);
-    std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(format.importPlugin, &context));
-    vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
-    if (!import) {
-      result.reason = path + ": \"" + format.importPlugin + "\" is not an import plugin";
-      return result;
-    }
-    result.ok = import->importGraph();
+    const vkr::PluginRunResult run =
+        vkr::runImportPlugin(format.importPlugin, target, parametersOf(format, path), vkr::HeldMessages::WITH_WARNINGS);
+    result.ok = run.ok;
+    result.messages = run.messages;
+    if (!run.ok) result.reason = path + ": " + run.reason;
   } catch (const std::bad_alloc&) {
+    result = PluginRunResult();
     result.reason = path + ": out of memory";
-    return result;
   }
-  if (result.ok)
-    result.messages = capture.text();
-  else
-    result.reason = importFailure(path, progress.getError());
   return result;
 }
 
 PluginRunResult exportFile(const vkr::FileFormat& format, vkr::Graph& graph, const std::string& path) {
   PluginRunResult result;
-  MessageCapture capture;  // a failure is told by reason alone
   std::string temporary;
   const int fd = temporaryBeside(path, temporary);
   if (fd < 0) {
@@ -146,16 +94,16 @@ PluginRunResult exportFile(const vkr::FileFormat& format, vkr::Graph& graph, con
   close(fd);
   std::string why;
   try {
-    why = exportInto(format, graph, path, temporary);
+    why = exportInto(format, graph, path, temporary, result.messages);
   } catch (const std::bad_alloc&) {
     why = "out of memory";
   }
   if (why.empty() && std::rename(temporary.c_str(), path.c_str()) != 0) why = std::strerror(errno);
   if (why.empty()) {
     result.ok = true;
-    result.messages = capture.text();
     return result;
   }
+  result.messages.clear();
   std::remove(temporary.c_str());
   result.reason = path + ": " + why;
   return result;

@@ -6,36 +6,18 @@
 #include <cctype>
 #include <filesystem>
 #include <list>
-#include <memory>
 #include <new>
-#include <sstream>
 
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"
 #include "vekra/FormatLookup.h"
-#include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
-#include "vekra/Messages.h"
-#include "vekra/PluginContext.h"
 #include "vekra/PluginLibraryLoader.h"
 #include "vekra/PluginLister.h"
-#include "vekra/PluginProgress.h"
+#include "vekra/PluginRun.h"
 
 namespace vkrb {
 namespace {
-
-// Sends vkr::error() of this thread to a string for as long as it lives.
-class ErrorCapture {
- public:
-  ErrorCapture() { vkr::setThreadErrorOutput(&captured); }
-  ~ErrorCapture() { vkr::setThreadErrorOutput(nullptr); }
-  ErrorCapture(const ErrorCapture&) = delete;
-  ErrorCapture& operator=(const ErrorCapture&) = delete;
-  std::string text() const { return captured.str(); }
-
- private:
-  std::ostringstream captured;
-};
 
 bool handles(const vkr::Plugin* info, PluginKind kind, const std::string& extension) {
   if (kind == PluginKind::Import) {
@@ -46,17 +28,6 @@ bool handles(const vkr::Plugin* info, PluginKind kind, const std::string& extens
   }
   const vkr::ExportModule* exporter = dynamic_cast<const vkr::ExportModule*>(info);
   return exporter != nullptr && exporter->fileExtension() == extension;
-}
-
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-// The progress object's error text without a leading "PATH: ", or a general
-// reason when the plugin left none.
-std::string importFailure(const std::string& path, const std::string& errorText) {
-  if (errorText.empty()) return "the file is truncated or malformed";
-  std::string line = firstLine(errorText);
-  if (line.compare(0, path.size() + 2, path + ": ") == 0) line.erase(0, path.size() + 2);
-  return line;
 }
 
 }  // namespace
@@ -109,62 +80,44 @@ std::string registeredPlugin(const std::string& name) {
   return !name.empty() && vkr::PluginLister::instance()->pluginExists(name) ? name : std::string();
 }
 
+namespace {
+
+// The result of run(), a plugin run; "out of memory" when even its parameters
+// could not be made.
+template <class Run>
+PluginResult told(Run run) {
+  PluginResult result;
+  try {
+    const vkr::PluginRunResult r = run();
+    result.ok = r.ok;
+    result.reason = r.reason;
+    result.pluginMessages = r.messages;
+  } catch (const std::bad_alloc&) {
+    result = PluginResult();
+    result.reason = "out of memory";
+  }
+  return result;
+}
+
+}  // namespace
+
 PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target,
                               const vkr::FileFormat* format) {
-  PluginResult result;
-  vkr::SimplePluginProgress progress;
-  ErrorCapture capture;
-  try {
+  return told([&] {
     vkr::DataSet parameters;
     parameters.set<std::string>("file::filename", path);
     if (format) format->addParameters(parameters);
-    vkr::AlgorithmContext context(&target, &parameters, &progress);
-    std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
-    vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
-    if (!import) {
-      result.reason = "\"" + pluginName + "\" is not an import plugin";
-      return result;
-    }
-    result.ok = import->importGraph();
-  } catch (const std::bad_alloc&) {
-    result.ok = false;
-    result.reason = "out of memory";
-    return result;
-  }
-  if (result.ok)
-    result.pluginMessages = capture.text();
-  else
-    result.reason = importFailure(path, progress.getError());
-  return result;
+    return vkr::runImportPlugin(pluginName, target, parameters, vkr::HeldMessages::ERRORS);
+  });
 }
 
 PluginResult exportWithPlugin(const std::string& pluginName, vkr::Graph& graph, std::ostream& out,
                               const vkr::FileFormat* format) {
-  PluginResult result;
-  vkr::SimplePluginProgress progress;
-  ErrorCapture capture;  // a failure is told by reason alone
-  try {
+  return told([&] {
     vkr::DataSet parameters;
     if (format) format->addParameters(parameters);
-    vkr::AlgorithmContext context(&graph, &parameters, &progress);
-    std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
-    vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
-    if (!exporter) {
-      result.reason = "\"" + pluginName + "\" is not an export plugin";
-      return result;
-    }
-    result.ok = exporter->exportGraph(out);
-    if (!result.ok) {
-      result.reason = firstLine(progress.getError());
-      if (result.reason.empty()) result.reason = "the output was not written completely";
-    } else {
-      result.pluginMessages = capture.text();
-    }
-  } catch (const std::bad_alloc&) {
-    result.ok = false;
-    result.reason = "out of memory";
-  }
-  return result;
+    return vkr::runExportPlugin(pluginName, graph, out, parameters, vkr::HeldMessages::ERRORS);
+  });
 }
 
 }  // namespace vkrb
