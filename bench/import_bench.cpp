@@ -56,6 +56,7 @@
 #include "vekra/PluginLibraryLoader.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
+#include "vekra/VectorProperties.h"
 
 #ifndef VEKRA_BENCH_PLUGIN_DIR
 #error "VEKRA_BENCH_PLUGIN_DIR must name the build's plugin folder"
@@ -118,10 +119,22 @@ bool importFile(const std::string& path, vkr::Graph* graph) {
   return true;
 }
 
+// The amplification file: one node whose vector<string> value holds count
+// empty strings (4 bytes each in the file, the length alone).
+vkr::Graph* buildEmptyStrings(unsigned int count) {
+  vkr::Graph* g = vkr::newGraph();
+  std::vector<vkr::node> added;
+  g->addNodes(1, added);
+  std::vector<std::string> strings(count);
+  g->getLocalProperty<vkr::StringVectorProperty>("strings")->setNodeValue(added[0], strings);
+  return g;
+}
+
 int childGenerate(const std::string& kind, unsigned int edges, const std::string& out,
                   const std::string& edgeList) {
   if (!loadModule()) return 1;
-  std::unique_ptr<vkr::Graph> g(vbench::buildSynthetic(edges, kind == "rich", SEED));
+  std::unique_ptr<vkr::Graph> g(kind == "strings" ? buildEmptyStrings(edges)
+                                                  : vbench::buildSynthetic(edges, kind == "rich", SEED));
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), nullptr, &progress);
   std::unique_ptr<vkr::Plugin> plugin(
@@ -316,8 +329,11 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &s) == 0;
 }
 
-enum class Kind { STRUCTURE, RICH };
-const char* kindName(Kind k) { return k == Kind::RICH ? "rich" : "structure"; }
+// STRINGS: one vector<string> of empty strings, as many as the size's edges.
+enum class Kind { STRUCTURE, RICH, STRINGS };
+const char* kindName(Kind k) {
+  return k == Kind::RICH ? "rich" : k == Kind::STRINGS ? "strings" : "structure";
+}
 
 std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) {
   return o.dataDir + "/" + kindName(k) + "-" + std::to_string(m) + "M-" + DATA_VERSION + ext;
@@ -457,6 +473,17 @@ bool prepareData(const Options& o) {
       if (!vbench::runChild({VEKRA_BENCH_VKRB, "convert", dataFile(o, Kind::RICH, m, ".vkrb"), json}).ok)
         return false;
     }
+    if (m == o.sizes.back()) {
+      const std::string strings = dataFile(o, Kind::STRINGS, m, ".vkrb");
+      const std::string stringsJson = dataFile(o, Kind::STRINGS, m, ".json");
+      if (!exists(strings)) {
+        std::fprintf(stderr, "writing %s ...\n", strings.c_str());
+        if (!vbench::runChild({self, "--child", "generate", "strings", std::to_string(m * 1000000u), strings}).ok)
+          return false;
+      }
+      if (!exists(stringsJson) && !vbench::runChild({VEKRA_BENCH_VKRB, "convert", strings, stringsJson}).ok)
+        return false;
+    }
     const std::string pickle = dataFile(o, Kind::STRUCTURE, m, ".nx.pickle");
     if (o.peers && (m == 1 || o.nx10m) && !exists(pickle)) {
       std::fprintf(stderr, "writing %s ...\n", pickle.c_str());
@@ -498,6 +525,16 @@ void registerCases(const Options& o) {
         addCase("vkrb convert JSON to VKRB (whole process)", k, m, Role::CONVERT,
                 {VEKRA_BENCH_VKRB, "convert", json, o.dataDir + "/converted.vkrb"}, "", slow);
       }
+    }
+    if (m == o.sizes.back()) {
+      const std::string file = dataFile(o, Kind::STRINGS, m, ".vkrb");
+      const std::string json = dataFile(o, Kind::STRINGS, m, ".json");
+      addCase("vkrb info (whole process)", Kind::STRINGS, m, Role::INFO, {VEKRA_BENCH_VKRB, "info", file},
+              "", 1);
+      addCase("vkrb dump (whole process)", Kind::STRINGS, m, Role::DUMP, {VEKRA_BENCH_VKRB, "dump", file},
+              "", 1);
+      addCase("vkrb convert JSON to VKRB (whole process)", Kind::STRINGS, m, Role::CONVERT,
+              {VEKRA_BENCH_VKRB, "convert", json, o.dataDir + "/converted.vkrb"}, "", 1);
     }
     if (!o.peers) continue;
     const std::string file = dataFile(o, Kind::STRUCTURE, m, ".vkrb");
@@ -609,7 +646,7 @@ void printFloorRatios(const Options& o) {
   if (big == small) return;
   for (Role role : {Role::CONVERT, Role::DUMP, Role::INFO})
     for (const auto& c : cases)
-      if (c->role == role && c->millions == big && !c->seconds.empty()) {
+      if (c->role == role && c->millions == big && !c->seconds.empty() && c->kind != Kind::STRINGS) {
         const Case* less = find(c->kind, small, role);
         check(std::string(kindName(c->kind)) + " " + c->label + " " + std::to_string(big) + "M / " +
                   std::to_string(small) + "M",
@@ -618,6 +655,28 @@ void printFloorRatios(const Options& o) {
           emit("    (peak %.1f MiB at %uM, %.1f MiB at %uM)\n", mib(median(c->peak)), big, mib(median(less->peak)),
                small);
       }
+}
+
+long long fileBytes(const std::string& path) {
+  struct stat s;
+  return stat(path.c_str(), &s) == 0 ? static_cast<long long>(s.st_size) : -1;
+}
+
+// The memory of a value list that is all per-element overhead: peak resident
+// memory over the size of the input, for the commands reading it.
+void printAmplification(const Options& o) {
+  const unsigned int big = o.sizes.back();
+  const double vkrb = double(fileBytes(dataFile(o, Kind::STRINGS, big, ".vkrb")));
+  const double json = double(fileBytes(dataFile(o, Kind::STRINGS, big, ".json")));
+  emit("\nOne vector<string> of %u million empty strings (%.1f MB VKRB, %.1f MB JSON):\n", big,
+       vkrb / 1e6, json / 1e6);
+  for (Role role : {Role::INFO, Role::DUMP, Role::CONVERT}) {
+    const Case* c = find(Kind::STRINGS, big, role);
+    if (!c) continue;
+    const double input = role == Role::CONVERT ? json : vkrb;
+    emit("- %s: %.0f ms, peak %.1f MiB = %.1fx its input\n", c->label.c_str(), mediumTime(c) * 1e3,
+         mib(median(c->peak)), median(c->peak) / input);
+  }
 }
 
 void printTargets(const Options& o) {
@@ -663,6 +722,7 @@ void printTargets(const Options& o) {
   emit("    (median of the ratios within each round: %s)\n",
        fmt("%.2fx", pairedRatio(importCsr, floorCsr)).c_str());
   printFloorRatios(o);
+  printAmplification(o);
   for (unsigned int m : o.sizes) {
     const Case* dump = find(Kind::RICH, m, Role::DUMP);
     const Case* info = find(Kind::RICH, m, Role::INFO);

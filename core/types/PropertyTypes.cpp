@@ -178,6 +178,7 @@ void StringVectorType::writeb(std::ostream& os, const RealType& v) {
 bool StringVectorType::readb(std::istream& is, RealType& v) {
   return readCounted(is, [&](std::uint32_t count) {
     v.clear();
+    v.reserve(binio::provableCount(is, count, 4));  // a string is at least its length
     for (std::uint32_t i = 0; i < count; ++i) {
       std::string s;
       if (!StringType::readb(is, s)) return false;

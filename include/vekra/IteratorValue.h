@@ -6,9 +6,8 @@
 #ifndef VEKRA_ITERATORVALUE_H
 #define VEKRA_ITERATORVALUE_H
 
-#include <deque>
-
 #include "vekra/DataMem.h"
+#include "vekra/DenseSlots.h"
 #include "vekra/Export.h"
 #include "vekra/IdHashTable.h"
 #include "vekra/Iterator.h"
@@ -32,7 +31,7 @@ template <typename TYPE>
 class VEKRA_API IteratorVect : public IteratorValue {
  public:
   typedef typename StoredType<TYPE>::Value Value;
-  typedef std::deque<Value> VectData;
+  typedef DenseSlots<Value> VectData;
 
   // value is copied; vData's slot k holds id minIndex + k (minIndex 0xFFFFFFFF
   // for an empty container).

@@ -1,24 +1,28 @@
 // MutableContainer<TYPE>: the store behind a typed property. It maps element
 // ids (0 to 0xFFFFFFFE) to values of TYPE and answers its default value for
 // every id holding none of its own. It switches by itself, on stores, between
-// a dense deque indexed by id (VECT: one slot per id of the span, O(1) access)
-// and a sparse hash table holding only non-default values (HASH), following
-// the density of non-default values (StoredType<TYPE>::ratio).
+// a dense array indexed by id (VECT: one contiguous slot per id of the span,
+// growing at either end, O(1) access) and a sparse hash table holding only
+// non-default values (HASH), following the density of non-default values
+// (StoredType<TYPE>::ratio).
 //
 // Ownership: for pointer-stored types (StoredType<TYPE>::isPointer) the
-// container owns one heap object per non-default value plus its default
-// object; every default dense slot shares that default object. A reference
-// returned by get() stays valid, across switches of representation, until its
-// id is set again, setAll() runs or the container is destroyed.
+// container owns one object per non-default value plus its default object,
+// all built in the container's own object pool (no heap allocation per value
+// beyond what the value itself holds); every default dense slot shares that
+// default object. A reference returned by get() stays valid, across switches
+// of representation and growth of the dense array (slots hold pointers; the
+// objects never move), until its id is set again, setAll() runs or the
+// container is destroyed.
 // No locks: callers serialise all access. Not copyable.
 #ifndef VEKRA_MUTABLECONTAINER_H
 #define VEKRA_MUTABLECONTAINER_H
 
-#include <deque>
-
+#include "vekra/DenseSlots.h"
 #include "vekra/IdHashTable.h"
 #include "vekra/Iterator.h"
 #include "vekra/IteratorValue.h"
+#include "vekra/ObjectPool.h"
 #include "vekra/StoredType.h"
 
 namespace vkr {
@@ -54,6 +58,15 @@ class MutableContainer {
   // no-index marker 0xFFFFFFFF does nothing. Invalidates iterators, and the
   // reference get() returned for id i.
   void set(unsigned int i, const TYPE& value);
+  // The same, moving value into the container instead of copying it (a
+  // decoded temporary, say); value is left valid but unspecified.
+  void setMoved(unsigned int i, TYPE&& value);
+
+  // A size hint: room for n more dense slots after the last one, so that n
+  // ascending stores (the records of a list about to be read) grow the dense
+  // array once. Does nothing in the sparse state or when n would more than
+  // double the span; changes no value.
+  void reserveAfterLast(unsigned int n);
 
   // The value of id i: a copy for inline types, else a reference to the stored
   // (or the default) object.
@@ -81,7 +94,7 @@ class MutableContainer {
   MutableContainer(const MutableContainer&);
   MutableContainer& operator=(const MutableContainer&);
 
-  typedef std::deque<Value> VectData;
+  typedef DenseSlots<Value> VectData;
   typedef IdHashTable<Value> HashData;
   // Fixed underlying type: a corrupted state is still a value, which every
   // operation reports as an internal error.
@@ -89,12 +102,22 @@ class MutableContainer {
   static constexpr unsigned int NO_INDEX = 0xFFFFFFFFu;
 
   IteratorValue* findAllValues(const TYPE& value, bool equal) const;
-  // Everything set() does outside its inline append path; function is set()'s
-  // signature text for the internal-error line.
-  void setAny(unsigned int i, const TYPE& value, const char* function);
+  // set() and setMoved(): value is a const TYPE& or a TYPE&&; function is
+  // the caller's signature text for the internal-error line.
+  template <typename V>
+  void store(unsigned int i, V&& value, const char* function);
+  // Everything store() does outside its inline append path.
+  template <typename V>
+  void setAny(unsigned int i, V&& value, const char* function);
   // The common sparse store, when it provably leaves the state as it is
   // (false, and nothing done, otherwise). State HASH only.
-  bool storeSparse(unsigned int i, const TYPE& value);
+  template <typename V>
+  bool storeSparse(unsigned int i, V&& value);
+  // A new stored form of a value (for pointer-stored types an object of the
+  // pool, copied or moved from value), and its release.
+  template <typename V>
+  Value makeStored(V&& value);
+  void releaseStored(Value v);
   // Dense store of a stored form (never the default) at id i, growing the
   // deque at either end as needed.
   void vectset(unsigned int i, Value value);
@@ -110,6 +133,9 @@ class MutableContainer {
   // Destroy the owned values of the dense slots / of the table entries.
   void releaseDense();
   void releaseSparse();
+  // setAll()'s release of every value and of the storage, leaving an empty
+  // dense array; the default stays. function is setAll()'s signature text.
+  void resetStorage(const char* function);
   void reportBadState(const char* function) const;
 
   VectData* vData;
@@ -121,6 +147,8 @@ class MutableContainer {
   unsigned int elementInserted;
   double ratio;
   bool compressing;
+  // The objects of pointer-stored types (unused for inline ones).
+  ObjectPool<TYPE> pool;
 };
 
 }  // namespace vkr

@@ -285,8 +285,17 @@ inline std::size_t nextChunk(std::istream& is, std::uint64_t left) {
   return static_cast<std::size_t>(n < left ? n : left);
 }
 
+// How many of count elements of at least `least` bytes each the input can
+// still hold, for reserving a list's storage once rather than growing it:
+// count itself when the stream's bytes after its position prove it (the
+// bytes of an in-memory block, or of a seekable file up to its end), else
+// at most what its buffer holds. Large counts (over 4096) of a seekable
+// stream cost two seeks, which a file stream pays with one refill of its
+// buffer; the position is left as it was.
+VEKRA_API std::size_t provableCount(std::istream& is, std::uint32_t count, std::size_t least);
+
 // Appends count raw elements of a trivially copyable T to v, growing as the
-// bytes arrive; false (stream failed) when the input ends first, v then holding
+// bytes arrive (reserved once for what the input proves); false (stream failed) when the input ends first, v then holding
 // what was read.
 template <typename T>
 bool readPacked(std::istream& is, std::vector<T>& v, std::uint32_t count);

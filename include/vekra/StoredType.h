@@ -1,7 +1,9 @@
 // StoredType<TYPE>: how a MutableContainer holds values of TYPE. Small values
 // are held inline and returned by copy; strings, vectors and any other class
-// type are held through a heap object that the container owns and returned by
-// reference to that object.
+// type are held through an object that the container owns (built in the
+// container's object pool, vekra/ObjectPool.h) and returned by reference to
+// that object. clone and destroy here make and release such an object on the
+// heap, for holders without a pool.
 //
 // Members: Value (what a slot holds), ReturnedConstValue / ReturnedValue (the
 // results of the container's plain and flagged get), get(Value), equal (both

@@ -409,12 +409,13 @@ bool AbstractProperty<Tnode, Tedge, Tprop>::readEdgeDefaultValue(std::istream& i
   return true;
 }
 
-// The reader's hot path: one temporary, one decode, one store; no notification.
+// The reader's hot path: one temporary, one decode, one store moving the
+// temporary in; no notification.
 template <class Tnode, class Tedge, class Tprop>
 bool AbstractProperty<Tnode, Tedge, Tprop>::readNodeValue(std::istream& is, node n) {
   NodeValue v = NodeValue();
   if (!Tnode::readb(is, v)) return false;
-  nodeProperties.set(n.id, v);
+  nodeProperties.setMoved(n.id, std::move(v));
   return true;
 }
 
@@ -422,7 +423,7 @@ template <class Tnode, class Tedge, class Tprop>
 bool AbstractProperty<Tnode, Tedge, Tprop>::readEdgeValue(std::istream& is, edge e) {
   EdgeValue v = EdgeValue();
   if (!Tedge::readb(is, v)) return false;
-  edgeProperties.set(e.id, v);
+  edgeProperties.setMoved(e.id, std::move(v));
   return true;
 }
 

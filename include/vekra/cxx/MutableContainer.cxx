@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <utility>
 
 #include "vekra/Messages.h"
 
@@ -13,11 +14,33 @@ MutableContainer<TYPE>::MutableContainer()
       hData(nullptr),
       minIndex(NO_INDEX),
       maxIndex(NO_INDEX),
-      defaultValue(StoredType<TYPE>::defaultValue()),
+      defaultValue(),
       state(VECT),
       elementInserted(0),
       ratio(StoredType<TYPE>::ratio),
-      compressing(false) {}
+      compressing(false) {
+  // The pool is the last member: the default is made once it exists.
+  try {
+    defaultValue = makeStored(TYPE());
+  } catch (...) {
+    delete vData;
+    throw;
+  }
+}
+
+template <typename TYPE>
+template <typename V>
+inline typename MutableContainer<TYPE>::Value MutableContainer<TYPE>::makeStored(V&& value) {
+  if constexpr (StoredType<TYPE>::isPointer)
+    return pool.make(std::forward<V>(value));
+  else
+    return StoredType<TYPE>::clone(value);
+}
+
+template <typename TYPE>
+inline void MutableContainer<TYPE>::releaseStored(Value v) {
+  if constexpr (StoredType<TYPE>::isPointer) pool.release(v);
+}
 
 template <typename TYPE>
 MutableContainer<TYPE>::~MutableContainer() {
@@ -40,7 +63,7 @@ MutableContainer<TYPE>::~MutableContainer() {
       delete hData;
       break;
   }
-  StoredType<TYPE>::destroy(defaultValue);
+  releaseStored(defaultValue);
 }
 
 template <typename TYPE>
@@ -55,7 +78,7 @@ template <typename TYPE>
 void MutableContainer<TYPE>::releaseDense() {
   if constexpr (StoredType<TYPE>::isPointer) {
     for (typename VectData::iterator it = vData->begin(); it != vData->end(); ++it)
-      if (*it != defaultValue) StoredType<TYPE>::destroy(*it);
+      if (*it != defaultValue) releaseStored(*it);
   }
 }
 
@@ -63,7 +86,7 @@ template <typename TYPE>
 void MutableContainer<TYPE>::releaseSparse() {
   if constexpr (StoredType<TYPE>::isPointer) {
     for (typename HashData::const_iterator it = hData->begin(); it != hData->end(); ++it)
-      StoredType<TYPE>::destroy(it->second);
+      releaseStored(it->second);
   }
 }
 
@@ -75,49 +98,22 @@ __attribute__((noinline, cold)) void MutableContainer<TYPE>::reportBadState(
 
 template <typename TYPE>
 void MutableContainer<TYPE>::setAll(const TYPE& value) {
-  // The new default first: value may live in this container.
-  Value newDefault = StoredType<TYPE>::clone(value);
-  switch (state) {
-    case VECT:
-      releaseDense();
-      vData->clear();
-      break;
-    case HASH: {
-      VectData* fresh;
-      try {
-        fresh = new VectData();
-      } catch (...) {
-        StoredType<TYPE>::destroy(newDefault);
-        throw;
-      }
-      releaseSparse();
-      delete hData;
-      hData = nullptr;
-      vData = fresh;
-      break;
-    }
-    default:
-      reportBadState(__PRETTY_FUNCTION__);
-      if (vData) {
-        releaseDense();
-        vData->clear();
-      }
-      if (hData) {
-        releaseSparse();
-        delete hData;
-        hData = nullptr;
-      }
-      if (!vData) {
-        try {
-          vData = new VectData();
-        } catch (...) {
-          StoredType<TYPE>::destroy(newDefault);
-          throw;
-        }
-      }
-      break;
+  // The new default first, in a pool of its own: value may live in this
+  // container, and the old pool goes away with every value it held.
+  ObjectPool<TYPE> fresh;
+  Value newDefault;
+  if constexpr (StoredType<TYPE>::isPointer)
+    newDefault = fresh.make(value);
+  else
+    newDefault = StoredType<TYPE>::clone(value);
+  try {
+    resetStorage(__PRETTY_FUNCTION__);
+  } catch (...) {
+    if constexpr (StoredType<TYPE>::isPointer) fresh.release(newDefault);
+    throw;
   }
-  StoredType<TYPE>::destroy(defaultValue);
+  releaseStored(defaultValue);
+  pool.swap(fresh);  // fresh now holds the old, emptied chunks
   defaultValue = newDefault;
   state = VECT;
   maxIndex = NO_INDEX;
@@ -126,7 +122,56 @@ void MutableContainer<TYPE>::setAll(const TYPE& value) {
 }
 
 template <typename TYPE>
+void MutableContainer<TYPE>::resetStorage(const char* function) {
+  switch (state) {
+    case VECT:
+      releaseDense();
+      vData->clear();
+      break;
+    case HASH: {
+      VectData* empty = new VectData();
+      releaseSparse();
+      delete hData;
+      hData = nullptr;
+      vData = empty;
+      break;
+    }
+    default:
+      reportBadState(function);
+      if (!vData) vData = new VectData();
+      releaseDense();
+      vData->clear();
+      if (hData) {
+        releaseSparse();
+        delete hData;
+        hData = nullptr;
+      }
+      break;
+  }
+}
+
+template <typename TYPE>
 inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
+  store(i, value, __PRETTY_FUNCTION__);
+}
+
+template <typename TYPE>
+inline void MutableContainer<TYPE>::setMoved(unsigned int i, TYPE&& value) {
+  store(i, std::move(value), __PRETTY_FUNCTION__);
+}
+
+template <typename TYPE>
+void MutableContainer<TYPE>::reserveAfterLast(unsigned int n) {
+  if (state != VECT || n == 0) return;
+  // Only a hint that cannot cost more than the span already does.
+  if (minIndex != NO_INDEX && n > maxIndex - minIndex + 1) return;
+  if (minIndex == NO_INDEX && n > (1u << 20)) return;
+  vData->reserveBack(n);
+}
+
+template <typename TYPE>
+template <typename V>
+inline void MutableContainer<TYPE>::store(unsigned int i, V&& value, const char* function) {
   // Fast path of dense stores, the import's common case: an append after the
   // last slot of a dense container where the density rule cannot switch.
   // Right after the last slot, a container holding at least half of its span
@@ -142,14 +187,14 @@ inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
     if ((i == maxIndex + 1 && uint64_t(count) * 2 >= uint64_t(i) - low + 1) ||
         i - low < 10 || !(count < ratio * (double(i) - double(low) + 1.0))) {
       VectData* const dense = vData;
-      const Value newVal = StoredType<TYPE>::clone(value);
+      const Value newVal = makeStored(std::forward<V>(value));
       try {
         if (i == maxIndex + 1)
           dense->push_back(newVal);
-        else  // the gap and the new slot in one insertion: all or nothing
-          dense->insert(dense->end(), size_t(i - maxIndex), defaultValue);
+        else  // the gap and the new slot in one growth: all or nothing
+          dense->append(size_t(i - maxIndex), defaultValue);
       } catch (...) {
-        StoredType<TYPE>::destroy(newVal);
+        releaseStored(newVal);
         throw;
       }
       dense->back() = newVal;
@@ -158,14 +203,15 @@ inline void MutableContainer<TYPE>::set(unsigned int i, const TYPE& value) {
       return;
     }
   }
-  if (state == HASH && storeSparse(i, value)) return;
-  setAny(i, value, __PRETTY_FUNCTION__);
+  if (state == HASH && storeSparse(i, std::forward<V>(value))) return;
+  setAny(i, std::forward<V>(value), function);
 }
 
 // Fast path of sparse stores: a table holding at most a ninth of the span
 // cannot turn dense (every ratio is at least 1/13, and 1.5 / 13 > 1 / 9).
 template <typename TYPE>
-bool MutableContainer<TYPE>::storeSparse(unsigned int i, const TYPE& value) {
+template <typename V>
+bool MutableContainer<TYPE>::storeSparse(unsigned int i, V&& value) {
   const unsigned int count = elementInserted;
   const unsigned int lo = std::min(minIndex, i);
   const unsigned int hi = std::max(maxIndex, i);
@@ -173,19 +219,19 @@ bool MutableContainer<TYPE>::storeSparse(unsigned int i, const TYPE& value) {
       StoredType<TYPE>::equal(defaultValue, value))
     return false;
   HashData* const table = hData;
-  const Value newVal = StoredType<TYPE>::clone(value);
+  const Value newVal = makeStored(std::forward<V>(value));
   bool inserted;
   typename HashData::Entry* e;
   try {
     e = &table->findOrInsert(i, inserted);
   } catch (...) {
-    StoredType<TYPE>::destroy(newVal);
+    releaseStored(newVal);
     throw;
   }
   if (inserted)
     elementInserted = count + 1;
   else
-    StoredType<TYPE>::destroy(e->second);
+    releaseStored(e->second);
   e->second = newVal;
   minIndex = lo;
   maxIndex = hi;
@@ -193,7 +239,8 @@ bool MutableContainer<TYPE>::storeSparse(unsigned int i, const TYPE& value) {
 }
 
 template <typename TYPE>
-void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const char* function) {
+template <typename V>
+void MutableContainer<TYPE>::setAny(unsigned int i, V&& value, const char* function) {
   if (i == NO_INDEX) return;  // the no-index marker is never a key
 
   if (StoredType<TYPE>::equal(defaultValue, value)) {
@@ -205,7 +252,7 @@ void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const cha
           if (!isDefaultSlot(slot)) {
             const Value old = slot;
             slot = defaultValue;
-            StoredType<TYPE>::destroy(old);
+            releaseStored(old);
             --elementInserted;
           }
         }
@@ -215,7 +262,7 @@ void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const cha
         if (e) {
           const Value old = e->second;
           hData->erase(i);
-          StoredType<TYPE>::destroy(old);
+          releaseStored(old);
           --elementInserted;
         }
         break;
@@ -254,13 +301,13 @@ void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const cha
     }
   }
 
-  const Value newVal = StoredType<TYPE>::clone(value);
+  const Value newVal = makeStored(std::forward<V>(value));
   switch (state) {
     case VECT:
       try {
         vectset(i, newVal);
       } catch (...) {
-        StoredType<TYPE>::destroy(newVal);
+        releaseStored(newVal);
         throw;
       }
       break;
@@ -270,13 +317,13 @@ void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const cha
       try {
         e = &hData->findOrInsert(i, inserted);
       } catch (...) {
-        StoredType<TYPE>::destroy(newVal);
+        releaseStored(newVal);
         throw;
       }
       if (inserted)
         ++elementInserted;
       else
-        StoredType<TYPE>::destroy(e->second);
+        releaseStored(e->second);
       e->second = newVal;
       maxIndex = std::max(maxIndex, i);
       minIndex = std::min(minIndex, i);
@@ -284,7 +331,7 @@ void MutableContainer<TYPE>::setAny(unsigned int i, const TYPE& value, const cha
     }
     default:
       reportBadState(function);
-      StoredType<TYPE>::destroy(newVal);
+      releaseStored(newVal);
       break;
   }
 }
@@ -307,10 +354,10 @@ void MutableContainer<TYPE>::vectset(unsigned int i, Value value) {
       ++elementInserted;
       return;
     }
-    vData->insert(vData->end(), i - maxIndex, defaultValue);
+    vData->append(i - maxIndex, defaultValue);
     maxIndex = i;
   } else if (i < minIndex) {
-    vData->insert(vData->begin(), minIndex - i, defaultValue);
+    vData->prepend(minIndex - i, defaultValue);
     minIndex = i;
   }
   Value& slot = (*vData)[i - minIndex];
@@ -319,7 +366,7 @@ void MutableContainer<TYPE>::vectset(unsigned int i, Value value) {
   if (isDefaultSlot(old))
     ++elementInserted;
   else
-    StoredType<TYPE>::destroy(old);
+    releaseStored(old);
 }
 
 template <typename TYPE>

@@ -81,6 +81,7 @@ namespace binio {
 template <typename T>
 bool readPacked(std::istream& is, std::vector<T>& v, std::uint32_t count) {
   static_assert(std::is_trivially_copyable<T>::value, "packed elements are raw images");
+  v.reserve(v.size() + provableCount(is, count, sizeof(T)));
   std::uint64_t left = std::uint64_t(count) * sizeof(T);
   while (left > 0) {
     std::size_t bytes = nextChunk(is, left);
