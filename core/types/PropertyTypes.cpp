@@ -145,8 +145,18 @@ bool StringType::readb(std::istream& is, RealType& v) {
       const std::size_t n = binio::nextChunk(is, left);
       const std::size_t old = v.size();
       v.resize(old + n);
-      if (!is.read(&v[old], static_cast<std::streamsize>(n))) {
-        v.resize(old + static_cast<std::size_t>(is.gcount()));
+      // Straight from the stream buffer (no sentry per string); what a short
+      // read delivered stays, as is.read would leave it.
+      std::streambuf* const buffer = is.rdbuf();
+      if (!is.good() || buffer == nullptr) {
+        v.resize(old);
+        is.setstate(std::ios::failbit);
+        return false;
+      }
+      const std::streamsize got = buffer->sgetn(&v[old], static_cast<std::streamsize>(n));
+      if (got != static_cast<std::streamsize>(n)) {
+        v.resize(old + static_cast<std::size_t>(got < 0 ? 0 : got));
+        is.setstate(std::ios::eofbit | std::ios::failbit);
         return false;
       }
       left -= n;

@@ -2,6 +2,9 @@
 #include "JsonDump.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -76,6 +79,60 @@ bool writeElement(JsonWriter& w, const std::set<vkr::edge>& edges) {
   for (const vkr::edge e : edges)
     if (!w.Uint(e.id)) return false;
   return w.EndArray();
+}
+
+// A value record "[id, value]": the generic form, and fast forms for the
+// scalars whose text needs no quoting (formatted here, written in one piece;
+// non-finite numbers, written as strings, take the generic form).
+template <typename T>
+bool writeRecord(JsonWriter& w, unsigned int id, const T& v) {
+  return w.StartRecord(id) && writeElement(w, v) && w.EndArray();
+}
+bool writeRecord(JsonWriter& w, unsigned int id, double v) {
+  if (!std::isfinite(v)) return w.StartRecord(id) && w.Double(v) && w.EndArray();
+  char text[DOUBLE_TEXT_SIZE];
+  return w.RawRecord(id, text, formatDouble(v, text));
+}
+bool writeRecord(JsonWriter& w, unsigned int id, bool v) {
+  return v ? w.RawRecord(id, "true", 4) : w.RawRecord(id, "false", 5);
+}
+bool writeRecord(JsonWriter& w, unsigned int id, int v) {
+  char text[16];
+  return w.RawRecord(id, text, static_cast<std::size_t>(std::to_chars(text, text + sizeof(text), v).ptr - text));
+}
+bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Color& c) {
+  char text[24];
+  char* p = text;
+  *p++ = '[';
+  const unsigned int parts[4] = {c.getR(), c.getG(), c.getB(), c.getA()};
+  for (int k = 0; k < 4; ++k) {
+    if (k != 0) {
+      *p++ = ',';
+      *p++ = ' ';
+    }
+    p = std::to_chars(p, p + 3, parts[k]).ptr;
+  }
+  *p++ = ']';
+  return w.RawRecord(id, text, static_cast<std::size_t>(p - text));
+}
+bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Coord& c) {
+  if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(c.z()))
+    return w.StartRecord(id) && writeCoord(w, c) && w.EndArray();
+  char text[3 * DOUBLE_TEXT_SIZE];
+  char* p = text;
+  *p++ = '[';
+  for (int k = 0; k < 3; ++k) {
+    if (k != 0) {
+      *p++ = ',';
+      *p++ = ' ';
+    }
+    char part[DOUBLE_TEXT_SIZE];
+    const std::size_t n = formatFloat(c[k], part);
+    std::memcpy(p, part, n);
+    p += n;
+  }
+  *p++ = ']';
+  return w.RawRecord(id, text, static_cast<std::size_t>(p - text));
 }
 
 // The entry's value, typed by its kind (the set guarantees the C++ type).
@@ -221,16 +278,10 @@ bool writePropertyValuesAs(JsonWriter& w, const P& prop) {
   return w.Key("nodeDefault") && writeElement(w, p->getNodeDefaultValue()) && w.Key("edgeDefault") &&
          writeElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
          forEachAscending<vkr::node>([p] { return p->getNonDefaultValuatedNodes(); },
-                                     [&](vkr::node n) {
-                                       return w.StartRecord(n.id) && writeElement(w, p->getNodeValue(n)) &&
-                                              w.EndArray();
-                                     }) &&
+                                     [&](vkr::node n) { return writeRecord(w, n.id, p->getNodeValue(n)); }) &&
          w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
          forEachAscending<vkr::edge>([p] { return p->getNonDefaultValuatedEdges(); },
-                                     [&](vkr::edge e) {
-                                       return w.StartRecord(e.id) && writeElement(w, p->getEdgeValue(e)) &&
-                                              w.EndArray();
-                                     }) &&
+                                     [&](vkr::edge e) { return writeRecord(w, e.id, p->getEdgeValue(e)); }) &&
          w.EndArray();
 }
 

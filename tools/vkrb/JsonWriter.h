@@ -130,7 +130,23 @@ class JsonWriter {
     *p++ = '[';
     p = std::to_chars(p, p + 10, id).ptr;
     os.commit(p);
-    levels.push_back(Level{true, false, 1});  // the value's prefix writes the ", ".
+    pushLevel(true, false, 1);  // the value's prefix writes the ", ".
+    return true;
+  }
+  // "[id, text]" as one value, text being n <= 64 bytes that need no quoting
+  // (a finite number, true, false, an array of numbers written as Uint and
+  // Float would): the fast form of a scalar value record, in one reservation.
+  bool RawRecord(unsigned id, const char* text, std::size_t n) {
+    prefix(true);
+    char* p = os.reserve(16 + 64);
+    *p++ = '[';
+    p = std::to_chars(p, p + 10, id).ptr;
+    *p++ = ',';
+    *p++ = ' ';
+    std::memcpy(p, text, n);
+    p += n;
+    *p++ = ']';
+    os.commit(p);
     return true;
   }
   // Text that is valid UTF-8 (names of the format, numbers' texts); false,
@@ -187,8 +203,17 @@ class JsonWriter {
   bool open(char c, bool array) {
     prefix(true);
     os.Put(c);
-    levels.push_back(Level{array, !array && options.pretty, 0});
+    pushLevel(array, !array && options.pretty, 0);
     return true;
+  }
+  // The fields are stored straight into the new level: a level built on the
+  // stack in narrow stores and copied in one wide load stalls on every record.
+  VKRB_HOT void pushLevel(bool inArray, bool broken, std::size_t count) {
+    levels.emplace_back();
+    Level& level = levels.back();
+    level.inArray = inArray;
+    level.broken = broken;
+    level.count = count;
   }
   bool close(char c) {
     if (levels.empty()) return false;
