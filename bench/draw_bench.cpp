@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ForceLayout.h"
+#include "Parallel.h"
 #include "Quality.h"
 #include "import/Process.h"
 
@@ -183,14 +184,16 @@ Row measure(std::uint64_t edgesWanted, const Options& o) {
   return row;
 }
 
-// The 3M-edge random graph end to end: seconds of `vkrb draw IN OUT.png`, or -1.
-double bigPicture(const Options& o, std::uint32_t& n) {
+// The 3M-edge random graph end to end: seconds of `vkrb draw IN OUT.png`, or
+// -1; peakRss receives the command's peak resident memory.
+double bigPicture(const Options& o, std::uint32_t& n, std::uint64_t& peakRss) {
   n = std::uint32_t(o.big / 3);
   const Edges edges = randomGraph(n, o.big, 11);
   const std::string base = o.work + "/random-" + std::to_string(o.big);
   writeJson(base + ".json", n, edges, nullptr);
   if (!vbench::runChild({o.vkrb, "convert", base + ".json", base + ".vkrb"}).ok) return -1;
   const vbench::ChildRun run = vbench::runChild({o.vkrb, "draw", base + ".vkrb", base + ".png"});
+  peakRss = run.peakRssBytes;
   return run.ok ? run.wallSeconds : -1;
 }
 
@@ -201,7 +204,7 @@ int main(int argc, char** argv) {
   std::system(("mkdir -p '" + o.work + "'").c_str());
   std::ostringstream table;
   char line[512];
-  table << "| edges | nodes | ours, 4 threads (s) | ours, 1 thread (s) | sfdp (s) | stress ours | stress sfdp | overlapping ours | overlapping sfdp |\n"
+  table << "| edges | nodes | ours, " << vkrb::draw::defaultThreads() << " threads (s) | ours, 1 thread (s) | sfdp (s) | stress ours | stress sfdp | overlapping ours | overlapping sfdp |\n"
         << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (std::uint64_t size : o.sizes) {
     const Row r = measure(size, o);
@@ -215,9 +218,12 @@ int main(int argc, char** argv) {
   }
   if (o.big) {
     std::uint32_t n = 0;
-    const double seconds = bigPicture(o, n);
-    std::snprintf(line, sizeof line, "\n`vkrb draw` of a random graph of %u nodes and %llu edges to PNG (import, layout, raster): %.1f s\n",
-                  n, static_cast<unsigned long long>(o.big), seconds);
+    std::uint64_t peakRss = 0;
+    const double seconds = bigPicture(o, n, peakRss);
+    std::snprintf(line, sizeof line,
+                  "\n`vkrb draw` of a random graph of %u nodes and %llu edges to PNG (import, layout, raster): %.1f s, "
+                  "peak resident memory %.0f MB\n",
+                  n, static_cast<unsigned long long>(o.big), seconds, peakRss / 1e6);
     table << line;
     std::cout << line;
   }

@@ -33,14 +33,15 @@ constexpr unsigned int CHUNKS = 64;
 
 // Iteration budget of a level: small levels are cheap and set the global shape,
 // the large ones start from a good placement and only need smoothing, so the
-// budget falls with the work of a sweep (about 4 million node moves per level
-// at most; the links of a node cost about a sixteenth of its repulsion each,
-// which counts on the dense middle levels of random graphs).
+// budget falls with the work of a sweep (LEVEL_WORK node moves per level at
+// most; a link costs about a quarter of a node's repulsion, which counts on
+// the dense middle levels of random graphs, where links outnumber nodes).
+constexpr std::uint64_t LEVEL_WORK = 16000000;
 unsigned int iterationsFor(const LevelGraph& g, bool coarsest) {
   if (coarsest) return 300;
-  const std::uint64_t work = g.size() + g.adjacency.size() / 16;
+  const std::uint64_t work = g.size() + g.adjacency.size() / 4;
   if (work < 2000) return 150;
-  return std::max(8u, std::min(80u, static_cast<unsigned int>(4000000 / work)));
+  return static_cast<unsigned int>(std::clamp<std::uint64_t>(LEVEL_WORK / work, 8, 80));
 }
 
 // Force-directed iterations on one level, positions updated in place, with
