@@ -1,4 +1,5 @@
 """vekra.load and vekra.save through the plugins, against the command's own view of the files."""
+import struct
 import subprocess
 import threading
 
@@ -47,21 +48,23 @@ def test_a_graph_built_here_reads_back_in_the_command(vkrb, tmp_path):
 
 
 def _header(magic=0x22794C1B, major=1, minor=0, nodes=0, edges=0):
-    return b"".join(int(v).to_bytes(4, "little") for v in (magic, (major << 16) | minor, nodes, edges))
+    """The 16-byte header: u32 magic, u8 major, u8 minor, two filler bytes, u32 nodes, u32 edges."""
+    return struct.pack("<IBBHII", magic, major, minor, 0, nodes, edges)
 
 
 # Broken files: vekra.ImportError carries the line the command prints after "vkrb: ".
 BROKEN = [
-    ("missing", None),
-    ("empty", b""),
-    ("bad_magic", _header(magic=0x12345678)),
-    ("truncated_header", _header()[:10]),
-    ("truncated_edges", _header(nodes=3, edges=2) + (1).to_bytes(4, "little")),
+    ("missing", None, "No such file or directory"),
+    ("empty", b"", "the file is truncated or malformed"),
+    ("bad_magic", _header(magic=0x12345678), "file is not compatible"),
+    ("newer_major", _header(major=2), "file is not compatible"),
+    ("truncated_header", _header()[:10], "the file is truncated or malformed"),
+    ("truncated_edges", _header(nodes=3, edges=2) + (1).to_bytes(4, "little"), "the file is truncated or malformed"),
 ]
 
 
-@pytest.mark.parametrize("name,content", BROKEN, ids=[b[0] for b in BROKEN])
-def test_a_failed_import_raises_the_commands_message(vkrb, tmp_path, name, content):
+@pytest.mark.parametrize("name,content,reason", BROKEN, ids=[b[0] for b in BROKEN])
+def test_a_failed_import_raises_the_commands_message(vkrb, tmp_path, name, content, reason):
     path = tmp_path / (name + ".vkrb")
     if content is not None:
         path.write_bytes(content)
@@ -70,7 +73,7 @@ def test_a_failed_import_raises_the_commands_message(vkrb, tmp_path, name, conte
     with pytest.raises(vekra.ImportError) as raised:
         vekra.load(path)
     assert "vkrb: " + str(raised.value) == command.stderr.strip()
-    assert str(raised.value).startswith(str(path) + ": ")
+    assert str(raised.value) == str(path) + ": " + reason
 
 
 @pytest.mark.parametrize("call,error", [
