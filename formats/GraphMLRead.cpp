@@ -77,6 +77,10 @@ class GraphMLReader {
     }
     std::vector<char> block(BLOCK);
     std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    if (got == 0 && !std::ferror(file)) {
+      error = path + ":1:1: expected a <graphml> document, found an empty file";
+      return false;
+    }
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;

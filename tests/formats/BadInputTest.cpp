@@ -77,6 +77,7 @@ const BadCase BAD[] = {
      "<?xml version=\"1.0\"?>\n<!DOCTYPE graphml SYSTEM \"http://192.0.2.1/graphml.dtd\">\n<graphml/>",
      "document type declaration"},
     {"GraphML other root element", "GraphML Import", "g.graphml", "<svg/>", "expected <graphml>"},
+    {"GraphML empty file", "GraphML Import", "g.graphml", "", ":1:1: expected a <graphml> document"},
 #endif
 #if VEKRA_HAVE_DOT
     {"DOT syntax error", "DOT Import", "g.dot", "digraph {\n a -> ;\n}", ":2: syntax error"},
