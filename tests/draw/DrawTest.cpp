@@ -208,10 +208,12 @@ double distance(const vkrb::draw::Point& a, const vkrb::draw::Point& b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Our layout; threads > 0 share the work of every level, however small.
 std::vector<vkrb::draw::Point> layoutOf(unsigned int n, const Edges& edges, unsigned int threads = 0) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ends(edges.begin(), edges.end());
   vkrb::draw::LayoutSettings settings;
   settings.threads = threads;
+  if (threads > 0) settings.parallelFrom = 0;
   return vkrb::draw::forceLayout(n, ends, settings);
 }
 
@@ -243,7 +245,7 @@ TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
 TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
   // A 65 x 65 grid: neighbours close, opposite corners far apart; many
   // threads or one give the very same positions.
-  const unsigned int side = 65, n = side * side;  // past the size where threads share the work
+  const unsigned int side = 65, n = side * side;
   Edges edges;
   for (unsigned int r = 0; r < side; ++r)
     for (unsigned int c = 0; c < side; ++c) {

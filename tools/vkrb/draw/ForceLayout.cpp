@@ -58,8 +58,7 @@ void refine(const LevelGraph& g, std::vector<Point>& pos, double step, unsigned 
     tree.build(pos, g.mass);
     tree.repulsion(theta, threads, push);
     double energyOf[CHUNKS] = {}, movedOf[CHUNKS] = {};
-    const unsigned int sweepThreads = n + g.adjacency.size() / 8 < 4096 ? 1 : threads;
-    parallelChunks(n, CHUNKS, sweepThreads, 0, [&](unsigned int c, std::uint32_t first, std::uint32_t last) {
+    parallelChunks(n, CHUNKS, threads, [&](unsigned int c, std::uint32_t first, std::uint32_t last) {
       double energy = 0, moved = 0;  // summed here: chunks side by side would share cache lines
       for (std::uint32_t v = first; v < last; ++v) {
         Point f = push[v] * (REPULSION * K * K * g.mass[v]);
@@ -116,7 +115,9 @@ std::vector<Point> multilevel(LevelGraph finest, const LayoutSettings& settings,
       levels[l + 1] = LevelGraph();
     }
     const bool coarsest = l + 1 == levels.size();
-    refine(g, pos, coarsest ? side * 0.1 : FINE_FIRST_STEP, iterationsFor(g, coarsest), threads);
+    // Small levels on one thread: waking others would cost more than their share.
+    const bool shared = g.size() + g.adjacency.size() / 4 >= settings.parallelFrom;
+    refine(g, pos, coarsest ? side * 0.1 : FINE_FIRST_STEP, iterationsFor(g, coarsest), shared ? threads : 1);
     done += g.size();
     if (settings.progress) settings.progress(std::min(1.0, done / total));
   }

@@ -20,6 +20,9 @@ struct LayoutSettings {
   std::uint32_t seed = 1977;
   // Threads used for the forces; 0: as many as the machine has, at most 6.
   unsigned int threads = 0;
+  // Levels whose sweep costs less than this (nodes plus a quarter of the
+  // links) run on the calling thread alone.
+  std::uint64_t parallelFrom = 65536;
   // Called now and then from the calling thread with the fraction done (0 to 1).
   std::function<void(double)> progress;
 };

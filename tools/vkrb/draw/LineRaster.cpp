@@ -69,7 +69,7 @@ struct Band {
 void drawThinLines(const std::vector<ThinLine>& lines, const Raster& raster, unsigned int threads) {
   if (raster.height <= 0 || raster.width <= 0) return;
   const auto height = std::uint32_t(raster.height);
-  parallelChunks(height, std::min<unsigned int>(BANDS, height), threads, 0,
+  parallelChunks(height, std::min<unsigned int>(BANDS, height), threads,
                  [&](unsigned int, std::uint32_t top, std::uint32_t bottom) {
                    const Band band{raster, int(top), int(bottom)};
                    for (const ThinLine& l : lines)

@@ -20,12 +20,12 @@ inline unsigned int defaultThreads() {
 
 // Runs body(chunk, first, last) for `chunks` ranges covering [0, n) on up to
 // `threads` threads (the calling thread among them); chunks are handed out in
-// order as threads become free. Jobs below `minimum` elements run on the
-// calling thread alone (starting threads would cost more).
+// order as threads become free. Threads are started per call: callers keep
+// small jobs on one thread.
 template <class Body>
-void parallelChunks(std::uint32_t n, unsigned int chunks, unsigned int threads, std::uint32_t minimum, Body body) {
+void parallelChunks(std::uint32_t n, unsigned int chunks, unsigned int threads, Body body) {
   auto bound = [n, chunks](unsigned int c) { return std::uint32_t((std::uint64_t(n) * c) / chunks); };
-  if (threads <= 1 || n < minimum) {
+  if (threads <= 1) {
     for (unsigned int c = 0; c < chunks; ++c) body(c, bound(c), bound(c + 1));
     return;
   }

@@ -82,10 +82,10 @@ void QuadTree::build(const std::vector<Point>& positions, const std::vector<floa
   }
   std::vector<std::uint64_t> scratch;
   sortByCode(keys_, scratch);
-  x_.resize(n), y_.resize(n), mass_.resize(n), id_.resize(n);
+  x_.resize(n), y_.resize(n), mass_.resize(n), id_.resize(n), rank_.resize(n);
   for (std::size_t k = 0; k < n; ++k) {
     const auto i = std::uint32_t(keys_[k]);
-    id_[k] = i;
+    id_[k] = i, rank_[i] = std::uint32_t(k);
     x_[k] = float(positions[i].x - midX), y_[k] = float(positions[i].y - midY);
     mass_[k] = masses[i];
   }
@@ -181,16 +181,23 @@ void QuadTree::sumLeaf(const Leaf& leaf, double theta2, std::vector<Point>& out,
       }
       fx += dx * mass_[o] / d2, fy += dy * mass_[o] / d2;
     }
-    out[id_[k]] = {fx, fy};
+    out[k] = {fx, fy};
   }
 }
 
 void QuadTree::repulsion(double theta, unsigned int threads, std::vector<Point>& out) const {
-  out.assign(id_.size(), Point{});
+  // Summed in tree order, so that each thread writes a stretch of its own,
+  // then gathered into node order.
+  const auto n = std::uint32_t(id_.size());
+  std::vector<Point> sorted(n);
   const double theta2 = theta * theta;
-  parallelChunks(std::uint32_t(leaves_.size()), CHUNKS, threads, 128, [&](unsigned int, std::uint32_t first, std::uint32_t last) {
+  parallelChunks(std::uint32_t(leaves_.size()), CHUNKS, threads, [&](unsigned int, std::uint32_t first, std::uint32_t last) {
     Scratch s;
-    for (std::uint32_t l = first; l < last; ++l) sumLeaf(leaves_[l], theta2, out, s);
+    for (std::uint32_t l = first; l < last; ++l) sumLeaf(leaves_[l], theta2, sorted, s);
+  });
+  out.resize(n);
+  parallelChunks(n, CHUNKS, threads, [&](unsigned int, std::uint32_t first, std::uint32_t last) {
+    for (std::uint32_t v = first; v < last; ++v) out[v] = sorted[rank_[v]];
   });
 }
 

@@ -25,7 +25,7 @@ class QuadTree {
   // Rebuilds the tree over positions (with masses beside them).
   void build(const std::vector<Point>& positions, const std::vector<float>& masses);
 
-  // For every point v: out[v] = the sum over all other points q of
+  // For every point v: out[v] (resized to the points) = the sum over all other points q of
   // mass(q) * (p - q) / |p - q|^2, i.e. a repulsion falling with 1/distance
   // (v's own contribution left out). A cell counts as one body when its side
   // is below theta times its distance from the box of the leaf that asks.
@@ -50,7 +50,7 @@ class QuadTree {
 
   // Points in Z-order: coordinates relative to the centre of their box, mass, id.
   std::vector<float> x_, y_, mass_;
-  std::vector<std::uint32_t> id_;
+  std::vector<std::uint32_t> id_, rank_;  // node of each point; place of each node
   std::vector<std::uint64_t> keys_;  // Morton code << 32 | id, sorted
   std::vector<Cell> cells_;
   std::vector<Leaf> leaves_;
