@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "VKRBExportImport.h"
+#include "VKRBFaults.h"
 #include "VKRBSections.h"
 #include "vekra/DataSet.h"
 #include "vekra/EndIds.h"
@@ -60,6 +61,15 @@ bool reportWithoutThrowing(vkr::PluginProgress* progress, const char* text) noex
   }
 }
 
+// Why header is refused: "file is not compatible", then what was found.
+std::string incompatibility(const VKRBHeader& header) {
+  const std::string refused = "file is not compatible";
+  if (header.magicNumber != VKRB_MAGIC_NUMBER) return refused + ": it does not start with the VKRB signature";
+  return refused + ": it is version " + std::to_string(unsigned(header.major)) + "." +
+         std::to_string(unsigned(header.minor)) + ", this reader reads version " + std::to_string(VKRB_MAJOR) +
+         "." + std::to_string(VKRB_MINOR);
+}
+
 // Whether new elements of g would get the ids 0, 1, 2, ... that the file's ids
 // refer to: g and its root hold no element yet.
 const char* whyNotEmpty(vkr::Graph* g) {
@@ -70,9 +80,24 @@ const char* whyNotEmpty(vkr::Graph* g) {
   return nullptr;
 }
 
+// The fault of the first edge of block (n records, the first of them edge
+// number firstEdge) with an end that is not one of the numNodes nodes.
+[[noreturn]] void throwEndOutOfRange(const EdgeEnds* block, unsigned int n, unsigned int firstEdge,
+                                     unsigned int numNodes) {
+  unsigned int k = 0;
+  while (k + 1 < n && block[k].first.id < numNodes && block[k].second.id < numNodes) ++k;
+  const bool source = block[k].first.id >= numNodes;
+  const unsigned long long edge = static_cast<unsigned long long>(firstEdge) + k;
+  const unsigned long long offset = sizeof(VKRBHeader) + edge * sizeof(EdgeEnds) + (source ? 0 : 4);
+  throw vkrb::FileFault("edge " + std::to_string(edge) + ": its " + (source ? "source" : "target") + " node " +
+                        std::to_string(source ? block[k].first.id : block[k].second.id) + " at byte " +
+                        std::to_string(offset) + " is out of range (the graph has " + std::to_string(numNodes) +
+                        " nodes)");
+}
+
 // Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
 // per read and per addEdges call. An edge with an end that is not one of the
-// numNodes nodes fails the import before its block is created.
+// numNodes nodes fails the import (FileFault) before its block is created.
 bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsigned int numEdges) {
   std::vector<EdgeEnds> block(VKRB_BLOCK_RECORDS);  // allocated once, only shrunk later
   // The handle list of each block: n invalid handles, refilled per block in
@@ -85,7 +110,8 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
     block.resize(n);
     in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
     if (in.fail()) return false;
-    if (vkr::highestEnd(block.data(), n) >= numNodes) return false;
+    if (vkr::highestEnd(block.data(), n) >= numNodes)
+      throwEndOutOfRange(block.data(), n, numEdges - remaining, numNodes);
     added.assign(n, vkr::edge());
     graph->addEdges(block, added);
     remaining -= n;
@@ -112,8 +138,12 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
       const int err = errno;
       return reportFailure(pluginProgress, path + ": " + systemMessage(err));
     }
-    // A failed open is not reported: the header read below fails on the stream.
+    if (S_ISDIR(status.st_mode)) return reportFailure(pluginProgress, path + ": " + systemMessage(EISDIR));
     in.open(path, std::ios::in | std::ios::binary);
+    if (!in.is_open()) {
+      const int err = errno;
+      return reportFailure(pluginProgress, path + ": " + systemMessage(err != 0 ? err : EIO));
+    }
   }
   pluginProgress->setDisplayFlag(false);
   pluginProgress->setStatusText("Loading " + path + "...");
@@ -125,7 +155,7 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
   VKRBHeader header;
   in.read(reinterpret_cast<char*>(&header), sizeof(header));
   if (in.fail()) return false;
-  if (!header.checkCompatibility()) return reportFailure(pluginProgress, "file is not compatible");
+  if (!header.checkCompatibility()) return reportFailure(pluginProgress, incompatibility(header));
 
   // The counts' cost against the process's budget, before anything is built.
   const std::string overBudget = vkr::checkGraphClaim(header.numNodes, header.numEdges);
@@ -152,6 +182,8 @@ bool VKRBImport::importGraph() {
   // What was built until the failure stays in graph, released with it.
   try {
     return readFile(graph, dataSet, pluginProgress);
+  } catch (const vkrb::FileFault& fault) {
+    return reportWithoutThrowing(pluginProgress, fault.what());
   } catch (const std::bad_alloc&) {
     return reportWithoutThrowing(pluginProgress, "out of memory");
   } catch (const std::length_error&) {

@@ -10,6 +10,7 @@
 
 #include "BlockStreamBuf.h"
 #include "VKRBExportImport.h"
+#include "VKRBFaults.h"
 #include "VKRBSections.h"
 #include "vekra/BitmapDir.h"
 #include "vekra/Graph.h"
@@ -57,12 +58,15 @@ std::size_t longestTypeName() {
   return longest;
 }
 
-// Reads the type name field into typeName; false when the field cannot be
-// read or is longer than any class's type name.
-bool readTypeName(std::istream& in, std::string& typeName) {
+// Reads the type name field of the property called name into typeName;
+// false when the field cannot be read, FileFault when it is longer than any
+// class's type name.
+bool readTypeName(std::istream& in, const std::string& name, std::string& typeName) {
   unsigned int length = 0;
   if (!readU32(in, length)) return false;
-  if (length > longestTypeName()) return false;
+  if (length > longestTypeName())
+    throw FileFault("property " + quoted(name) + ": unknown type name of " + std::to_string(length) + " bytes" +
+                    atByte(in, 4));
   typeName.assign(length, '\0');
   in.read(&typeName[0], static_cast<std::streamsize>(length));
   return !in.fail();
@@ -168,6 +172,19 @@ bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringPrope
 
 // ------------------------------------------------------------ records
 
+// Why the property name of owner (graph graphId), whose type name field was
+// just read, got no property: the type name is none of a class (known
+// false), or owner's own property of that name is of another class.
+FileFault typeFault(std::istream& in, const vkr::Graph* owner, unsigned int graphId, const std::string& name,
+                    const std::string& typeName, bool known) {
+  const std::string at = atByte(in, 4 + std::streamoff(typeName.size()));
+  if (!known) return FileFault("property " + quoted(name) + ": unknown type name " + quoted(typeName) + at);
+  const vkr::PropertyInterface* own = owner->findProperty(name);
+  return FileFault("property " + quoted(name) + ": type " + quoted(typeName) + at + ", but graph " +
+                   std::to_string(graphId) + " already has a property of that name of type " +
+                   quoted(own != nullptr ? own->getTypename() : std::string("?")));
+}
+
 bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
   std::string name;
   if (!readName(in, name)) return false;
@@ -175,23 +192,25 @@ bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
   unsigned int graphId = 0;
   if (!readU32(in, graphId)) return false;
   vkr::Graph* owner = resolveGraph(root, graphId);
-  if (owner == nullptr) return false;
+  if (owner == nullptr)
+    throw FileFault("property " + quoted(name) + ": its graph id " + std::to_string(graphId) + atByte(in, 4) +
+                    " names no graph");
 
   // The owner's own property of the named class, created when absent; a
   // bitmap-path name on a class other than the string class is an ordinary
   // property: its values are not strings.
   std::string typeName;
-  if (!readTypeName(in, typeName)) return false;
+  if (!readTypeName(in, name, typeName)) return false;
   vkr::PropertyInterface* prop = nullptr;
   vkr::StringProperty* bitmap = nullptr;
-  vkr::withPropertyClass(typeName, [&](auto tag) {
+  const bool known = vkr::withPropertyClass(typeName, [&](auto tag) {
     typedef typename decltype(tag)::type P;
     P* local = owner->getLocalProperty<P>(name);
     prop = local;
     if constexpr (std::is_same<P, vkr::StringProperty>::value)
       if (isBitmapPathName(name)) bitmap = local;
   });
-  if (prop == nullptr) return false;  // no class of that name, or the name is another class's
+  if (prop == nullptr) throw typeFault(in, owner, graphId, name, typeName, known);
 
   if (bitmap != nullptr) {
     // A failed read shows at the node value count; what was cut short is

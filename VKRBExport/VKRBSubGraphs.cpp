@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include <string>
+
 #include "RangeIterator.h"
 #include "VKRBExportImport.h"
+#include "VKRBFaults.h"
 #include "VKRBSections.h"
 #include "vekra/GraphAbstract.h"
 
@@ -46,6 +49,25 @@ bool readRanges(std::istream& in, IdRange* block, vkr::Graph* sub) {
   return true;
 }
 
+// The subgraph of a record just read (id, then parentId), created below its
+// parent, which an earlier record must have created; FileFault when there is
+// no such parent or the id cannot be given.
+vkr::Graph* createSubGraph(std::istream& in, vkr::Graph* root, unsigned int id, unsigned int parentId) {
+  // Where the record starts is asked of the stream only for a fault.
+  const auto fault = [&](const std::string& what) {
+    return FileFault("subgraph " + std::to_string(id) + atByte(in, 8) + what);
+  };
+  if (id == 0) throw fault(": id 0 is the root graph's");
+  if (id == parentId) throw fault(" names itself as its parent");
+  vkr::GraphAbstract* parent = dynamic_cast<vkr::GraphAbstract*>(resolveGraph(root, parentId));
+  if (parent == nullptr)
+    throw fault(": its parent graph " + std::to_string(parentId) +
+                " does not exist (a parent's record comes before its subgraphs')");
+  vkr::Graph* sub = parent->addSubGraph(id, nullptr, "");
+  if (sub == nullptr) throw fault(": the id is already used by another subgraph");
+  return sub;
+}
+
 }  // namespace
 
 vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id) {
@@ -62,11 +84,7 @@ bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count
     unsigned int ids[2];  // subgraph id, parent id
     in.read(reinterpret_cast<char*>(ids), sizeof(ids));
     if (in.fail()) return false;
-    // A parent must have been created by an earlier record.
-    vkr::GraphAbstract* parent = dynamic_cast<vkr::GraphAbstract*>(resolveGraph(root, ids[1]));
-    if (parent == nullptr) return false;
-    vkr::Graph* sub = parent->addSubGraph(ids[0], nullptr, "");
-    if (sub == nullptr) return false;
+    vkr::Graph* sub = createSubGraph(in, root, ids[0], ids[1]);
     if (!readRanges<vkr::node>(in, block.get(), sub)) return false;
     if (!readRanges<vkr::edge>(in, block.get(), sub)) return false;
   }

@@ -1,6 +1,10 @@
 // End-to-end tests of the vkrb command: the real binary, the plugin loaded
 // from the build's plugin folder, input files written by the tests.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -128,41 +132,114 @@ TEST(VkrbInfo, ShowsCountsTreePropertiesAndAttributes) {
 // line on standard error (the plugin's own message is not repeated).
 struct FailureCase {
   const char* name;
-  std::string bytes;  // the file's content; absent file when null below
-  bool absent;
+  std::string bytes;  // the file's content, unless it is absent or a folder
+  enum { FILE, ABSENT, FOLDER } kind;
   std::string reason;  // the line after "vkrb: PATH: "
 };
 
+// A file of 3 nodes whose property section holds one record of type name
+// typeName (its defaults and value lists as an int property's).
+std::string withPropertyType(const std::string& typeName) {
+  VkrbBuilder b;
+  b.header(3, 0).noSubgraphs().u32(1).property("w\xc2\x9b\xe2\x80\xae", 0, typeName);
+  b.u32(0).u32(0).noValues().noValues().attributes(0);
+  return b.data();
+}
+
 std::vector<FailureCase> failureCases() {
   const std::string whole = smallFile();
-  VkrbBuilder swapped, minor1, withProperty;
+  VkrbBuilder swapped, minor1, major2, edgeOut, ownParent, laterParent;
   swapped.header(4, 3, 0x1B4C7922u);
   minor1.header(4, 3, VkrbBuilder::MAGIC, 1, 1);
+  major2.header(4, 3, VkrbBuilder::MAGIC, 2, 0);
+  edgeOut.header(4, 3).edge(0, 1).edge(1, 4).edge(3, 0).noSubgraphs().noProperties().attributes(0);
+  ownParent.header(4, 0).u32(2).subgraph(1, 0).subgraph(7, 7).noProperties();
+  laterParent.header(4, 0).u32(2).subgraph(1, 2).subgraph(2, 0).noProperties();
   const std::string truncated = "the file is truncated or malformed";
+  const std::string incompatible = "file is not compatible: ";
+  const std::string parentLater =
+      "subgraph 1 at byte 20: its parent graph 2 does not exist (a parent's record comes before its subgraphs')";
   return {
-      {"missing", "", true, ""},
-      {"empty", "", false, truncated},
-      {"header15", whole.substr(0, 15), false, truncated},
-      {"swappedMagic", swapped.data() + whole.substr(16), false, "file is not compatible"},
-      {"minor1", minor1.data() + whole.substr(16), false, "file is not compatible"},
-      {"cutInEdges", whole.substr(0, 16 + 8 + 5), false, truncated},
-      {"noClosingParen", whole.substr(0, whole.size() - 1), false, truncated},
+      {"missing", "", FailureCase::ABSENT, "No such file or directory"},
+      {"folder", "", FailureCase::FOLDER, "Is a directory"},
+      {"empty", "", FailureCase::FILE, truncated},
+      {"header15", whole.substr(0, 15), FailureCase::FILE, truncated},
+      {"swappedMagic", swapped.data() + whole.substr(16), FailureCase::FILE,
+       incompatible + "it does not start with the VKRB signature"},
+      {"minor1", minor1.data() + whole.substr(16), FailureCase::FILE,
+       incompatible + "it is version 1.1, this reader reads version 1.0"},
+      {"major2", major2.data() + whole.substr(16), FailureCase::FILE,
+       incompatible + "it is version 2.0, this reader reads version 1.0"},
+      {"cutInEdges", whole.substr(0, 16 + 8 + 5), FailureCase::FILE, truncated},
+      {"edgeEndOutOfRange", edgeOut.data(), FailureCase::FILE,
+       "edge 1: its target node 4 at byte 28 is out of range (the graph has 4 nodes)"},
+      {"ownParent", ownParent.data(), FailureCase::FILE, "subgraph 7 at byte 36 names itself as its parent"},
+      {"parentLater", laterParent.data(), FailureCase::FILE, parentLater},
+      // The name's C1 control and bidi override are escaped for the terminal.
+      {"unknownType", withPropertyType("integer"), FailureCase::FILE,
+       "property \"w\\u009B\\u202E\": unknown type name \"integer\" at byte 38"},
+      {"noClosingParen", whole.substr(0, whole.size() - 1), FailureCase::FILE, truncated},
   };
 }
 
 TEST(VkrbFailure, OneReasonLineAndStatus1) {
   for (const FailureCase& c : failureCases()) {
     SCOPED_TRACE(c.name);
-    const std::string path =
-        c.absent ? testFolder().path("absent.vkrb") : testFolder().write(std::string(c.name) + ".vkrb", c.bytes);
+    std::string path = testFolder().path(std::string(c.name) + ".vkrb");
+    if (c.kind == FailureCase::FILE) path = testFolder().write(std::string(c.name) + ".vkrb", c.bytes);
+    if (c.kind == FailureCase::FOLDER) std::filesystem::create_directories(path);
     for (const char* command : {"info", "dump"}) {
       const RunResult r = runVkrb({command, path});
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "");
-      const std::string expected = "vkrb: " + path + ": " + (c.absent ? "No such file or directory" : c.reason);
-      EXPECT_EQ(r.errLines(), std::vector<std::string>{expected}) << r.err;
+      EXPECT_EQ(r.errLines(), std::vector<std::string>{"vkrb: " + path + ": " + c.reason}) << r.err;
     }
   }
+}
+
+// The permission faults, as the user nobody when the tests run as root: a
+// file that user may not read, and an OUT in a folder that user may not
+// write. Each is status 1 and one line naming the file and the cause.
+TEST(VkrbFailure, FilesTheUserMayNotReadOrWrite) {
+  const std::string skip = unprivilegedSkip();
+  if (!skip.empty()) {
+    GTEST_SKIP() << skip;
+  }
+  const TempFolder shared(0755);  // reachable by nobody
+  const std::string readable = shared.write("readable.vkrb", smallFile());
+  const std::string locked = shared.write("locked.vkrb", smallFile());
+  ASSERT_EQ(chmod(readable.c_str(), 0644), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0600), 0);
+  const std::string closedFolder = shared.path("closed");
+  std::filesystem::create_directories(closedFolder);
+  ASSERT_EQ(chmod(closedFolder.c_str(), 0755), 0);
+  if (geteuid() != 0) {  // the owner may read 0600 and write its folder
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(chmod(closedFolder.c_str(), 0555), 0);
+  }
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // the one line on standard error
+  };
+  const std::string denied = std::strerror(EACCES);
+  const std::string out = closedFolder + "/out.json";
+  const Case cases[] = {
+      {{"info", locked}, "vkrb: " + locked + ": " + denied},
+      {{"dump", locked}, "vkrb: " + locked + ": " + denied},
+      {{"convert", locked, shared.path("never.json")}, "vkrb: " + locked + ": " + denied},
+      {{"convert", readable, out}, "vkrb: " + out + ": cannot write: " + denied},
+      {{"convert", readable, closedFolder + "/out.vkrb"}, "vkrb: " + closedFolder + "/out.vkrb: cannot write: " + denied},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const RunResult r = runVkrb(c.args, {}, 0, unprivilegedLauncher());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errLines(), std::vector<std::string>{c.line}) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+  if (geteuid() != 0) chmod(closedFolder.c_str(), 0755);  // so that the folder can be removed
 }
 
 TEST(VkrbFailure, NodeCountsCostNoMemoryToHold) {

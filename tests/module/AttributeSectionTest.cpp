@@ -105,13 +105,15 @@ struct GraphIdCase {
   const char* what;
   std::vector<unsigned> ids;  // graph ids of the records, in file order
   bool imports;
+  const char* error;  // the error text; each record is 20 bytes, the first at byte 72
 };
 
 const GraphIdCase GRAPH_IDS[] = {
-    {"one record per graph", {1, 0, 2}, true},
-    {"unknown subgraph id among valid records", {0, 1, 5}, false},
-    {"unknown id first", {9, 0, 1}, false},
-    {"one record too few", {0, 1}, false},
+    {"one record per graph", {1, 0, 2}, true, ""},
+    {"unknown subgraph id among valid records", {0, 1, 5}, false,
+     "attribute record at byte 112: graph 5 does not exist"},
+    {"unknown id first", {9, 0, 1}, false, "attribute record at byte 72: graph 9 does not exist"},
+    {"one record too few", {0, 1}, false, ""},
 };
 
 TEST(VKRBAttributeSection, RecordsNameExistingGraphs) {
@@ -121,7 +123,7 @@ TEST(VKRBAttributeSection, RecordsNameExistingGraphs) {
     for (unsigned id : c.ids) b.attributes(id, "((int \"seen\" 1))");
     const ImportOutcome o = importBytes(g.get(), b.data());
     EXPECT_EQ(o.result, c.imports) << c.what;
-    EXPECT_EQ(o.errorText, "") << c.what;
+    EXPECT_EQ(o.errorText, c.error) << c.what;
   }
 }
 

@@ -88,16 +88,21 @@ struct HeaderCase {
   std::uint32_t magic;
   std::uint8_t major, minor, filler0, filler1;
   bool imports;
+  const char* why;  // what follows "file is not compatible" when refused
 };
 
+const char NOT_VKRB[] = ": it does not start with the VKRB signature";
+
 const HeaderCase HEADERS[] = {
-    {"valid", VkrbBuilder::MAGIC, 1, 0, 0, 0, true},
-    {"filler bytes hold anything", VkrbBuilder::MAGIC, 1, 0, 0xAB, 0xFF, true},
-    {"minor 1", VkrbBuilder::MAGIC, 1, 1, 0, 0, false},
-    {"major 2", VkrbBuilder::MAGIC, 2, 0, 0, 0, false},
-    {"major 0", VkrbBuilder::MAGIC, 0, 0, 0, 0, false},
-    {"magic bytes in the other order", 0x1B4C7922u, 1, 0, 0, 0, false},
-    {"magic off by one", VkrbBuilder::MAGIC + 1, 1, 0, 0, 0, false},
+    {"valid", VkrbBuilder::MAGIC, 1, 0, 0, 0, true, ""},
+    {"filler bytes hold anything", VkrbBuilder::MAGIC, 1, 0, 0xAB, 0xFF, true, ""},
+    {"minor 1", VkrbBuilder::MAGIC, 1, 1, 0, 0, false, ": it is version 1.1, this reader reads version 1.0"},
+    {"major 2", VkrbBuilder::MAGIC, 2, 0, 0, 0, false, ": it is version 2.0, this reader reads version 1.0"},
+    {"major 0", VkrbBuilder::MAGIC, 0, 0, 0, 0, false, ": it is version 0.0, this reader reads version 1.0"},
+    {"version 255.255", VkrbBuilder::MAGIC, 255, 255, 0, 0, false,
+     ": it is version 255.255, this reader reads version 1.0"},
+    {"magic bytes in the other order", 0x1B4C7922u, 1, 0, 0, 0, false, NOT_VKRB},
+    {"magic off by one", VkrbBuilder::MAGIC + 1, 1, 0, 0, 0, false, NOT_VKRB},
 };
 
 TEST(VKRBImportDriver, HeaderCompatibility) {
@@ -112,8 +117,9 @@ TEST(VKRBImportDriver, HeaderCompatibility) {
       expectNoMessage(o);
       EXPECT_EQ(g->numberOfNodes(), 4u) << c.fault;
     } else {
-      EXPECT_EQ(o.errorText, "file is not compatible") << c.fault;
-      EXPECT_EQ(o.errorStream, "file is not compatible\n") << c.fault;
+      const std::string refused = std::string("file is not compatible") + c.why;
+      EXPECT_EQ(o.errorText, refused) << c.fault;
+      EXPECT_EQ(o.errorStream, refused + "\n") << c.fault;
       EXPECT_EQ(g->numberOfNodes(), 0u) << c.fault;
     }
   }
@@ -150,13 +156,15 @@ TEST(VKRBImportDriver, MissingFileIsReportedWithTheSystemMessage) {
   EXPECT_EQ(o.statusText, "");
 }
 
-TEST(VKRBImportDriver, PathThatCannotBeReadFailsWithoutMessage) {
+TEST(VKRBImportDriver, FolderIsReportedWithTheSystemMessage) {
   auto g = newRoot();
   const std::string folder = testFolder().dir();
   const ImportOutcome o = importPath(g.get(), &folder);
   EXPECT_FALSE(o.result);
-  expectNoMessage(o);
-  EXPECT_EQ(o.statusText, "Loading " + folder + "...");
+  const std::string expected = folder + ": " + std::strerror(EISDIR);
+  EXPECT_EQ(o.errorText, expected);
+  EXPECT_EQ(o.errorStream, expected + "\n");
+  EXPECT_EQ(o.statusText, "");
 }
 
 TEST(VKRBImportDriver, NodesGetTheFileIds) {
@@ -200,12 +208,17 @@ TEST(VKRBImportDriver, EdgeEndOutsideTheNodesFailsItsBlock) {
   struct Case {
     const char* fault;
     unsigned source, target;
+    const char* error;  // edge 1200 starts at byte 16 + 1200 * 8
   };
   const Case cases[] = {
-      {"source is the node count", 10, 0},
-      {"target is the node count", 0, 10},
-      {"target is the invalid id", 3, 0xFFFFFFFFu},
-      {"source far out", 0x7FFFFFFFu, 1},
+      {"source is the node count", 10, 0,
+       "edge 1200: its source node 10 at byte 9616 is out of range (the graph has 10 nodes)"},
+      {"target is the node count", 0, 10,
+       "edge 1200: its target node 10 at byte 9620 is out of range (the graph has 10 nodes)"},
+      {"target is the invalid id", 3, 0xFFFFFFFFu,
+       "edge 1200: its target node 4294967295 at byte 9620 is out of range (the graph has 10 nodes)"},
+      {"both ends out, the source is told", 0x7FFFFFFFu, 11,
+       "edge 1200: its source node 2147483647 at byte 9616 is out of range (the graph has 10 nodes)"},
   };
   for (const Case& c : cases) {
     auto g = newRoot();
@@ -220,7 +233,8 @@ TEST(VKRBImportDriver, EdgeEndOutsideTheNodesFailsItsBlock) {
     b.noSubgraphs().noProperties().attributes(0);
     const ImportOutcome o = importBytes(g.get(), b.data());
     EXPECT_FALSE(o.result) << c.fault;
-    expectNoMessage(o);
+    EXPECT_EQ(o.errorText, c.error);
+    EXPECT_EQ(o.errorStream, std::string(c.error) + "\n");
     EXPECT_EQ(g->numberOfNodes(), 10u) << c.fault;
     expectTestEdges(*g, 10, 1000);
   }

@@ -150,7 +150,7 @@ TYPED_TEST(VKRBPropertyClasses, TypeNameInAnotherCaseFails) {
     auto g = newRoot();
     const ImportOutcome o = importBytes(g.get(), this->file(typeName));
     EXPECT_FALSE(o.result) << typeName;
-    EXPECT_EQ(o.errorText, "") << typeName;
+    EXPECT_NE(o.errorText.find(": unknown type name \"" + typeName + "\""), std::string::npos) << o.errorText;
     EXPECT_FALSE(g->hasLocalProperty("p")) << typeName << ": nothing of the record is applied";
   }
 }
@@ -352,50 +352,61 @@ struct RecordFault {
   const char* fault;
   void (*section)(VkrbBuilder& b);
   bool propertyStays;  // whether "p" exists afterwards
+  const char* error;   // the error text: "" for a file that ends early; the section starts at byte 52
 };
 
 const RecordFault RECORD_FAULTS[] = {
     {"type name unknown", [](VkrbBuilder& b) { b.u32(1).property("p", 0, "integer").u32(0).u32(0).u32(0).u32(0); },
-     false},
+     false, "property \"p\": unknown type name \"integer\" at byte 65"},
     {"type name in another case", [](VkrbBuilder& b) { b.u32(1).property("p", 0, "Int").u32(0).u32(0).u32(0).u32(0); },
-     false},
-    {"type name empty", [](VkrbBuilder& b) { b.u32(1).property("p", 0, "").u32(0).u32(0).u32(0).u32(0); }, false},
+     false, "property \"p\": unknown type name \"Int\" at byte 65"},
+    {"type name empty", [](VkrbBuilder& b) { b.u32(1).property("p", 0, "").u32(0).u32(0).u32(0).u32(0); }, false, "property \"p\": unknown type name \"\" at byte 65"},
     {"type name with a trailing NUL",
-     [](VkrbBuilder& b) { b.u32(1).property("p", 0, std::string("int\0", 4)).u32(0).u32(0).u32(0).u32(0); }, false},
+     [](VkrbBuilder& b) { b.u32(1).property("p", 0, std::string("int\0", 4)).u32(0).u32(0).u32(0).u32(0); }, false, "property \"p\": unknown type name \"int\\x00\" at byte 65"},
     {"type name with a trailing space",
-     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "int ").u32(0).u32(0).u32(0).u32(0); }, false},
+     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "int ").u32(0).u32(0).u32(0).u32(0); }, false, "property \"p\": unknown type name \"int \" at byte 65"},
     {"vector element type in another case",
-     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "vector<Int>").u32(0).u32(0).u32(0).u32(0); }, false},
+     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "vector<Int>").u32(0).u32(0).u32(0).u32(0); }, false, "property \"p\": unknown type name \"vector<Int>\" at byte 65"},
     {"graph id names no graph", [](VkrbBuilder& b) { b.u32(1).property("p", 7, "int").u32(0).u32(0).u32(0).u32(0); },
-     false},
+     false, "property \"p\": its graph id 7 at byte 61 names no graph"},
     {"node default names no graph",
-     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "graph").u32(99).u32(0).u32(0).u32(0); }, true},
+     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "graph").u32(99).u32(0).u32(0).u32(0); }, true, ""},
+    // The attribute records read as a second property record name no graph.
     {"property count promises another record",
-     [](VkrbBuilder& b) { b.u32(2).property("p", 0, "int").u32(0).u32(0).u32(0).u32(0); }, true},
-    {"property count 0xFFFFFFFF", [](VkrbBuilder& b) { b.u32(0xFFFFFFFFu); }, false},
-    {"name length 0xFFFFFFFF", [](VkrbBuilder& b) { b.u32(1).u32(0xFFFFFFFFu).bytes("p"); }, false},
+     [](VkrbBuilder& b) { b.u32(2).property("p", 0, "int").u32(0).u32(0).u32(0).u32(0); }, true,
+     "property \"\": its graph id 76072 at byte 92 names no graph"},
+    {"property count 0xFFFFFFFF", [](VkrbBuilder& b) { b.u32(0xFFFFFFFFu); }, false,
+     "property \"\": its graph id 76072 at byte 60 names no graph"},
+    {"name length 0xFFFFFFFF", [](VkrbBuilder& b) { b.u32(1).u32(0xFFFFFFFFu).bytes("p"); }, false, ""},
     {"name length just past the file end",
-     [](VkrbBuilder& b) { b.u32(1).u32(100).bytes("p").u32(0).str("int").u32(0).u32(0).u32(0).u32(0); }, false},
+     [](VkrbBuilder& b) { b.u32(1).u32(100).bytes("p").u32(0).str("int").u32(0).u32(0).u32(0).u32(0); }, false, ""},
     {"type name length 0xFFFFFFFF", [](VkrbBuilder& b) { b.u32(1).str("p").u32(0).u32(0xFFFFFFFFu).bytes("int"); },
-     false},
+     false, "property \"p\": unknown type name of 4294967295 bytes at byte 65"},
     {"string default length 0xFFFFFFFF",
-     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "string").u32(0xFFFFFFFFu).bytes("abc"); }, true},
+     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "string").u32(0xFFFFFFFFu).bytes("abc"); }, true, ""},
     {"vector default count 0xFFFFFFFF",
-     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "vector<double>").u32(0xFFFFFFFFu).u32(0); }, true},
+     [](VkrbBuilder& b) { b.u32(1).property("p", 0, "vector<double>").u32(0xFFFFFFFFu).u32(0); }, true, ""},
     {"fixed-size value count 0xFFFFFFFF",
      [](VkrbBuilder& b) { b.u32(1).property("p", 0, "double").u32(0).u32(0).u32(0).u32(0).u32(0xFFFFFFFFu).u32(0); },
-     true},
+     true, ""},
     {"variable-length value count 0xFFFFFFFF",
      [](VkrbBuilder& b) { b.u32(1).property("p", 0, "vector<int>").u32(0).u32(0).u32(0xFFFFFFFFu).u32(0).u32(0); },
-     true},
+     true, ""},
     {"string value length 0xFFFFFFFF in the last list",
      [](VkrbBuilder& b) {
        b.u32(1).property("p", 0, "string").str("").str("").noValues().u32(1).u32(0).u32(0xFFFFFFFFu);
      },
-     true},
+     true, ""},
+    {"name already a property of another class",
+     [](VkrbBuilder& b) {
+       b.u32(2).property("p", 0, "int").u32(0).u32(0).noValues().noValues();
+       b.property("p", 0, "double").u32(0).u32(0).noValues().noValues();
+     },
+     true,
+     "property \"p\": type \"double\" at byte 97, but graph 0 already has a property of that name of type \"int\""},
 };
 
-TEST(VKRBPropertyRecords, FaultyRecordsFailTheImportWithoutAMessage) {
+TEST(VKRBPropertyRecords, FaultyRecordsFailTheImport) {
   for (const RecordFault& c : RECORD_FAULTS) {
     VkrbBuilder b = graphFile(2, 1);
     b.u32(1).subgraph(1, 0, {{0, 1}});
@@ -404,8 +415,8 @@ TEST(VKRBPropertyRecords, FaultyRecordsFailTheImportWithoutAMessage) {
     auto g = newRoot();
     const ImportOutcome o = importBytes(g.get(), b.data());
     EXPECT_FALSE(o.result) << c.fault;
-    EXPECT_EQ(o.errorText, "") << c.fault;
-    EXPECT_EQ(o.errorStream, "") << c.fault;
+    EXPECT_EQ(o.errorText, c.error) << c.fault;
+    EXPECT_EQ(o.errorStream, *c.error ? std::string(c.error) + "\n" : "") << c.fault;
     EXPECT_EQ(g->hasLocalProperty("p"), c.propertyStays) << c.fault;
   }
 }

@@ -79,13 +79,19 @@ struct FaultCase {
   const char* fault;
   std::vector<std::pair<unsigned, unsigned>> records;  // (id, parent)
   std::vector<unsigned> created;                       // subgraph ids that stay
+  std::size_t failing;  // the index of the record that fails
+  const char* why;      // the error text after its "subgraph ID at byte N"
 };
 
 const FaultCase FAULTS[] = {
-    {"parent comes later in the file", {{1, 0}, {2, 5}, {5, 0}}, {1}},
-    {"parent names no graph", {{1, 0}, {2, 77}}, {1}},
-    {"subgraph id already in use", {{1, 0}, {1, 0}}, {1}},
-    {"subgraph id 0", {{0, 0}}, {}},
+    {"parent comes later in the file", {{1, 0}, {2, 5}, {5, 0}}, {1}, 1,
+     ": its parent graph 5 does not exist (a parent's record comes before its subgraphs')"},
+    {"parent names no graph", {{1, 0}, {2, 77}}, {1}, 1,
+     ": its parent graph 77 does not exist (a parent's record comes before its subgraphs')"},
+    {"subgraph its own parent", {{1, 0}, {2, 2}}, {1}, 1, " names itself as its parent"},
+    {"subgraph its own existing parent", {{1, 0}, {1, 1}}, {1}, 1, " names itself as its parent"},
+    {"subgraph id already in use", {{1, 0}, {1, 0}}, {1}, 1, ": the id is already used by another subgraph"},
+    {"subgraph id 0", {{0, 0}}, {}, 0, ": id 0 is the root graph's"},
 };
 
 TEST(VKRBSubGraphSection, RecordsThatCreateNoSubgraphFailTheImport) {
@@ -94,15 +100,19 @@ TEST(VKRBSubGraphSection, RecordsThatCreateNoSubgraphFailTheImport) {
     VkrbBuilder b = testGraph();
     b.u32(static_cast<unsigned>(c.records.size()));
     std::vector<unsigned> all;
+    std::size_t failingAt = 0;
     for (const auto& r : c.records) {
+      if (all.size() == c.failing) failingAt = b.size();
       b.subgraph(r.first, r.second, {{0, 1}});
       all.push_back(r.first);
     }
     finish(b, all);
     const ImportOutcome o = importBytes(g.get(), b.data());
     EXPECT_FALSE(o.result) << c.fault;
-    EXPECT_EQ(o.errorText, "") << c.fault;
-    EXPECT_EQ(o.errorStream, "") << c.fault;
+    const std::string expected = "subgraph " + std::to_string(c.records[c.failing].first) + " at byte " +
+                                 std::to_string(failingAt) + c.why;
+    EXPECT_EQ(o.errorText, expected) << c.fault;
+    EXPECT_EQ(o.errorStream, expected + "\n") << c.fault;
     EXPECT_EQ(g->subGraphs().size(), c.created.size()) << c.fault;
     for (unsigned id : c.created) {
       ASSERT_NE(g->findDescendantGraph(id), nullptr) << c.fault;

@@ -147,7 +147,7 @@ TEST(ConcurrentImport, EightThreadsImportDifferentFilesIntoDifferentGraphs) {
         if (dumpText(*g) != e.dump) mismatch("JSON document after import of " + e.path);
         if (valueTexts(*g) != e.texts) mismatch("text forms after import of " + e.path);
         std::unique_ptr<vkr::Graph> h(vkr::newGraph());
-        if (registryImport(h.get(), badPath, errors) || errors != "file is not compatible\n")
+        if (registryImport(h.get(), badPath, errors) || errors != "file is not compatible: it is version 2.0, this reader reads version 1.0\n")
           mismatch("messages of a failed import: \"" + errors + "\"");
       }
     });

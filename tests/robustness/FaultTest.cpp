@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -30,37 +31,32 @@ namespace {
 
 std::string seed(const std::string& name) { return robustness::readFile(robustness::fuzzPath("corpus/import/" + name)); }
 
-// The failures without words: false, no error text, nothing on the error
-// stream, nothing created.
-void expectSilentFailure(const vkrfuzz::ImportOutcome& outcome, const vkr::Graph& g) {
-  EXPECT_FALSE(outcome.result);
-  EXPECT_EQ(outcome.errorText, "");
-  EXPECT_EQ(outcome.errorStream, "");
-  EXPECT_EQ(g.numberOfNodes(), 0u);
-  EXPECT_TRUE(g.subGraphs().empty());
-}
-
-TEST(Faults, DirectoryPathFailsAtTheHeader) {
+TEST(Faults, DirectoryPathIsRefusedWithTheSystemMessage) {
   TempFolder folder(0755);  // another user reaches the files in it
   const std::string dir = folder.path("a.vkrb");
   ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
-  expectSilentFailure(vkrfuzz::importPath(g.get(), dir), *g);
+  const vkrfuzz::ImportOutcome outcome = vkrfuzz::importPath(g.get(), dir);
+  EXPECT_FALSE(outcome.result);
+  EXPECT_EQ(outcome.errorText, dir + ": " + std::strerror(EISDIR));
+  EXPECT_EQ(outcome.errorStream, outcome.errorText + "\n");
+  EXPECT_EQ(g->numberOfNodes(), 0u);
 }
 
 // Bits of the exit status of the child that imports without permission.
-enum { RESULT_TRUE = 1, HAS_ERROR_TEXT = 2, HAS_ERROR_STREAM = 4, HAS_NODES = 8, NO_NOBODY = 77 };
+enum { RESULT_TRUE = 1, DENIED_TEXT = 2, DENIED_STREAM = 4, HAS_NODES = 8, NO_NOBODY = 77 };
 
 int importStatus(const std::string& path) {
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   const vkrfuzz::ImportOutcome outcome = vkrfuzz::importPath(g.get(), path);
-  return (outcome.result ? RESULT_TRUE : 0) | (outcome.errorText.empty() ? 0 : HAS_ERROR_TEXT) |
-         (outcome.errorStream.empty() ? 0 : HAS_ERROR_STREAM) | (g->numberOfNodes() != 0 ? HAS_NODES : 0);
+  const std::string denied = path + ": " + std::strerror(EACCES);
+  return (outcome.result ? RESULT_TRUE : 0) | (outcome.errorText == denied ? DENIED_TEXT : 0) |
+         (outcome.errorStream == denied + "\n" ? DENIED_STREAM : 0) | (g->numberOfNodes() != 0 ? HAS_NODES : 0);
 }
 
 // Root reads any file, so as root the import runs in a child process that
 // has dropped to the user nobody (65534); as any other user it runs here.
-TEST(Faults, UnreadableFileFailsAtTheHeader) {
+TEST(Faults, UnreadableFileIsRefusedWithPermissionDenied) {
   TempFolder folder(0755);  // another user reaches the files in it
   const std::string path = folder.write("locked.vkrb", seed("class-int.vkrb"));
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
@@ -80,9 +76,10 @@ TEST(Faults, UnreadableFileFailsAtTheHeader) {
     status = WEXITSTATUS(wstatus);
     if (status == NO_NOBODY) GTEST_SKIP() << "running as root and cannot become nobody: root reads any file";
   }
-  EXPECT_EQ(status, 0) << "result, error text, error stream, nodes: " << (status & RESULT_TRUE) << ", "
-                       << ((status & HAS_ERROR_TEXT) != 0) << ", " << ((status & HAS_ERROR_STREAM) != 0) << ", "
-                       << ((status & HAS_NODES) != 0);
+  EXPECT_EQ(status, DENIED_TEXT | DENIED_STREAM)
+      << "result, error text and stream say \"Permission denied\", nodes: " << (status & RESULT_TRUE) << ", "
+      << ((status & DENIED_TEXT) != 0) << ", " << ((status & DENIED_STREAM) != 0) << ", "
+      << ((status & HAS_NODES) != 0);
 }
 
 // Writes bytes into the FIFO at path in pieces of `piece` bytes with a short

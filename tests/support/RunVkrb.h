@@ -50,8 +50,9 @@ typedef std::map<std::string, const char*> EnvChanges;
 // Runs the vkrb binary with args, standard input closed, and waits for it.
 // VEKRA_PLUGIN_PATH is unset unless env sets it, so the built-in folder is used.
 // A non-zero addressSpaceKiB runs it through the shell under that ulimit -v.
+// launcher, when given, is the command (and its arguments) that runs vkrb.
 inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = {},
-                         unsigned long addressSpaceKiB = 0) {
+                         unsigned long addressSpaceKiB = 0, const std::vector<std::string>& launcher = {}) {
   env.emplace("VEKRA_PLUGIN_PATH", nullptr);
   std::vector<std::string> envStrings;
   for (char** e = environ; *e; ++e) {
@@ -64,6 +65,7 @@ inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = 
   std::vector<std::string> argStrings;
   if (addressSpaceKiB != 0)
     argStrings = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\""};
+  argStrings.insert(argStrings.end(), launcher.begin(), launcher.end());
   argStrings.push_back(VEKRA_VKRB_BINARY);
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv, envp;
@@ -119,6 +121,22 @@ inline RunResult runVkrb(const std::vector<std::string>& args, EnvChanges env = 
   }
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
+}
+
+// The launcher for runVkrb that runs vkrb as the user nobody (65534) when
+// the tests run as root, who may read and write every file: the checks of
+// file permissions need an unprivileged process. Empty for any other user,
+// who is unprivileged already; unprivilegedSkip() tells when it cannot work.
+inline std::vector<std::string> unprivilegedLauncher() {
+  if (geteuid() != 0) return {};
+  return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+// Why the permission checks cannot run here ("" when they can).
+inline std::string unprivilegedSkip() {
+  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+    return "running as root without /usr/bin/setpriv to drop to the user nobody: root reads and writes every file";
+  return std::string();
 }
 
 // The bytes of the file at path; empty when it cannot be read.

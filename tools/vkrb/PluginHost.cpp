@@ -8,6 +8,7 @@
 #include <list>
 #include <new>
 
+#include "InfoText.h"
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"
 #include "vekra/FormatLookup.h"
@@ -82,7 +83,8 @@ std::string registeredPlugin(const std::string& name) {
 
 namespace {
 
-// The result of run(), a plugin run; "out of memory" when even its parameters
+// The result of run(), a plugin run, its reason made safe for a terminal (it
+// may quote names from the file); "out of memory" when even its parameters
 // could not be made.
 template <class Run>
 PluginResult told(Run run) {
@@ -90,7 +92,7 @@ PluginResult told(Run run) {
   try {
     const vkr::PluginRunResult r = run();
     result.ok = r.ok;
-    result.reason = r.reason;
+    result.reason = printable(r.reason);
     result.pluginMessages = r.messages;
   } catch (const std::bad_alloc&) {
     result = PluginResult();
