@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
+#include "VKRBReadMeter.h"
 #include "VKRBSections.h"
 #include "vekra/DataSet.h"
 #include "vekra/EndIds.h"
@@ -98,7 +100,8 @@ const char* whyNotEmpty(vkr::Graph* g) {
 // Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
 // per read and per addEdges call. An edge with an end that is not one of the
 // numNodes nodes fails the import (FileFault) before its block is created.
-bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsigned int numEdges) {
+bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsigned int numEdges,
+               vkrb::ReadMeter& meter) {
   std::vector<EdgeEnds> block(VKRB_BLOCK_RECORDS);  // allocated once, only shrunk later
   // The handle list of each block: n invalid handles, refilled per block in
   // storage allocated once.
@@ -115,6 +118,7 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
     added.assign(n, vkr::edge());
     graph->addEdges(block, added);
     remaining -= n;
+    meter.at(sizeof(VKRBHeader) + static_cast<std::uint64_t>(numEdges - remaining) * sizeof(EdgeEnds));
   }
   return true;
 }
@@ -124,6 +128,7 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
 // what a container holds); importGraph turns both into a failed import.
 bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* pluginProgress) {
   std::string path;
+  std::uint64_t fileBytes = 0;  // 0 (no progress told) when it is not a regular file
   // The file's stream buffer, 64 KiB rather than the library's 8 KiB: the
   // blocks of 8000 bytes then cost one system call per eight blocks, and the
   // record-by-record values one per 64 KiB. Declared first, so it outlives
@@ -139,6 +144,7 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
       return reportFailure(pluginProgress, path + ": " + systemMessage(err));
     }
     if (S_ISDIR(status.st_mode)) return reportFailure(pluginProgress, path + ": " + systemMessage(EISDIR));
+    if (S_ISREG(status.st_mode)) fileBytes = static_cast<std::uint64_t>(status.st_size);
     in.open(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
       const int err = errno;
@@ -165,12 +171,14 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
   // them costs the graph's own structures only, no handle list.
   graph->reserveNodes(header.numNodes);
   graph->createNodes(header.numNodes);
-  if (!readEdges(in, graph, header.numNodes, header.numEdges)) return false;
+  vkrb::ReadMeter meter(pluginProgress, fileBytes);
+  if (!readEdges(in, graph, header.numNodes, header.numEdges, meter)) return false;
 
   unsigned int subGraphCount = 0;
-  if (!vkrb::readSubGraphSection(in, graph, subGraphCount)) return false;
-  if (!vkrb::readPropertySection(in, graph)) return false;
+  if (!vkrb::readSubGraphSection(in, graph, subGraphCount, &meter)) return false;
+  if (!vkrb::readPropertySection(in, graph, &meter)) return false;
   if (!vkrb::readAttributeSection(in, graph, subGraphCount)) return false;
+  meter.at(fileBytes);
   return true;
 }
 

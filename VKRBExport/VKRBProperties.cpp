@@ -11,6 +11,7 @@
 #include "BlockStreamBuf.h"
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
+#include "VKRBReadMeter.h"
 #include "VKRBSections.h"
 #include "vekra/BitmapDir.h"
 #include "vekra/Graph.h"
@@ -126,7 +127,7 @@ struct EdgeSide {
 // in the block's last record.
 template <class Side>
 bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigned int count,
-                         unsigned int size) {
+                         unsigned int size, ReadMeter* meter) {
   if (count == 0) return true;
   const std::size_t recordBytes = 4 + static_cast<std::size_t>(size);
   std::unique_ptr<char[]> block(new char[recordBytes * std::min(count, VKRB_BLOCK_RECORDS)]);
@@ -142,6 +143,7 @@ bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigne
     // stream over the block (in place) and fails at a value its type rejects.
     if (!Side::readValues(prop, records, n)) return false;
     remaining -= n;
+    if (meter != nullptr && remaining != 0) meter->at(in);
   }
   return true;
 }
@@ -152,11 +154,11 @@ bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigne
 // section after the last list). bitmap, when given, is prop as a bitmap-path
 // property, whose strings go through its notifying setters.
 template <class Side>
-bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringProperty* bitmap) {
+bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringProperty* bitmap, ReadMeter* meter) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
   const unsigned int size = Side::valueSize(prop);
-  if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size);
+  if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size, meter);
   std::string path;
   for (unsigned int i = 0; i < count; ++i) {
     unsigned int id = 0;
@@ -185,7 +187,7 @@ FileFault typeFault(std::istream& in, const vkr::Graph* owner, unsigned int grap
                    quoted(own != nullptr ? own->getTypename() : std::string("?")));
 }
 
-bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
+bool readPropertyRecord(std::istream& in, vkr::Graph* root, ReadMeter* meter) {
   std::string name;
   if (!readName(in, name)) return false;
 
@@ -223,16 +225,18 @@ bool readPropertyRecord(std::istream& in, vkr::Graph* root) {
     if (!prop->readEdgeDefaultValue(in)) return false;
   }
 
-  return readValues<NodeSide>(in, prop, bitmap) && readValues<EdgeSide>(in, prop, bitmap);
+  return readValues<NodeSide>(in, prop, bitmap, meter) && readValues<EdgeSide>(in, prop, bitmap, meter);
 }
 
 }  // namespace
 
-bool readPropertySection(std::istream& in, vkr::Graph* root) {
+bool readPropertySection(std::istream& in, vkr::Graph* root, ReadMeter* meter) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
-  for (unsigned int i = 0; i < count; ++i)
-    if (!readPropertyRecord(in, root)) return false;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (!readPropertyRecord(in, root, meter)) return false;
+    if (meter != nullptr) meter->at(in);
+  }
   return true;
 }
 

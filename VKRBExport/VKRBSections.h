@@ -13,6 +13,8 @@ class Graph;
 
 namespace vkrb {
 
+class ReadMeter;
+
 // One little-endian u32, in one read of exactly 4 bytes; false when the stream
 // could not deliver them.
 inline bool readU32(std::istream& in, unsigned int& value) {
@@ -25,15 +27,18 @@ inline bool readU32(std::istream& in, unsigned int& value) {
 vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id);
 
 // Subgraph section: creates each subgraph below its parent with the stored id
-// and fills it from id ranges. count receives the number of records.
-bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count);
+// and fills it from id ranges. count receives the number of records. meter,
+// when given, is told the position every few thousand records.
+bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count, ReadMeter* meter = nullptr);
 
 // Property section: finds or creates each property in its graph (root or a
 // graph below it) with the class its type name selects, then reads its
 // defaults and values. False on the first record that cannot be read, names
 // no graph or class, or meets an own property of another class; a bad value
 // in the last variable-length list shows only at the next read of in.
-bool readPropertySection(std::istream& in, vkr::Graph* root);
+// meter, when given, is told the position after each record and each block
+// of fixed-size values.
+bool readPropertySection(std::istream& in, vkr::Graph* root, ReadMeter* meter = nullptr);
 
 // Attribute section: subGraphCount + 1 records (u32 arithmetic), each a graph
 // id, that graph's attribute set and a closing ')'.

@@ -8,12 +8,17 @@
 #include "RangeIterator.h"
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
+#include "VKRBReadMeter.h"
 #include "VKRBSections.h"
 #include "vekra/GraphAbstract.h"
 
 namespace vkrb {
 
 namespace {
+
+// Subgraph records between two progress reports: a report asks the stream
+// for its position, a system call.
+constexpr unsigned int SUBGRAPHS_PER_REPORT = 4096;
 
 // One range record as it is on disk: first id, last id.
 struct IdRange {
@@ -74,7 +79,7 @@ vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id) {
   return id == 0 ? root : root->findDescendantGraph(id);
 }
 
-bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count) {
+bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count, ReadMeter* meter) {
   if (!readU32(in, count)) return false;
   if (count == 0) return true;
   // One block for every range list of the section; its size is fixed,
@@ -87,6 +92,7 @@ bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count
     vkr::Graph* sub = createSubGraph(in, root, ids[0], ids[1]);
     if (!readRanges<vkr::node>(in, block.get(), sub)) return false;
     if (!readRanges<vkr::edge>(in, block.get(), sub)) return false;
+    if (meter != nullptr && i % SUBGRAPHS_PER_REPORT == SUBGRAPHS_PER_REPORT - 1) meter->at(in);
   }
   return true;
 }

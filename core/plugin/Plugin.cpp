@@ -38,6 +38,7 @@ PluginContext::~PluginContext() {}
 AlgorithmContext::~AlgorithmContext() {}
 
 PluginProgress::~PluginProgress() {}
+void PluginProgress::progress(std::uint64_t, std::uint64_t) {}
 
 void ParameterDescriptionList::add(const std::string& type, const std::string& name,
                                    const std::string& help, const std::string& defaultValue,

@@ -56,9 +56,10 @@ std::string importFailure(const DataSet& parameters, const std::string& errorTex
 }  // namespace
 
 PluginRunResult runImportPlugin(const std::string& pluginName, Graph& target, const DataSet& parameters,
-                                HeldMessages held) {
+                                HeldMessages held, PluginProgress* callerProgress) {
   PluginRunResult result;
-  SimplePluginProgress progress;
+  SimplePluginProgress ownProgress;
+  PluginProgress& progress = callerProgress != nullptr ? *callerProgress : ownProgress;
   MessageCapture capture(held);
   try {
     DataSet ownParameters(parameters);

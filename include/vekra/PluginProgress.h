@@ -2,6 +2,7 @@
 #ifndef VEKRA_PLUGINPROGRESS_H
 #define VEKRA_PLUGINPROGRESS_H
 
+#include <cstdint>
 #include <string>
 
 #include "vekra/Export.h"
@@ -16,6 +17,11 @@ class VEKRA_API PluginProgress {
   virtual std::string getError() = 0;
   virtual void setError(const std::string& error) = 0;
   virtual void setStatusText(const std::string& text) = 0;
+  // How far the work is: step units of max done (an import counts bytes of
+  // its file). Told at most once per block or record, in increasing order;
+  // max 0 means the plugin does not know the total. The default ignores it.
+  // After the four above, so that their order is kept.
+  virtual void progress(std::uint64_t step, std::uint64_t max);
 };
 
 // A progress object that only remembers what it was told.
@@ -26,8 +32,17 @@ class VEKRA_API SimplePluginProgress : public PluginProgress {
   std::string getError() override { return errorText; }
   void setError(const std::string& e) override { errorText = e; }
   void setStatusText(const std::string& t) override { statusText = t; }
+  void progress(std::uint64_t step, std::uint64_t max) override {
+    lastStep = step;
+    lastMax = max;
+    ++steps;
+  }
 
   bool displayFlag() const { return display; }
+  // The last progress told (0 of 0 before any) and how many times it was told.
+  std::uint64_t progressStep() const { return lastStep; }
+  std::uint64_t progressMax() const { return lastMax; }
+  std::uint64_t progressCalls() const { return steps; }
   const std::string& error() const { return errorText; }
   const std::string& status() const { return statusText; }
 
@@ -35,6 +50,7 @@ class VEKRA_API SimplePluginProgress : public PluginProgress {
   bool display;
   std::string errorText;
   std::string statusText;
+  std::uint64_t lastStep = 0, lastMax = 0, steps = 0;
 };
 
 }  // namespace vkr

@@ -15,6 +15,7 @@ namespace vkr {
 
 class DataSet;
 class Graph;
+class PluginProgress;
 
 // What one plugin run gave.
 struct PluginRunResult {
@@ -36,9 +37,12 @@ enum class HeldMessages { ERRORS, WITH_WARNINGS };
 // failure's reason is the plugin's first error line (with the file's
 // "FILE: " taken off), "the file is truncated or malformed" when it left
 // none, "out of memory", or "\"NAME\" is not an import plugin". target keeps
-// what was created before a failure.
+// what was created before a failure. progress, when given, is the progress
+// object the plugin reports to (the caller's; it also keeps the error text),
+// else the run uses one of its own.
 VEKRA_API PluginRunResult runImportPlugin(const std::string& pluginName, Graph& target,
-                                          const DataSet& parameters, HeldMessages held);
+                                          const DataSet& parameters, HeldMessages held,
+                                          PluginProgress* progress = nullptr);
 
 // Writes graph to out with the export plugin named pluginName. A failure's
 // reason is the plugin's first error line, else "the output was not written

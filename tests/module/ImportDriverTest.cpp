@@ -3,6 +3,8 @@
 // non-empty target graph and of edges with ends that are not nodes.
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -384,6 +386,47 @@ TEST(VKRBImportDriver, ClaimOverTheMemoryBudgetFailsBeforeBuilding) {
   EXPECT_EQ(refused.errorText, why);
   EXPECT_EQ(refused.errorStream, why + "\n");
   EXPECT_EQ(over->numberOfNodes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps every progress step told.
+class RecordingProgress : public vkr::SimplePluginProgress {
+ public:
+  void progress(std::uint64_t step, std::uint64_t max) override {
+    steps.push_back({step, max});
+  }
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> steps;
+};
+
+// The import tells how many bytes of the file it has read: after each edge
+// block, each property record and block of fixed-size values, and at the end.
+TEST(VKRBImportDriver, ProgressCountsTheBytesRead) {
+  VkrbBuilder b = nodesAndEdges(50, 2500);  // three edge blocks
+  b.noSubgraphs().u32(1).property("w", 0, "int").u32(0).u32(0);
+  b.u32(1500);  // two blocks of node values
+  for (unsigned n = 0; n < 1500; ++n) b.u32(n % 50).u32(n);
+  b.noValues().attributes(0);
+  vkr::DataSet parameters;
+  parameters.set<std::string>("file::filename",
+                              memoryFilePath(reinterpret_cast<const std::uint8_t*>(b.data().data()), b.size()));
+  RecordingProgress progress;
+  vkr::AlgorithmContext context(newRoot().release(), &parameters, &progress);
+  std::unique_ptr<vkr::Graph> owner(context.graph);
+  VKRBImport import(&context);
+  ASSERT_TRUE(import.importGraph());
+  const std::uint64_t size = b.size();
+  const std::uint64_t edgesEnd = 16 + 2500 * 8;
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>> expected = {
+      {16 + 1000 * 8, size}, {16 + 2000 * 8, size}, {edgesEnd, size},
+      // the first block of 1000 values of 8 bytes, after the subgraph count,
+      // the record's 16 bytes, its two defaults and its value count
+      {edgesEnd + 4 + 4 + 16 + 8 + 4 + 1000 * 8, size},
+      {size - 4 - 2, size},  // the record's end, before the attribute record
+      {size, size}};
+  EXPECT_EQ(progress.steps, expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "InfoText.h"
+#include "ProgressBar.h"
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"
 #include "vekra/FormatLookup.h"
@@ -105,11 +106,14 @@ PluginResult told(Run run) {
 
 PluginResult importWithPlugin(const std::string& pluginName, const std::string& path, vkr::Graph& target,
                               const vkr::FileFormat* format) {
+  // Standard input arrives as a memory file (/proc/self/fd/N).
+  const bool standardInput = path.compare(0, 14, "/proc/self/fd/") == 0;
+  ProgressBar progress(standardInput ? "standard input" : std::filesystem::path(path).filename().string());
   return told([&] {
     vkr::DataSet parameters;
     parameters.set<std::string>("file::filename", path);
     if (format) format->addParameters(parameters);
-    return vkr::runImportPlugin(pluginName, target, parameters, vkr::HeldMessages::ERRORS);
+    return vkr::runImportPlugin(pluginName, target, parameters, vkr::HeldMessages::ERRORS, &progress);
   });
 }
 
