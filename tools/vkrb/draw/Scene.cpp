@@ -178,9 +178,10 @@ bool checkScene(const vkr::Graph& graph, const DrawOptions& options, std::string
   std::vector<std::string> notes;
   if (!resolveChannels(graph, options, ch, notes, error)) return false;
   const std::uint64_t n = graph.numberOfNodes(), m = graph.numberOfEdges();
-  // The scene and the layout, beyond the graph itself: checked against the
+  // The scene and the layout, beyond the graph itself (an edge: 48 bytes in
+  // the scene, 24 in a raster's list of thin lines): checked against the
   // caller's budget, else the process's.
-  const std::uint64_t need = (ch.layout ? 0 : layoutBytes(n, m)) + n * 64 + m * 48;
+  const std::uint64_t need = (ch.layout ? 0 : layoutBytes(n, m)) + n * 64 + m * 72;
   const std::uint64_t limit = options.memoryBudget ? options.memoryBudget : vkr::memoryBudget().limit;
   error = vkr::checkBudget(need, limit, "a picture of " + std::to_string(n) + " nodes and " + std::to_string(m) + " edges");
   if (!error.empty()) return false;
