@@ -21,8 +21,10 @@ constexpr double COARSEN_MIN_GAIN = 0.1;
 constexpr double K = 1.0;
 constexpr double REPULSION = 0.2;
 // First step on a level placed from the coarser one: large enough to let the
-// finer level spread out to its own scale (smaller steps leave it folded).
-constexpr double FINE_FIRST_STEP = 5 * K;
+// finer level spread out to its own scale (smaller steps leave it folded), at
+// least FINE_FIRST_STEP and FINE_STEP_PER_EDGE times the level's mean link
+// length as placed (levels far from the finest keep the coarse scale).
+constexpr double FINE_FIRST_STEP = 5 * K, FINE_STEP_PER_EDGE = 0.5;
 // Barnes-Hut opening angles: finer on small levels, coarser on the largest ones
 // (from LARGE_LEVEL nodes), where the placement from below is already good.
 constexpr double THETA = 0.9, THETA_LARGE = 1.2;
@@ -86,6 +88,14 @@ void refine(const LevelGraph& g, std::vector<Point>& pos, double step, unsigned 
   }
 }
 
+// The mean length of the level's links at positions pos (K when it has none).
+double meanLinkLength(const LevelGraph& g, const std::vector<Point>& pos) {
+  double sum = 0;
+  for (std::uint32_t v = 0; v < g.size(); ++v)
+    for (std::uint32_t k = g.offsets[v]; k < g.offsets[v + 1]; ++k) sum += length(pos[g.adjacency[k]] - pos[v]);
+  return g.adjacency.empty() ? K : sum / double(g.adjacency.size());
+}
+
 // The multilevel layout of one connected component (given as its level graph).
 std::vector<Point> multilevel(LevelGraph finest, const LayoutSettings& settings,
                               unsigned int threads, double& done, double total) {
@@ -117,7 +127,8 @@ std::vector<Point> multilevel(LevelGraph finest, const LayoutSettings& settings,
     const bool coarsest = l + 1 == levels.size();
     // Small levels on one thread: waking others would cost more than their share.
     const bool shared = g.size() + g.adjacency.size() / 4 >= settings.parallelFrom;
-    refine(g, pos, coarsest ? side * 0.1 : FINE_FIRST_STEP, iterationsFor(g, coarsest), shared ? threads : 1);
+    const double first = coarsest ? side * 0.1 : std::max(FINE_FIRST_STEP, FINE_STEP_PER_EDGE * meanLinkLength(g, pos));
+    refine(g, pos, first, iterationsFor(g, coarsest), shared ? threads : 1);
     done += g.size();
     if (settings.progress) settings.progress(std::min(1.0, done / total));
   }
