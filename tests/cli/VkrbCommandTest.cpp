@@ -128,6 +128,39 @@ TEST(VkrbInfo, ShowsCountsTreePropertiesAndAttributes) {
   EXPECT_EQ(line.substr(line.find('"')), "\"say \\\"hi\\\"\"");
 }
 
+// info --json: one JSON object that a script reads back, whatever bytes the
+// names hold. Parsed by /usr/bin/python3's json module, which prints what it
+// read in an ASCII-only form.
+TEST(VkrbInfo, JsonSummaryReadsBack) {
+  VkrbBuilder b;
+  b.header(3, 1).edge(0, 1).u32(1).subgraph(1, 0, {{0, 1}});
+  b.u32(2).property("w\"\n\xFF\xC2\x9B", 0, "int").u32(0).u32(0);
+  b.values({{0, std::string("\x05\0\0\0", 4)}, {2, std::string("\x07\0\0\0", 4)}}).noValues();
+  b.property("s", 1, "string").str("").str("").values({{0, VkrbBuilder().str("x").data()}}).noValues();
+  b.attributes(0, "((string \"t\\\"\" \"a\nb\")(vector<int> \"v\" (1, -2)))").attributes(1);
+  const std::string path = testFolder().write("info-json \"quoted\".vkrb", b.data());
+  const RunResult r = runVkrb({"info", "--json", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one line: " << r.out;
+  const std::string json = testFolder().write("info.json", r.out);
+  const std::string script = testFolder().write("read-info.py",
+      "import json, sys\n"
+      "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+      "print(ascii(d['file']), d['nodes'], d['edges'], d['subgraphs'])\n"
+      "for g in d['graphs']:\n"
+      "  print(g['id'], g['parent'], g['depth'], g['nodes'], g['edges'],\n"
+      "        ascii([(p['name'], p['type'], p['nodeValues'], p['edgeValues']) for p in g['properties']]),\n"
+      "        ascii([(a['name'], a['type'], a['value']) for a in g['attributes']]))\n");
+  const std::string printed = testFolder().path("info.txt");
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + json + "' > '" + printed + "'").c_str()), 0);
+  EXPECT_EQ(readFile(printed),
+            "'" + path + "' 3 1 1\n"
+            "0 None 0 3 1 [('w\"\\n\\ufffd\\x9b', 'int', 2, 0)] "
+            "[('t\"', 'string', 'a\\nb'), ('v', 'vector<int>', [1, -2])]\n"
+            "1 0 1 2 0 [('s', 'string', 1, 0)] []\n");
+}
+
 // A failed import: status 1, nothing on standard output, and exactly one
 // line on standard error (the plugin's own message is not repeated).
 struct FailureCase {

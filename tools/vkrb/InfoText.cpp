@@ -25,24 +25,6 @@ const unsigned int MAX_INDENT_LEVEL = 32;
 // A vector attribute shows this many elements, then how many more there are.
 const std::size_t MAX_VECTOR_ELEMENTS_SHOWN = 16;
 
-typedef std::vector<std::pair<const vkr::Graph*, unsigned int>> GraphList;  // graph, depth
-
-// Every graph of the hierarchy in depth-first order, subgraphs ascending by id.
-GraphList graphsInOrder(const vkr::Graph& root) {
-  GraphList list;
-  std::vector<std::pair<const vkr::Graph*, unsigned int>> pending{{&root, 0}};
-  while (!pending.empty()) {
-    const std::pair<const vkr::Graph*, unsigned int> g = pending.back();
-    pending.pop_back();
-    list.push_back(g);
-    std::vector<const vkr::Graph*> children(g.first->subGraphs().begin(), g.first->subGraphs().end());
-    std::sort(children.begin(), children.end(),
-              [](const vkr::Graph* a, const vkr::Graph* b) { return a->getId() > b->getId(); });
-    for (const vkr::Graph* c : children) pending.emplace_back(c, g.second + 1);
-  }
-  return list;
-}
-
 // Columns a valid UTF-8 text takes, counting one per code point.
 std::size_t displayWidth(const std::string& text) {
   std::size_t n = 0;
@@ -190,6 +172,21 @@ std::string joinedExtensions(const vkr::Plugin& p) {
 }
 
 }  // namespace
+
+GraphList graphsInOrder(const vkr::Graph& root) {
+  GraphList list;
+  std::vector<std::pair<const vkr::Graph*, unsigned int>> pending{{&root, 0}};
+  while (!pending.empty()) {
+    const std::pair<const vkr::Graph*, unsigned int> g = pending.back();
+    pending.pop_back();
+    list.push_back(g);
+    std::vector<const vkr::Graph*> children(g.first->subGraphs().begin(), g.first->subGraphs().end());
+    std::sort(children.begin(), children.end(),
+              [](const vkr::Graph* a, const vkr::Graph* b) { return a->getId() > b->getId(); });
+    for (const vkr::Graph* c : children) pending.emplace_back(c, g.second + 1);
+  }
+  return list;
+}
 
 std::string printable(const std::string& bytes) {
   std::string valid;

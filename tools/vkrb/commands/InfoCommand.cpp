@@ -1,4 +1,6 @@
-// vkrb info FILE: the summary of a graph file on standard output.
+// vkrb info [--json] FILE: the summary of a graph file on standard output,
+// as text or as one JSON object.
+#include <cerrno>
 #include <memory>
 
 #include "CLI/CLI.hpp"
@@ -15,6 +17,7 @@ namespace {
 
 struct InfoOptions {
   std::string file;
+  bool json = false;
 };
 
 int runInfo(const GlobalOptions& global, const InfoOptions& options) {
@@ -23,7 +26,12 @@ int runInfo(const GlobalOptions& global, const InfoOptions& options) {
   OutputFile out("-");
   std::string reason;
   if (!out.open(reason)) return failOutput(out.path(), reason);
-  writeInfo(out.ostream(), options.file, *graph);
+  if (options.json) {
+    errno = 0;
+    if (!writeInfoJson(out.stream(), options.file, *graph)) out.writeFailed(errno);
+  } else {
+    writeInfo(out.ostream(), options.file, *graph);
+  }
   return out.commit(reason) ? 0 : failOutput(out.path(), reason);
 }
 
@@ -34,6 +42,9 @@ CommandRun addInfoCommand(CLI::App& app, const GlobalOptions& global) {
   CLI::App* info = app.add_subcommand(
       "info", "summary: counts, the subgraph tree, the properties and attributes of each graph");
   info->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
+  info->add_flag("--json", options->json,
+                 "the summary as one JSON object: file, nodes, edges, subgraphs and, per graph, its id, "
+                 "parent, depth, counts, properties (name, type, nodeValues, edgeValues) and attributes");
   return [&global, options] { return runInfo(global, *options); };
 }
 
