@@ -44,6 +44,8 @@ install(CODE "set(VEKRA_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   COMPONENT dev)
 install(FILES "${PROJECT_BINARY_DIR}/vekra.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig" COMPONENT dev)
 
+include("${PROJECT_SOURCE_DIR}/packaging/Documents.cmake")
+
 set(CPACK_PACKAGE_NAME "vekra")
 set(CPACK_PACKAGE_VENDOR "Vekra developers")
 set(CPACK_PACKAGE_CONTACT "Vekra developers <dev@vekra.invalid>")

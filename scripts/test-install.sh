@@ -63,6 +63,12 @@ if command -v help2man >/dev/null; then
   fi
 fi
 
+step "installed copyright and changelog"
+docs="$prefix/share/doc/vekra"
+grep -qx "Copyright: the Vekra developers" "$docs/copyright" 2>/dev/null || fail "no $docs/copyright of the Vekra developers"
+gzip -t "$docs/changelog.gz" 2>/dev/null || fail "$docs/changelog.gz is missing or not gzip"
+cmp -s <(gzip -dc "$docs/changelog.gz") "$source/packaging/changelog" || fail "$docs/changelog.gz is not packaging/changelog"
+
 step "building examples/embed with find_package(Vekra)"
 quiet "$cmake" -S "$source/examples/embed" -B "$work/embed-build" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Debug \

@@ -22,6 +22,11 @@ deb=${debs[0]}
 echo "test-package: $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -f "$deb" Depends | grep -q libqt5core5a || fail "the package does not depend on libqt5core5a"
 
+contents=$(dpkg-deb -c "$deb")
+for doc in copyright changelog.gz; do
+  grep -q " \./usr/share/doc/vekra/$doc\$" <<<"$contents" || fail "the package has no /usr/share/doc/vekra/$doc"
+done
+
 root="$work/root"
 dpkg -x "$deb" "$root"
 vkrb="$root/usr/bin/vkrb"
