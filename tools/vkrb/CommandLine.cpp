@@ -25,6 +25,8 @@ const char FOOTER[] =
     "Environment:\n"
     "  VEKRA_PLUGIN_PATH  plugin folders joined by ':'; an empty entry is the\n"
     "                     built-in folder\n"
+    "  VKRB_PROGRESS_DELAY_MS  milliseconds of work before the progress bar shows\n"
+    "                     (default 1000; meant for tests)\n"
     "\n"
     "Exit status: 0 success, 1 the import, the conversion or the output failed,\n"
     "2 wrong usage.";

@@ -25,7 +25,7 @@ _vkrb() {
   local options="" files="@(vkrb|json)"
   case $command in
     "") COMPREPLY=($(compgen -W "$commands $global" -- "$cur")); return ;;
-    info) options="" ;;
+    info) options="--json" ;;
     dump) options="--partial --pretty" ;;
     convert) options="" ;;
     draw) options="--layout --color --size --label --subgraphs --max-labels"; files="@(vkrb|json|svg)" ;;
