@@ -56,8 +56,8 @@ def _header(magic=0x22794C1B, major=1, minor=0, nodes=0, edges=0):
 BROKEN = [
     ("missing", None, "No such file or directory"),
     ("empty", b"", "the file is truncated or malformed"),
-    ("bad_magic", _header(magic=0x12345678), "file is not compatible"),
-    ("newer_major", _header(major=2), "file is not compatible"),
+    ("bad_magic", _header(magic=0x12345678), "file is not compatible: it does not start with the VKRB signature"),
+    ("newer_major", _header(major=2), "file is not compatible: it is version 2.0, this reader reads version 1.0"),
     ("truncated_header", _header()[:10], "the file is truncated or malformed"),
     ("truncated_edges", _header(nodes=3, edges=2) + (1).to_bytes(4, "little"), "the file is truncated or malformed"),
 ]
