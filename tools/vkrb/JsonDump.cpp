@@ -23,12 +23,17 @@ namespace vkrb {
 namespace {
 
 // An id list from an iterator that the caller hands over (deleted here).
+// The ids go to the writer in chunks.
 template <typename Handle>
 bool writeIds(JsonWriter& w, vkr::Iterator<Handle>* elements) {
   std::unique_ptr<vkr::Iterator<Handle>> it(elements);
   if (!w.StartArray()) return false;
-  while (it->hasNext())
-    if (!w.Uint(it->next().id)) return false;
+  unsigned int chunk[1024];
+  while (it->hasNext()) {
+    std::size_t n = 0;
+    while (n < 1024 && it->hasNext()) chunk[n++] = it->next().id;
+    if (!w.UintElements(chunk, n)) return false;
+  }
   return w.EndArray();
 }
 

@@ -123,6 +123,25 @@ class JsonWriter {
     os.commit(p);
     return true;
   }
+  // Elements of the array opened last, each as Uint would write it, in one
+  // reservation per id and without the per-token bookkeeping: the fast form
+  // of id lists. Inside an array whose elements are on lines of their own
+  // (pretty, after a container) it falls back to Uint.
+  bool UintElements(const unsigned* ids, std::size_t n) {
+    if (levels.empty() || !levels.back().inArray) return false;
+    std::size_t k = 0;
+    // The array's first element, and every element of a broken array, the
+    // ordinary way (Uint counts them).
+    while (k < n && (levels.back().count == 0 || levels.back().broken)) Uint(ids[k++]);
+    for (std::size_t j = k; j < n; ++j) {
+      char* p = os.reserve(16);
+      *p++ = ',';
+      *p++ = ' ';
+      os.commit(std::to_chars(p, p + 10, ids[j]).ptr);
+    }
+    levels.back().count += n - k;
+    return true;
+  }
   // "[id" opening a value record: StartArray() and Uint(id) in one call.
   bool StartRecord(unsigned id) {
     prefix(true);
