@@ -143,6 +143,23 @@ TEST(ProgressBar, DrawnOnATerminalAndWipedBeforeAnythingElse) {
   }
 }
 
+// The JSON reader tells its progress itself: 20000 edges, some 200 KB of
+// text, several steps of it.
+TEST(ProgressBar, DrawnWhileReadingJson) {
+  std::string text = "{\"nodes\":2000,\"edges\":[";
+  for (unsigned i = 0; i < 20000; ++i)
+    text += (i ? ",[" : "[") + std::to_string(i % 2000) + "," + std::to_string((i * 7 + 1) % 2000) + "]";
+  text += "]}";
+  const std::string file = testFolder().write("progress.json", text);
+  const TerminalRun run = runOnTerminal({"convert", file, testFolder().path("progress-json.vkrb")}, "0");
+  EXPECT_EQ(run.status, 0) << run.terminal;
+  ASSERT_EQ(run.terminal.rfind("\rprogress.json [", 0), 0u) << run.terminal;
+  EXPECT_NE(run.terminal.find("%  "), std::string::npos) << run.terminal;
+  const std::size_t wipe = run.terminal.rfind(" \r");
+  ASSERT_NE(wipe, std::string::npos) << run.terminal;
+  EXPECT_EQ(run.terminal.substr(wipe + 2), "") << run.terminal;
+}
+
 TEST(ProgressBar, NeverOnAPipeWithQuietOrBeforeTheDelay) {
   const std::string file = testFile();
   for (const std::vector<std::string>& args : commands(file)) {

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string_view>
 
@@ -22,6 +23,7 @@
 #include "JsonRead.h"
 #include "OutputFile.h"
 #include "PluginHost.h"
+#include "ProgressBar.h"
 #include "vekra/FormatLookup.h"
 
 namespace vkrb {
@@ -104,7 +106,9 @@ bool importJson(const std::string& path, vkr::Graph& target) {
     if (!readGraphJson(text, target, reason)) return failed(path, reason);  // "LINE:COLUMN: why"
     return true;
   }
-  const JsonFileResult read = readGraphJsonFile(path, target);
+  ProgressBar progress(std::filesystem::path(path).filename().string());
+  const JsonFileResult read = readGraphJsonFile(path, target, &progress);
+  progress.clear();
   return read.ok || failed(path, read.error);
 }
 

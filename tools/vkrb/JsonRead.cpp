@@ -35,6 +35,7 @@
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/IdListIterator.h"
+#include "vekra/PluginProgress.h"
 #include "vekra/Properties.h"
 #include "vekra/PropertyClasses.h"
 
@@ -102,6 +103,7 @@ struct Build {
   bool nodesKnown = false;  // the document's "nodes" was read
   bool edgesDone = false;   // and its "edges"
   unsigned int nodeCount = 0;
+  vkr::PluginProgress* progress = nullptr;  // told the bytes read, of text.size()
   // Graph values naming a subgraph that did not exist yet, set at the end.
   struct PendingGraphValue {
     vkr::GraphProperty* property;
@@ -216,6 +218,7 @@ class Handler {
   bool StartArray() { return event([&] { top().open(*this, true); }); }
   bool EndArray(rapidjson::SizeType) {
     dropBehind();
+    tellProgress();
     return event([&] { top().close(*this); });
   }
 
@@ -263,10 +266,21 @@ class Handler {
     madvise(const_cast<char*>(b.text.data()) + from, to - from, MADV_DONTNEED);
   }
 
+  // Every 64 KiB of text at most: a step costs the progress object a clock
+  // reading, nothing next to the parse of that much text.
+  void tellProgress() {
+    static const std::size_t STEP = std::size_t(1) << 16;
+    const std::size_t pos = in.at();
+    if (b.progress == nullptr || pos < lastTold + STEP) return;
+    lastTold = pos;
+    b.progress->progress(pos, b.text.size());
+  }
+
   std::vector<std::unique_ptr<Frame>> frames;
   std::string base;
   std::string message;
   std::size_t lastDrop = 0;
+  std::size_t lastTold = 0;
 };
 
 const unsigned int PARSE_FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
@@ -1173,10 +1187,13 @@ bool read(Build& b, std::string& error) {
 namespace {
 
 // text.data()[text.size()] is a NUL byte, which the stream stops at.
-bool readText(std::string_view text, bool mapped, vkr::Graph& root, std::string& error) {
+bool readText(std::string_view text, bool mapped, vkr::Graph& root, std::string& error,
+              vkr::PluginProgress* progress = nullptr) {
   const std::size_t bom = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  json::Build b{root, text, bom, mapped, false, false, 0, {}};
-  return json::read(b, error);
+  json::Build b{root, text, bom, mapped, false, false, 0, progress, {}};
+  const bool ok = json::read(b, error);
+  if (ok && progress) progress->progress(text.size(), text.size());
+  return ok;
 }
 
 }  // namespace
@@ -1204,7 +1221,7 @@ void* mapTerminated(int fd, std::size_t size, std::size_t& mappedBytes) {
 
 }  // namespace
 
-JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root) {
+JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr::PluginProgress* progress) {
   JsonFileResult result;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
@@ -1237,10 +1254,10 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root) {
   ::close(fd);
   result.readable = true;
   if (map == MAP_FAILED) {
-    result.ok = readText(copy, false, root, result.error);
+    result.ok = readText(copy, false, root, result.error, progress);
   } else {
     const std::string_view text(static_cast<const char*>(map), static_cast<std::size_t>(st.st_size));
-    result.ok = readText(text, true, root, result.error);
+    result.ok = readText(text, true, root, result.error, progress);
     ::munmap(map, mappedBytes);
   }
   return result;

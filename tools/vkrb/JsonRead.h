@@ -8,6 +8,7 @@
 
 namespace vkr {
 class Graph;
+class PluginProgress;
 }
 
 namespace vkrb {
@@ -37,12 +38,15 @@ bool readGraphJson(std::string_view text, vkr::Graph& root, std::string& error);
 // read are given back as the reading goes, so the text costs little
 // resident memory), read whole otherwise (a pipe). readable is false when
 // the file could not be opened or read, error then being the system's reason.
+// progress, when given, is told the bytes read of the text's size as the
+// reading goes.
 struct JsonFileResult {
   bool readable = false;
   bool ok = false;
   std::string error;
 };
-JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root);
+JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root,
+                                 vkr::PluginProgress* progress = nullptr);
 
 }  // namespace vkrb
 
