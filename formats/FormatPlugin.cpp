@@ -59,6 +59,7 @@ bool FormatImport::importGraph() {
     return false;
   }
   GraphBuilder builder;
+  builder.readProgress().setTarget(pluginProgress);
   std::string error;
   if (!format.read(path, dataSet, builder, error)) {
     report(pluginProgress, error);

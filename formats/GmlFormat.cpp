@@ -393,7 +393,7 @@ std::string encodeGmlString(std::string_view text) {
 
 bool readGml(const std::string& path, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
   TextInput in;
-  if (!in.open(path, error)) return false;
+  if (!in.open(path, error, &builder.readProgress())) return false;
   Lexer lex(in);
   GmlParser parser(lex, builder);
   return parser.parse(error);

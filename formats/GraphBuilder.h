@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "ReadProgress.h"
 #include "ValueText.h"
 #include "vekra/DataSet.h"
 #include "vekra/Edge.h"
@@ -132,6 +133,9 @@ class GraphBuilder {
   }
   const std::vector<std::string>& warnings() const { return warnings_; }
 
+  // Where the reader tells how much of its file it has read.
+  ReadProgress& readProgress() { return progress_; }
+
   // Once the reader is done: whether some text it handed over (identifier,
   // name or string value) is not UTF-8. Then every text is decoded as
   // Latin-1 instead, one character per byte, so texts that differed still
@@ -164,6 +168,7 @@ class GraphBuilder {
   vkr::DataSet rootAttributes;
   std::vector<std::unique_ptr<Subgraph>> subgraphs;
   std::vector<std::string> warnings_;
+  ReadProgress progress_;
 };
 
 }  // namespace vkfmt

@@ -75,8 +75,10 @@ class GraphMLReader {
       error = path + ": " + std::strerror(errno);
       return false;
     }
+    b.readProgress().start(file);
     std::vector<char> block(BLOCK);
     std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    b.readProgress().add(got);
     if (got == 0 && !std::ferror(file)) {
       error = path + ":1:1: expected a <graphml> document, found an empty file";
       return false;
@@ -106,6 +108,7 @@ class GraphMLReader {
       xmlParseChunk(ctxt, block.data() + offset, static_cast<int>(got - offset), 0);
       offset = 0;
       got = std::fread(block.data(), 1, block.size(), file);
+      b.readProgress().add(got);
     }
     if (!failed && std::ferror(file)) return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
     if (!failed) xmlParseChunk(ctxt, nullptr, 0, 1);

@@ -31,7 +31,7 @@ TextInput::~TextInput() {
   if (file && ownsFile) std::fclose(file);
 }
 
-bool TextInput::open(const std::string& path, std::string& why) {
+bool TextInput::open(const std::string& path, std::string& why, ReadProgress* told) {
   name = path;
   if (path == "-") {
     file = stdin;
@@ -45,6 +45,8 @@ bool TextInput::open(const std::string& path, std::string& why) {
     return false;
   }
   block.resize(BLOCK_SIZE);
+  progress = told;
+  if (progress) progress->start(file);
   return true;
 }
 
@@ -64,6 +66,7 @@ bool TextInput::refill() {
     return false;
   }
   end += got;
+  if (progress) progress->add(got);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ReadProgress.h"
+
 namespace vkfmt {
 
 // Character classes of the text formats' tokenizers.
@@ -34,7 +36,8 @@ class TextInput {
   TextInput& operator=(const TextInput&) = delete;
 
   // Opens path ("-" is standard input); false with the system's reason in why.
-  bool open(const std::string& path, std::string& why);
+  // progress, when given, is told each block read.
+  bool open(const std::string& path, std::string& why, ReadProgress* progress = nullptr);
   // The next line without its end of line (and without a trailing \r);
   // false at the end of the input or on a read error (then failed()).
   bool nextLine(std::string_view& line);
@@ -48,6 +51,7 @@ class TextInput {
  private:
   bool refill();
   std::FILE* file = nullptr;
+  ReadProgress* progress = nullptr;
   bool ownsFile = false;
   bool atEnd = false;
   bool readError = false;

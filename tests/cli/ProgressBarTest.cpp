@@ -143,21 +143,41 @@ TEST(ProgressBar, DrawnOnATerminalAndWipedBeforeAnythingElse) {
   }
 }
 
-// The JSON reader tells its progress itself: 20000 edges, some 200 KB of
-// text, several steps of it.
-TEST(ProgressBar, DrawnWhileReadingJson) {
-  std::string text = "{\"nodes\":2000,\"edges\":[";
-  for (unsigned i = 0; i < 20000; ++i)
-    text += (i ? ",[" : "[") + std::to_string(i % 2000) + "," + std::to_string((i * 7 + 1) % 2000) + "]";
-  text += "]}";
-  const std::string file = testFolder().write("progress.json", text);
-  const TerminalRun run = runOnTerminal({"convert", file, testFolder().path("progress-json.vkrb")}, "0");
-  EXPECT_EQ(run.status, 0) << run.terminal;
-  ASSERT_EQ(run.terminal.rfind("\rprogress.json [", 0), 0u) << run.terminal;
-  EXPECT_NE(run.terminal.find("%  "), std::string::npos) << run.terminal;
-  const std::size_t wipe = run.terminal.rfind(" \r");
-  ASSERT_NE(wipe, std::string::npos) << run.terminal;
-  EXPECT_EQ(run.terminal.substr(wipe + 2), "") << run.terminal;
+// The text readers tell their progress themselves (the JSON reader, and the
+// format plugins a block of the file at a time): 2000 nodes, 20000 edges.
+std::vector<std::pair<std::string, std::string>> textFiles() {
+  std::string json = "{\"nodes\":2000,\"edges\":[", edges, gml = "graph [\n", graphml =
+      "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+      "<graph edgedefault=\"directed\">\n";
+  for (unsigned n = 0; n < 2000; ++n) {
+    gml += "node [ id " + std::to_string(n) + " ]\n";
+    graphml += "<node id=\"n" + std::to_string(n) + "\"/>\n";
+  }
+  for (unsigned i = 0; i < 20000; ++i) {
+    const std::string a = std::to_string(i % 2000), b = std::to_string((i * 7 + 1) % 2000);
+    json += (i ? ",[" : "[") + a + "," + b + "]";
+    edges += a + " " + b + "\n";
+    gml += "edge [ source " + a + " target " + b + " ]\n";
+    graphml += "<edge source=\"n" + a + "\" target=\"n" + b + "\"/>\n";
+  }
+  return {{"progress.json", json + "]}"},
+          {"progress.edges", edges},
+          {"progress.gml", gml + "]\n"},
+          {"progress.graphml", graphml + "</graph>\n</graphml>\n"}};
+}
+
+TEST(ProgressBar, DrawnWhileReadingText) {
+  for (const auto& [name, text] : textFiles()) {
+    SCOPED_TRACE(name);
+    const std::string file = testFolder().write(name, text);
+    const TerminalRun run = runOnTerminal({"convert", file, testFolder().path("progress-text.vkrb")}, "0");
+    EXPECT_EQ(run.status, 0) << run.terminal;
+    ASSERT_EQ(run.terminal.rfind("\r" + name + " [", 0), 0u) << run.terminal;
+    EXPECT_NE(run.terminal.find("%  "), std::string::npos) << run.terminal;
+    const std::size_t wipe = run.terminal.rfind(" \r");
+    ASSERT_NE(wipe, std::string::npos) << run.terminal;
+    EXPECT_EQ(run.terminal.substr(wipe + 2), "") << run.terminal;
+  }
 }
 
 TEST(ProgressBar, NeverOnAPipeWithQuietOrBeforeTheDelay) {
