@@ -195,7 +195,9 @@ std::vector<FailureCase> failureCases() {
   return {
       {"missing", "", FailureCase::ABSENT, "No such file or directory"},
       {"folder", "", FailureCase::FOLDER, "Is a directory"},
-      {"empty", "", FailureCase::FILE, truncated},
+      {"empty", "", FailureCase::FILE, "the file is empty"},
+      {"shortJson", "{\"nodes\":3}\n", FailureCase::FILE,
+       truncated + " (it looks like a JSON document: give it the extension .json)"},
       {"header15", whole.substr(0, 15), FailureCase::FILE, truncated},
       {"swappedMagic", swapped.data() + whole.substr(16), FailureCase::FILE,
        incompatible + "it does not start with the VKRB signature"},
