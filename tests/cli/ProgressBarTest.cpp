@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ struct TerminalRun {
   int status = -1;
   std::string terminal;
 };
+
+// Why no command can run on a pseudo-terminal here ("" when one can), e.g.
+// a root folder without a mounted /dev/pts.
+std::string terminalSkip() {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+    return std::string("no pseudo-terminal can be opened here: ") + std::strerror(errno);
+  close(master);
+  close(slave);
+  return std::string();
+}
+
+#define SKIP_WITHOUT_TERMINAL()                                      \
+  do {                                                               \
+    const std::string why = terminalSkip();                          \
+    if (!why.empty()) GTEST_SKIP() << why;                           \
+  } while (0)
 
 TerminalRun runOnTerminal(const std::vector<std::string>& args, const char* delayMs) {
   std::vector<std::string> argStrings = {VEKRA_VKRB_BINARY};
@@ -124,6 +142,7 @@ std::string onTerminal(const std::string& err) {
 }
 
 TEST(ProgressBar, DrawnOnATerminalAndWipedBeforeAnythingElse) {
+  SKIP_WITHOUT_TERMINAL();
   const std::string file = testFile();
   for (const std::vector<std::string>& args : commands(file)) {
     SCOPED_TRACE(args[0]);
@@ -167,6 +186,7 @@ std::vector<std::pair<std::string, std::string>> textFiles() {
 }
 
 TEST(ProgressBar, DrawnWhileReadingText) {
+  SKIP_WITHOUT_TERMINAL();
   for (const auto& [name, text] : textFiles()) {
     SCOPED_TRACE(name);
     const std::string file = testFolder().write(name, text);
@@ -181,6 +201,7 @@ TEST(ProgressBar, DrawnWhileReadingText) {
 }
 
 TEST(ProgressBar, NeverOnAPipeWithQuietOrBeforeTheDelay) {
+  SKIP_WITHOUT_TERMINAL();
   const std::string file = testFile();
   for (const std::vector<std::string>& args : commands(file)) {
     SCOPED_TRACE(args[0]);
@@ -202,6 +223,7 @@ TEST(ProgressBar, NeverOnAPipeWithQuietOrBeforeTheDelay) {
 
 // A failure line after a bar starts on a wiped line.
 TEST(ProgressBar, FailureLineFollowsTheWipedBar) {
+  SKIP_WITHOUT_TERMINAL();
   VkrbBuilder b;
   b.header(2000, 3000);
   for (unsigned i = 0; i < 3000; ++i) b.edge(i % 2000, (i * 7 + 1) % 2000);

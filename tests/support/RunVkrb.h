@@ -134,8 +134,11 @@ inline std::vector<std::string> unprivilegedLauncher() {
 
 // Why the permission checks cannot run here ("" when they can).
 inline std::string unprivilegedSkip() {
-  if (geteuid() == 0 && access("/usr/bin/setpriv", X_OK) != 0)
+  if (geteuid() != 0) return std::string();
+  if (access("/usr/bin/setpriv", X_OK) != 0)
     return "running as root without /usr/bin/setpriv to drop to the user nobody: root reads and writes every file";
+  if (runVkrb({"--version"}, {}, 0, unprivilegedLauncher()).status != 0)
+    return "the user nobody cannot run " VEKRA_VKRB_BINARY " (a folder above it is closed to other users)";
   return std::string();
 }
 
