@@ -195,7 +195,7 @@ std::vector<FailureCase> failureCases() {
   return {
       {"missing", "", FailureCase::ABSENT, "No such file or directory"},
       {"folder", "", FailureCase::FOLDER, "Is a directory"},
-      {"empty", "", FailureCase::FILE, "the file is empty"},
+      {"empty", "", FailureCase::FILE, truncated},
       {"shortJson", "{\"nodes\":3}\n", FailureCase::FILE,
        truncated + " (it looks like a JSON document: give it the extension .json)"},
       {"header15", whole.substr(0, 15), FailureCase::FILE, truncated},

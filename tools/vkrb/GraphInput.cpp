@@ -137,12 +137,6 @@ std::string standardInputFile(std::string& reason) {
 // The VKRB reader's text for a file that ends before its last section.
 const char TRUNCATED[] = "the file is truncated or malformed";
 
-// Whether path is a regular file of no bytes.
-bool emptyFile(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
-}
-
 // A hint for a file the VKRB reader refused: what it looks like instead.
 std::string lookHint(const std::string& path) {
   std::string head;
@@ -179,7 +173,6 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
   if (!result.ok) {
     const bool refused = result.reason.find("not compatible") != std::string::npos;
     const bool cut = result.reason == TRUNCATED;
-    if (cut && path != "-" && emptyFile(path)) return failed(path, "the file is empty");
     return failed(path, result.reason + ((refused || cut) && path != "-" ? lookHint(path) : ""));
   }
   std::cerr << result.pluginMessages;
