@@ -134,10 +134,8 @@ std::string standardInputFile(std::string& reason) {
   return "/proc/self/fd/" + std::to_string(fd);  // kept open until the process ends
 }
 
-// The VKRB reader's text for a file that ends before its last section.
-const char TRUNCATED[] = "the file is truncated or malformed";
-
-// A hint for a file the VKRB reader refused: what it looks like instead.
+// A hint for a file a reader refused: what it looks like instead ("" when
+// nothing is recognised; only a document that starts like JSON is).
 std::string lookHint(const std::string& path) {
   std::string head;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -171,9 +169,7 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
   }
   const PluginResult result = importWithPlugin(plugin, source, target, &format);
   if (!result.ok) {
-    const bool refused = result.reason.find("not compatible") != std::string::npos;
-    const bool cut = result.reason == TRUNCATED;
-    return failed(path, result.reason + ((refused || cut) && path != "-" ? lookHint(path) : ""));
+    return failed(path, result.reason + (path != "-" ? lookHint(path) : ""));
   }
   std::cerr << result.pluginMessages;
   return true;
