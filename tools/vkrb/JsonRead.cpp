@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "JsonScan.h"
 #include "JsonValues.h"
 #include "Text.h"
 #include "vekra/DataSet.h"
@@ -52,10 +53,18 @@ class Stream : public rapidjson::StringStream {
  public:
   Stream(const char* text, std::size_t, std::size_t pos) : rapidjson::StringStream(text + pos), base(pos) {}
   std::size_t at() const { return base + Tell(); }
+  // The reading position, and a move of it past text read without the
+  // parser (which then goes on from there).
+  const char* cursor() const { return src_; }
+  void moveTo(const char* p) { src_ = p; }
 
  private:
   std::size_t base;
 };
+
+// The reader works on this stream itself, never on a local copy that it
+// would write back after an event: a list read past from an event stays read.
+static_assert(rapidjson::StreamTraits<Stream>::copyOptimization == 0, "the reader must not copy the stream");
 
 // A failure whose message is complete (place included).
 struct Failed {
@@ -127,6 +136,9 @@ class Frame {
   virtual void close(Handler& h) = 0;
   // A frame above this one is done.
   virtual void childDone(Handler&) {}
+  // Just pushed, at the opening of its array (the parser right after the
+  // '['): a list frame may read its elements straight from the text here.
+  virtual void begun(Handler&) {}
   // Appends the place of the value being read inside this frame.
   virtual void where(std::string& path) const = 0;
 };
@@ -186,6 +198,12 @@ class Handler {
 
   const std::string& error() const { return message; }
 
+  // After a stretch of text read without the parser.
+  void advanced() {
+    dropBehind();
+    tellProgress();
+  }
+
   // RapidJSON's handler interface.
   bool Null() { return event([&] { top().scalar(*this, Scalar(Scalar::NUL)); }); }
   bool Bool(bool v) {
@@ -215,7 +233,13 @@ class Handler {
   }
   bool StartObject() { return event([&] { top().open(*this, false); }); }
   bool EndObject(rapidjson::SizeType) { return event([&] { top().close(*this); }); }
-  bool StartArray() { return event([&] { top().open(*this, true); }); }
+  bool StartArray() {
+    return event([&] {
+      const Frame* before = &top();
+      top().open(*this, true);
+      if (&top() != before) top().begun(*this);
+    });
+  }
   bool EndArray(rapidjson::SizeType) {
     dropBehind();
     tellProgress();
@@ -288,35 +312,10 @@ const unsigned int PARSE_FLAGS = rapidjson::kParseIterativeFlag | rapidjson::kPa
 bool Handler::RawNumber(const char* s, rapidjson::SizeType n, bool) {
   const char* end = s + n;
   Scalar v(Scalar::DOUBLE);
-  v.text = std::string_view(s, n);
   const bool integral = std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
-  bool done = false;
-  if (integral && *s == '-') {
-    const std::from_chars_result r = std::from_chars(s, end, v.i);
-    if (r.ec == std::errc() && r.ptr == end) {
-      done = true;
-      if (v.i == 0)
-        v.d = -0.0;
-      else
-        v.kind = Scalar::INT;
-    }
-  } else if (integral) {
-    const std::from_chars_result r = std::from_chars(s, end, v.u);
-    if (r.ec == std::errc() && r.ptr == end) {
-      done = true;
-      v.kind = Scalar::UINT;
-    }
-  }
-  if (!done) {
-    const std::from_chars_result r = std::from_chars(s, end, v.d);
-    if (r.ec == std::errc::result_out_of_range) {
-      // Too small gives the nearest of zero and the denormals, too large fails.
-      v.d = std::strtod(std::string(s, n).c_str(), nullptr);
-      if (!std::isfinite(v.d)) {
-        message = position(b.text, in.at(), b.bom) + ": number out of the range of a double";
-        return false;
-      }
-    }
+  if (!numberOf(s, end, integral, v)) {
+    message = position(b.text, in.at(), b.bom) + ": number out of the range of a double";
+    return false;
   }
   return event([&] { top().scalar(*this, v); });
 }
@@ -502,12 +501,62 @@ class ListFrame : public Frame {
   [[noreturn]] void failElement(std::size_t k, const std::string& why) const {
     throw Fault{"[" + std::to_string(index) + "][" + std::to_string(k) + "]", why};
   }
+
+  // Reads the elements of this list straight from the text while they are
+  // of their plain form, then moves the parser past them: at the opening of
+  // the list (initial: the parser expects an element or the ']') or after an
+  // element (it expects ',' or ']'). It stops before the first element that
+  // is not plain or not followed as the parser would allow from there, so
+  // that the parser reads that one itself, with its own faults. e.read(p)
+  // returns the end of the element at p or null (a Fault also stops);
+  // e.take(h) then builds it. Only elements read whole and followed well
+  // are built. bracket: called from the event of a bracket, which the parser
+  // takes only after the event (its position is then still on it).
+  template <class Element>
+  void scan(Handler& h, bool initial, bool bracket, Element& e);
+
   std::size_t index = 0;
 };
+
+template <class Element>
+void ListFrame::scan(Handler& h, bool initial, bool bracket, Element& e) {
+  const char* p = h.in.cursor() + (bracket ? 1 : 0);
+  std::size_t n = 0;
+  try {
+    for (;;) {
+      const char* q = skipSpace(p);
+      if (!initial) {
+        if (*q != ',') break;
+        q = skipSpace(q + 1);
+      }
+      q = e.read(q);
+      if (q == nullptr) break;
+      q = skipSpace(q);
+      if (initial && *q == ',') {
+        const char* next = skipSpace(q + 1);
+        if (*next == ']') break;  // a trailing comma: the parser's fault to report
+        q = next;
+      } else if (initial && *q != ']') {
+        break;
+      }
+      e.take(h);
+      ++index;
+      p = q;
+      if ((++n & 0xFFF) == 0) {
+        h.in.moveTo(p);
+        h.advanced();
+      }
+      if (initial && *p == ']') break;
+    }
+  } catch (const Fault&) {
+  }
+  h.in.moveTo(bracket ? p - 1 : p);
+}
 
 // The document's "edges": [[source, target], ...], added in chunks.
 class EdgesFrame : public ListFrame {
  public:
+  explicit EdgesFrame(unsigned int nodeCount) : nodeCount(nodeCount) {}
   void scalar(Handler& h, const Scalar& s) override {
     if (!inRecord || k == 2) failRecord(EXPECTED);
     try {
@@ -529,15 +578,30 @@ class EdgesFrame : public ListFrame {
   void close(Handler& h) override {
     if (inRecord) {
       if (k != 2) failRecord(EXPECTED);
-      chunk.emplace_back(vkr::node(ends[0]), vkr::node(ends[1]));
-      if (chunk.size() == CHUNK) flush(h);
+      take(h);
       inRecord = false;
       ++index;
+      scan(h, false, true, *this);
       return;
     }
     flush(h);
     h.b.edgesDone = true;
     h.pop();
+  }
+  void begun(Handler& h) override { scan(h, true, true, *this); }
+
+  // A plain record: [source, target] of two node ids.
+  const char* read(const char* p) {
+    if (*p != '[') return nullptr;
+    p = scanId(skipSpace(p + 1), ends[0]);
+    if (p == nullptr || *(p = skipSpace(p)) != ',') return nullptr;
+    p = scanId(skipSpace(p + 1), ends[1]);
+    if (p == nullptr || *(p = skipSpace(p)) != ']') return nullptr;
+    return ends[0] < nodeCount && ends[1] < nodeCount ? p + 1 : nullptr;
+  }
+  void take(Handler& h) {
+    chunk.emplace_back(vkr::node(ends[0]), vkr::node(ends[1]));
+    if (chunk.size() == CHUNK) flush(h);
   }
 
  private:
@@ -549,6 +613,7 @@ class EdgesFrame : public ListFrame {
     chunk.clear();
   }
   std::vector<std::pair<vkr::node, vkr::node>> chunk;
+  unsigned int nodeCount;
   bool inRecord = false;
   unsigned int k = 0;
   unsigned int ends[2] = {0, 0};
@@ -648,10 +713,29 @@ class ValueListFrame : public ListFrame {
     if (k != 2) failRecord(EXPECTED);
     inRecord = false;
     ++index;
+    if constexpr (PLAIN) scan(h, false, true, *this);
   }
+  void begun(Handler& h) override {
+    if constexpr (PLAIN) scan(h, true, true, *this);
+  }
+
+  // A plain record [id, value], its value built; take() sets it.
+  const char* read(const char* p) {
+    if (*p != '[') return nullptr;
+    p = scanId(skipSpace(p + 1), id);
+    if (p == nullptr || *(p = skipSpace(p)) != ',') return nullptr;
+    builder.begin();
+    p = feedValue(skipSpace(p + 1), builder);
+    if (p == nullptr || *(p = skipSpace(p)) != ']') return nullptr;
+    return p + 1;
+  }
+  void take(Handler& h) { set(h); }
 
  private:
   static constexpr const char* EXPECTED = "expected [id, value]";
+  // Graph values are told their place when they wait for their subgraph:
+  // they come through the parser only.
+  static constexpr bool PLAIN = !std::is_same<P, vkr::GraphProperty>::value;
   template <typename Event>
   void feed(Handler& h, Event event) {
     bool done;
@@ -982,14 +1066,20 @@ class GraphFrame : public ObjectFrame {
 class MembersFrame : public ListFrame {
  public:
   MembersFrame(GraphFrame& owner, bool node) : owner(owner), node(node) {}
-  void scalar(Handler&, const Scalar& s) override {
+  void scalar(Handler& h, const Scalar& s) override {
     try {
       owner.addMember(node, idOf(s, node ? "a node id" : "an edge id"));
     } catch (Fault& f) {
       failRecord(f.why.c_str());
     }
     ++index;
+    scan(h, false, false, *this);
   }
+  void begun(Handler& h) override { scan(h, true, true, *this); }
+
+  // A plain id; take() adds it (or throws before anything is added).
+  const char* read(const char* p) { return scanId(p, id); }
+  void take(Handler&) { owner.addMember(node, id); }
   void open(Handler&, bool) override {
     failRecord((std::string(node ? "expected a node id" : "expected an edge id") + ID_RANGE).c_str());
   }
@@ -1001,6 +1091,7 @@ class MembersFrame : public ListFrame {
  private:
   GraphFrame& owner;
   bool node;
+  unsigned int id = 0;
 };
 
 // A graph's "subgraphs": [GRAPH, ...].
@@ -1100,7 +1191,7 @@ class DocumentFrame : public ObjectFrame {
     if (m == NODES) return readNodes(h, s);
     if (m == EDGES) {
       if (s != nullptr || !array) fail("expected an array of [source, target] pairs");
-      return h.push(std::make_unique<EdgesFrame>());
+      return h.push(std::make_unique<EdgesFrame>(h.b.nodeCount));
     }
     if (s != nullptr || array) fail("expected an object");
     h.push(std::make_unique<GraphFrame>(&h.b.root, nullptr));
