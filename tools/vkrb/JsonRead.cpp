@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "JsonScan.h"
+#include "RangeIterator.h"
 #include "JsonValues.h"
 #include "Text.h"
 #include "vekra/DataSet.h"
@@ -1028,13 +1029,18 @@ class GraphFrame : public ObjectFrame {
   void value(Handler& h, int m, const Scalar* s, bool array) override;
   void finish(Handler& h) override;
 
-  // The member ids of "nodes" (node) or "edges", checked against the parent.
+  // The member ids of "nodes" (node) or "edges", checked against the parent
+  // (nothing is added when that fails).
   void addMember(bool node, unsigned int id) {
     if (node ? !parent->isElement(vkr::node(id)) : !parent->isElement(vkr::edge(id)))
       fail(std::string(node ? "node " : "edge ") + std::to_string(id) + " is not one of the parent graph's");
-    std::vector<unsigned int>& ids = node ? nodes : edges;
-    ids.push_back(id);
-    if (ids.size() >= CHUNK) flushMembers();
+    std::vector<Run>& runs = node ? nodes : edges;
+    if (!runs.empty() && runs.back().last + 1 == id && id != 0) {
+      runs.back().last = id;
+      return;
+    }
+    runs.push_back(Run{id, id});
+    if (runs.size() >= CHUNK) flushMembers();
   }
   void membersDone(bool node) {
     (node ? nodesDone : edgesDone) = true;
@@ -1042,22 +1048,40 @@ class GraphFrame : public ObjectFrame {
   }
 
  private:
+  // Members as runs of consecutive ids (a dumped subgraph lists its blocks of
+  // ids in order): a run of MIN_RUN ids or more is added in one step.
+  struct Run {
+    unsigned int first, last;
+  };
   static const std::size_t CHUNK = 1 << 16;
+  static const unsigned int MIN_RUN = 8;
   void makeSubGraph(unsigned int id);
+  template <class ELT, class Add>
+  void addRuns(std::vector<Run>& runs, Add add) {
+    for (const Run& r : runs) {
+      if (r.last - r.first + 1 >= MIN_RUN) {
+        RangeIterator<ELT> range(ELT(r.first), ELT(r.last));
+        add(&range);
+      } else {
+        for (unsigned int id = r.first; id <= r.last; ++id) singles.push_back(id);
+      }
+    }
+    runs.clear();
+    vkr::IdListIterator<ELT> it(singles);
+    add(&it);
+    singles.clear();
+  }
   void flushMembers() {
     if (g == nullptr) return;
-    vkr::IdListIterator<vkr::node> itN(nodes);
-    g->addNodes(&itN);
-    nodes.clear();
+    addRuns<vkr::node>(nodes, [this](vkr::Iterator<vkr::node>* it) { g->addNodes(it); });
     if (!nodesDone) return;  // edges wait for the nodes: an edge brings its ends
-    vkr::IdListIterator<vkr::edge> itE(edges);
-    g->addEdges(&itE);
-    edges.clear();
+    addRuns<vkr::edge>(edges, [this](vkr::Iterator<vkr::edge>* it) { g->addEdges(it); });
   }
 
   vkr::Graph* g;
   vkr::GraphAbstract* parent;
-  std::vector<unsigned int> nodes, edges;
+  std::vector<Run> nodes, edges;
+  std::vector<unsigned int> singles;
   bool nodesDone = false, edgesDone = false;
   std::size_t offsets[2] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};  // attributes, properties
 };
