@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "JsonDump.h"
 #include "JsonRead.h"
@@ -88,6 +91,21 @@ TEST(DoubleText, ReadsBackToTheSameBits) {
     ASSERT_LT(text.size(), vkrb::DOUBLE_TEXT_SIZE);
     const double back = std::strtod(text.c_str(), nullptr);
     ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0) << text;
+  }
+}
+
+TEST(UintText, EveryDigitCountAsToChars) {
+  std::vector<std::uint32_t> values = {0, 4294967295u};
+  for (std::uint32_t p = 1; p <= 1000000000u; p *= 10) {
+    values.insert(values.end(), {p - 1, p, p + 1, 4 * p + 7});
+    if (p == 1000000000u) break;
+  }
+  for (const std::uint32_t v : values) {
+    char ours[16];
+    char theirs[16];
+    const std::string_view a(ours, static_cast<std::size_t>(vkrb::formatUint(ours, v) - ours));
+    const std::string_view b(theirs, static_cast<std::size_t>(std::to_chars(theirs, theirs + 16, v).ptr - theirs));
+    EXPECT_EQ(a, b);
   }
 }
 

@@ -37,12 +37,15 @@ bool writeIds(JsonWriter& w, vkr::Iterator<Handle>* elements) {
   return w.EndArray();
 }
 
+// The root's edges are the ids 0 to numberOfEdges() - 1; their ends come a
+// block at a time.
 bool writeEdgeEnds(JsonWriter& w, const vkr::Graph& root) {
-  std::unique_ptr<vkr::Iterator<vkr::edge>> it(root.getEdges());
   if (!w.StartArray()) return false;
-  while (it->hasNext()) {
-    const std::pair<vkr::node, vkr::node>& ends = root.ends(it->next());
-    if (!w.UintPair(ends.first.id, ends.second.id)) return false;
+  std::pair<vkr::node, vkr::node> block[4096];
+  unsigned int first = 0;
+  while (const unsigned int n = root.copyEnds(first, 4096, block)) {
+    for (unsigned int i = 0; i < n; ++i) w.UintPair(block[i].first.id, block[i].second.id);
+    first += n;
   }
   return w.EndArray();
 }
@@ -95,49 +98,43 @@ bool writeRecord(JsonWriter& w, unsigned int id, const T& v) {
 }
 bool writeRecord(JsonWriter& w, unsigned int id, double v) {
   if (!std::isfinite(v)) return w.StartRecord(id) && w.Double(v) && w.EndArray();
-  char text[DOUBLE_TEXT_SIZE];
-  return w.RawRecord(id, text, formatDouble(v, text));
+  return w.FormattedRecord(id, [v](char* p) { return std::to_chars(p, p + DOUBLE_TEXT_SIZE, v).ptr; });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, bool v) {
   return v ? w.RawRecord(id, "true", 4) : w.RawRecord(id, "false", 5);
 }
 bool writeRecord(JsonWriter& w, unsigned int id, int v) {
-  char text[16];
-  return w.RawRecord(id, text, static_cast<std::size_t>(std::to_chars(text, text + sizeof(text), v).ptr - text));
+  return w.FormattedRecord(id, [v](char* p) { return std::to_chars(p, p + 16, v).ptr; });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Color& c) {
-  char text[24];
-  char* p = text;
-  *p++ = '[';
-  const unsigned int parts[4] = {c.getR(), c.getG(), c.getB(), c.getA()};
-  for (int k = 0; k < 4; ++k) {
-    if (k != 0) {
+  return w.FormattedRecord(id, [&c](char* p) {
+    *p++ = '[';
+    p = formatUint(p, c.getR());
+    for (const unsigned int part : {c.getG(), c.getB(), c.getA()}) {
       *p++ = ',';
       *p++ = ' ';
+      p = formatUint(p, part);
     }
-    p = std::to_chars(p, p + 3, parts[k]).ptr;
-  }
-  *p++ = ']';
-  return w.RawRecord(id, text, static_cast<std::size_t>(p - text));
+    *p++ = ']';
+    return p;
+  });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Coord& c) {
   if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(c.z()))
     return w.StartRecord(id) && writeCoord(w, c) && w.EndArray();
-  char text[3 * DOUBLE_TEXT_SIZE];
-  char* p = text;
-  *p++ = '[';
-  for (int k = 0; k < 3; ++k) {
-    if (k != 0) {
-      *p++ = ',';
-      *p++ = ' ';
+  // Three shortest floats take at most 3 * 15 bytes besides the brackets.
+  return w.FormattedRecord(id, [&c](char* p) {
+    *p++ = '[';
+    for (int k = 0; k < 3; ++k) {
+      if (k != 0) {
+        *p++ = ',';
+        *p++ = ' ';
+      }
+      p = std::to_chars(p, p + DOUBLE_TEXT_SIZE, c[k]).ptr;
     }
-    char part[DOUBLE_TEXT_SIZE];
-    const std::size_t n = formatFloat(c[k], part);
-    std::memcpy(p, part, n);
-    p += n;
-  }
-  *p++ = ']';
-  return w.RawRecord(id, text, static_cast<std::size_t>(p - text));
+    *p++ = ']';
+    return p;
+  });
 }
 
 // The entry's value, typed by its kind (the set guarantees the C++ type).

@@ -21,6 +21,35 @@
 
 namespace vkrb {
 
+// "00" to "99": two digits per table entry for formatUint.
+inline constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the decimal digits of v at p (at most 10, no terminator) and returns
+// the end: the text std::to_chars writes, inlined, two digits per step.
+VKRB_HOT char* formatUint(char* p, std::uint32_t v) {
+  const unsigned int n = v < 100000u
+                             ? (v < 100u ? (v < 10u ? 1 : 2) : (v < 1000u ? 3 : v < 10000u ? 4 : 5))
+                             : (v < 10000000u ? (v < 1000000u ? 6 : 7)
+                                              : (v < 100000000u ? 8 : v < 1000000000u ? 9 : 10));
+  char* const end = p + n;
+  char* q = end;
+  while (v >= 100u) {
+    const std::uint32_t pair = v % 100u;
+    v /= 100u;
+    q -= 2;
+    std::memcpy(q, DIGIT_PAIRS + 2 * pair, 2);
+  }
+  if (v >= 10u) {
+    std::memcpy(q - 2, DIGIT_PAIRS + 2 * v, 2);
+  } else {
+    q[-1] = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
 // Collects bytes in a 64 KiB buffer and hands full buffers to fwrite. A failed
 // write is sticky: later output is dropped and good() stays false. The FILE
 // stays the caller's.
@@ -97,7 +126,11 @@ class JsonWriter {
   bool Null() { return raw("null", 4); }
   bool Bool(bool b) { return b ? raw("true", 4) : raw("false", 5); }
   bool Int(int i) { return integer(i); }
-  bool Uint(unsigned u) { return integer(u); }
+  bool Uint(unsigned u) {
+    prefix(false);
+    os.commit(formatUint(os.reserve(16), u));
+    return true;
+  }
   bool Int64(std::int64_t i) { return integer(i); }
   bool Uint64(std::uint64_t u) { return integer(u); }
   bool Double(double d) {
@@ -115,10 +148,10 @@ class JsonWriter {
     prefix(true);
     char* p = os.reserve(32);
     *p++ = '[';
-    p = std::to_chars(p, p + 10, a).ptr;
+    p = formatUint(p, a);
     *p++ = ',';
     *p++ = ' ';
-    p = std::to_chars(p, p + 10, b).ptr;
+    p = formatUint(p, b);
     *p++ = ']';
     os.commit(p);
     return true;
@@ -137,7 +170,7 @@ class JsonWriter {
       char* p = os.reserve(16);
       *p++ = ',';
       *p++ = ' ';
-      os.commit(std::to_chars(p, p + 10, ids[j]).ptr);
+      os.commit(formatUint(p, ids[j]));
     }
     levels.back().count += n - k;
     return true;
@@ -147,7 +180,7 @@ class JsonWriter {
     prefix(true);
     char* p = os.reserve(16);
     *p++ = '[';
-    p = std::to_chars(p, p + 10, id).ptr;
+    p = formatUint(p, id);
     os.commit(p);
     pushLevel(true, false, 1);  // the value's prefix writes the ", ".
     return true;
@@ -159,11 +192,28 @@ class JsonWriter {
     prefix(true);
     char* p = os.reserve(16 + 64);
     *p++ = '[';
-    p = std::to_chars(p, p + 10, id).ptr;
+    p = formatUint(p, id);
     *p++ = ',';
     *p++ = ' ';
     std::memcpy(p, text, n);
     p += n;
+    *p++ = ']';
+    os.commit(p);
+    return true;
+  }
+  // "[id, text]" as one value, the text written at the pointer format is
+  // given (room for 64 bytes), which returns its end; the text needs no
+  // quoting. The form of a value record whose value is formatted straight
+  // into the output.
+  template <typename Format>
+  VKRB_HOT bool FormattedRecord(unsigned id, Format format) {
+    prefix(true);
+    char* p = os.reserve(16 + 64);
+    *p++ = '[';
+    p = formatUint(p, id);
+    *p++ = ',';
+    *p++ = ' ';
+    p = format(p);
     *p++ = ']';
     os.commit(p);
     return true;
