@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DecimalText.h"
 #include "JsonDump.h"
 #include "JsonRead.h"
 #include "JsonWriter.h"
@@ -92,6 +93,50 @@ TEST(DoubleText, ReadsBackToTheSameBits) {
     const double back = std::strtod(text.c_str(), nullptr);
     ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0) << text;
   }
+}
+
+// The bytes std::to_chars writes for v, and ours.
+template <typename T>
+void expectShortestAsToChars(T v) {
+  char ours[64];
+  char theirs[64];
+  const std::string_view a(ours, static_cast<std::size_t>(vkrb::writeShortest(ours, v) - ours));
+  const std::string_view b(theirs, static_cast<std::size_t>(std::to_chars(theirs, theirs + 64, v).ptr - theirs));
+  ASSERT_EQ(a, b) << std::hexfloat << v;
+  ASSERT_LE(a.size(), static_cast<std::size_t>(vkrb::SHORTEST_TEXT_MAX));
+}
+
+// Every kind of value the search treats apart, and random bit patterns:
+// integers (exact in fixed form up to 23 digits), powers of two (the closer
+// lower neighbour) and the values next to them, subnormals, decimal
+// fractions, both ends of the range.
+TEST(ShortestText, SameBytesAsToChars) {
+  std::mt19937_64 random(20120713);
+  const double fixedCases[] = {1.0, 0.1, 0.3, 2.5, 1e15, 1e16, 1e17, 1e21, 1e22, 1e23, 123456789012345680000.0,
+                               9007199254740993.0, 5e-324, 2.2250738585072014e-308, DBL_MAX, 0.0001, 0.00012,
+                               1e-5, 100000.0, 120000.0, 1234567.0, -0.5, -1e-300};
+  for (const double d : fixedCases) expectShortestAsToChars(d);
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) expectShortestAsToChars(d);
+    expectShortestAsToChars(static_cast<double>(static_cast<std::int64_t>(random() >> (random() % 64))));
+    const double power = std::ldexp(1.0, static_cast<int>(random() % 2098) - 1074);
+    expectShortestAsToChars(power);
+    expectShortestAsToChars(std::nextafter(power, 0.0));
+    expectShortestAsToChars(static_cast<double>(random() % 1000000) / std::pow(10.0, static_cast<double>(random() % 30)));
+    const std::uint64_t subnormal = random() & ((std::uint64_t(1) << 52) - 1);
+    std::memcpy(&d, &subnormal, sizeof d);
+    expectShortestAsToChars(d);
+    const std::uint32_t floatBits = static_cast<std::uint32_t>(random());
+    float f;
+    std::memcpy(&f, &floatBits, sizeof f);
+    if (std::isfinite(f)) expectShortestAsToChars(f);
+    expectShortestAsToChars(std::ldexp(1.0f, static_cast<int>(random() % 277) - 149));
+    expectShortestAsToChars(static_cast<float>(random() % (std::uint64_t(1) << 40)));
+  }
+  for (const float f : {16777216.f, 1e-45f, FLT_MAX, 0.55f, 1e10f, 3e10f, -FLT_MIN}) expectShortestAsToChars(f);
 }
 
 TEST(UintText, EveryDigitCountAsToChars) {

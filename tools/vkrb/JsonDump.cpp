@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "DecimalText.h"
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
@@ -98,7 +99,7 @@ bool writeRecord(JsonWriter& w, unsigned int id, const T& v) {
 }
 bool writeRecord(JsonWriter& w, unsigned int id, double v) {
   if (!std::isfinite(v)) return w.StartRecord(id) && w.Double(v) && w.EndArray();
-  return w.FormattedRecord(id, [v](char* p) { return std::to_chars(p, p + DOUBLE_TEXT_SIZE, v).ptr; });
+  return w.FormattedRecord(id, [v](char* p) { return writeShortest(p, v); });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, bool v) {
   return v ? w.RawRecord(id, "true", 4) : w.RawRecord(id, "false", 5);
@@ -122,7 +123,7 @@ bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Color& c) {
 bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Coord& c) {
   if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(c.z()))
     return w.StartRecord(id) && writeCoord(w, c) && w.EndArray();
-  // Three shortest floats take at most 3 * 15 bytes besides the brackets.
+  // Three shortest floats take at most 3 * 15 bytes besides the separators.
   return w.FormattedRecord(id, [&c](char* p) {
     *p++ = '[';
     for (int k = 0; k < 3; ++k) {
@@ -130,7 +131,7 @@ bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Coord& c) {
         *p++ = ',';
         *p++ = ' ';
       }
-      p = std::to_chars(p, p + DOUBLE_TEXT_SIZE, c[k]).ptr;
+      p = writeShortest(p, c[k]);
     }
     *p++ = ']';
     return p;

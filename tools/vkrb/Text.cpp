@@ -1,9 +1,10 @@
 // UTF-8 checking and repair, and the shortest round-trip text of a double.
 #include "Text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "DecimalText.h"
 
 namespace vkrb {
 namespace {
@@ -87,9 +88,8 @@ std::size_t formatShortest(F d, char (&buf)[DOUBLE_TEXT_SIZE]) {
     std::memcpy(buf, special, n);
     return n;
   }
-  // The shortest form of any finite double fits in 24 characters.
-  const std::to_chars_result r = std::to_chars(buf, buf + DOUBLE_TEXT_SIZE, d);
-  return static_cast<std::size_t>(r.ptr - buf);
+  static_assert(SHORTEST_TEXT_MAX <= DOUBLE_TEXT_SIZE, "room for the shortest text");
+  return static_cast<std::size_t>(writeShortest(buf, d) - buf);
 }
 
 }  // namespace
