@@ -76,14 +76,35 @@ constexpr char PAIRS[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-int digitCount(std::uint64_t v) {
-  int n = 1;
-  for (std::uint64_t limit = 10; n < 20 && v >= limit; limit *= 10) ++n;
-  return n;
+constexpr std::uint64_t POWERS_OF_TEN[] = {1u,
+                                           10u,
+                                           100u,
+                                           1000u,
+                                           10000u,
+                                           100000u,
+                                           1000000u,
+                                           10000000u,
+                                           100000000u,
+                                           1000000000u,
+                                           10000000000u,
+                                           100000000000u,
+                                           1000000000000u,
+                                           10000000000000u,
+                                           100000000000000u,
+                                           1000000000000000u,
+                                           10000000000000000u,
+                                           100000000000000000u,
+                                           1000000000000000000u};
+
+// Digits of v (v < 10^18): from its bit length (1233 / 4096 ~ log10 2), then
+// one comparison.
+inline int digitCount(std::uint64_t v) {
+  const int estimate = ((64 - __builtin_clzll(v | 1)) * 1233) >> 12;
+  return estimate + (v >= POWERS_OF_TEN[estimate]);
 }
 
-// The n decimal digits of v ending at end (v < 10^n).
-void writeDigitsBefore(char* end, std::uint64_t v) {
+// The decimal digits of v ending at end, two at a time in 32-bit steps.
+inline void writeDigitsBefore(char* end, std::uint32_t v) {
   while (v >= 100) {
     end -= 2;
     std::memcpy(end, PAIRS + 2 * (v % 100), 2);
@@ -94,6 +115,19 @@ void writeDigitsBefore(char* end, std::uint64_t v) {
   } else {
     end[-1] = static_cast<char>('0' + v);
   }
+}
+
+// The decimal digits of v ending at end (v < 10^17): the lower eight as
+// four pairs, the rest as above.
+inline void writeDigitsBefore(char* end, std::uint64_t v) {
+  if (v < 100000000u) return writeDigitsBefore(end, static_cast<std::uint32_t>(v));
+  std::uint32_t low = static_cast<std::uint32_t>(v % 100000000u);
+  for (int i = 0; i < 4; ++i) {
+    end -= 2;
+    std::memcpy(end, PAIRS + 2 * (low % 100), 2);
+    low /= 100;
+  }
+  writeDigitsBefore(end, static_cast<std::uint32_t>(v / 100000000u));
 }
 
 // The integer c * 2^q (q >= -63 and exact), all its digits.
@@ -147,7 +181,7 @@ char* writeDecimal(char* p, const Decimal& d, std::uint64_t c, int q) {
   }
   if (n + e > 0) {  // digits on both sides of the point
     writeDigitsBefore(p + n + 1, d.digits);
-    std::memmove(p, p + 1, static_cast<std::size_t>(n + e));
+    for (int i = 0; i < n + e; ++i) p[i] = p[i + 1];
     p[n + e] = '.';
     return p + n + 1;
   }
