@@ -17,6 +17,7 @@
 
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
+#include "VKRBParallelProperties.h"
 #include "VKRBReadMeter.h"
 #include "VKRBSections.h"
 #include "vekra/DataSet.h"
@@ -176,7 +177,7 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
 
   unsigned int subGraphCount = 0;
   if (!vkrb::readSubGraphSection(in, graph, subGraphCount, &meter)) return false;
-  if (!vkrb::readPropertySection(in, graph, &meter)) return false;
+  if (!vkrb::readPropertySectionInParallel(in, path, fileBytes, graph, &meter)) return false;
   if (!vkrb::readAttributeSection(in, graph, subGraphCount)) return false;
   meter.at(fileBytes);
   return true;

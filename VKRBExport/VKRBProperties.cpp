@@ -96,6 +96,7 @@ bool readBitmapPath(std::istream& in, std::string& path) {
 // The operations of one kind of element, so that node and edge lists share
 // one reader.
 struct NodeSide {
+  static constexpr bool EDGES = false;
   static unsigned int valueSize(const vkr::PropertyInterface* p) { return p->nodeValueSize(); }
   static void readValue(vkr::PropertyInterface* p, std::istream& in, unsigned int id) {
     p->readNodeValue(in, vkr::node(id));
@@ -109,6 +110,7 @@ struct NodeSide {
 };
 
 struct EdgeSide {
+  static constexpr bool EDGES = true;
   static unsigned int valueSize(const vkr::PropertyInterface* p) { return p->edgeValueSize(); }
   static void readValue(vkr::PropertyInterface* p, std::istream& in, unsigned int id) {
     p->readEdgeValue(in, vkr::edge(id));
@@ -152,13 +154,18 @@ bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigne
 // read record by record from the file; a value that cannot be read shows at
 // the next read from the file (the next id or count, or the attribute
 // section after the last list). bitmap, when given, is prop as a bitmap-path
-// property, whose strings go through its notifying setters.
+// property, whose strings go through its notifying setters. A fixed-size
+// list goes to sink when it takes it.
 template <class Side>
-bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringProperty* bitmap, ReadMeter* meter) {
+bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringProperty* bitmap, ReadMeter* meter,
+                ValueListSink* sink) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
   const unsigned int size = Side::valueSize(prop);
-  if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size, meter);
+  if (size != 0) {
+    if (sink != nullptr && sink->take(in, prop, Side::EDGES, count, size)) return true;
+    return readFixedSizeValues<Side>(in, prop, count, size, meter);
+  }
   std::string path;
   for (unsigned int i = 0; i < count; ++i) {
     unsigned int id = 0;
@@ -187,7 +194,7 @@ FileFault typeFault(std::istream& in, const vkr::Graph* owner, unsigned int grap
                    quoted(own != nullptr ? own->getTypename() : std::string("?")));
 }
 
-bool readPropertyRecord(std::istream& in, vkr::Graph* root, ReadMeter* meter) {
+bool readPropertyRecord(std::istream& in, vkr::Graph* root, ReadMeter* meter, ValueListSink* sink) {
   std::string name;
   if (!readName(in, name)) return false;
 
@@ -213,6 +220,7 @@ bool readPropertyRecord(std::istream& in, vkr::Graph* root, ReadMeter* meter) {
       if (isBitmapPathName(name)) bitmap = local;
   });
   if (prop == nullptr) throw typeFault(in, owner, graphId, name, typeName, known);
+  if (sink != nullptr) sink->beforeRecord(prop);
 
   if (bitmap != nullptr) {
     // A failed read shows at the node value count; what was cut short is
@@ -225,16 +233,16 @@ bool readPropertyRecord(std::istream& in, vkr::Graph* root, ReadMeter* meter) {
     if (!prop->readEdgeDefaultValue(in)) return false;
   }
 
-  return readValues<NodeSide>(in, prop, bitmap, meter) && readValues<EdgeSide>(in, prop, bitmap, meter);
+  return readValues<NodeSide>(in, prop, bitmap, meter, sink) && readValues<EdgeSide>(in, prop, bitmap, meter, sink);
 }
 
 }  // namespace
 
-bool readPropertySection(std::istream& in, vkr::Graph* root, ReadMeter* meter) {
+bool readPropertySection(std::istream& in, vkr::Graph* root, ReadMeter* meter, ValueListSink* sink) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
   for (unsigned int i = 0; i < count; ++i) {
-    if (!readPropertyRecord(in, root, meter)) return false;
+    if (!readPropertyRecord(in, root, meter, sink)) return false;
     if (meter != nullptr) meter->at(in);
   }
   return true;

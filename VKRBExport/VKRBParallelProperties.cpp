@@ -1,0 +1,310 @@
+// The property section on several threads: the sink that takes the
+// fixed-size value lists from the sequential pass and the pool of threads
+// that decodes them. See VKRBParallelProperties.h.
+#include "VKRBParallelProperties.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "BlockStreamBuf.h"
+#include "VKRBReadMeter.h"
+#include "VKRBSections.h"
+#include "vekra/AbstractProperty.h"
+#include "vekra/Graph.h"
+#include "vekra/GraphProperty.h"
+#include "vekra/PropertyInterface.h"
+
+namespace vkrb {
+
+namespace {
+
+constexpr unsigned int MAX_THREADS = 8;
+// A thread reads its list in pieces of about this many bytes (whole records).
+constexpr std::size_t PIECE_BYTES = 256 * 1024;
+
+// 0: not set yet (the environment decides on first use).
+std::atomic<unsigned int> threadSetting(0);
+constexpr unsigned int AUTOMATIC = ~0u;
+
+unsigned int fromEnvironment() {
+  const char* text = std::getenv("VEKRA_DECODE_THREADS");
+  if (text == nullptr || *text == '\0') return AUTOMATIC;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(text, &end, 10);
+  if (*end != '\0' || n == 0) return AUTOMATIC;
+  return static_cast<unsigned int>(std::min<unsigned long>(n, MAX_THREADS));
+}
+
+// The file opened once more for the threads' reads; -1 when it cannot be,
+// or is no longer a regular file of fileBytes bytes.
+int reopen(const std::string& path, std::uint64_t fileBytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uint64_t>(status.st_size) != fileBytes) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Exactly bytes bytes of fd at offset into to; false when the file ends
+// first or cannot be read.
+bool readAt(int fd, char* to, std::size_t bytes, std::uint64_t offset) {
+  while (bytes != 0) {
+    const ssize_t n = pread(fd, to, bytes, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    bytes -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool hasListeners(const vkr::Graph* g) {
+  for (const std::string& name : g->getLocalPropertyNames())
+    if (g->findProperty(name)->countListeners() != 0) return true;
+  for (const vkr::Graph* sub : g->subGraphs())
+    if (hasListeners(sub)) return true;
+  return false;
+}
+
+// One fixed-size value list, where the file holds it, and how its decoding
+// ended (set by the thread that decoded it).
+struct Job {
+  vkr::PropertyInterface* prop;
+  bool edges;
+  unsigned int count;
+  unsigned int size;
+  std::uint64_t offset;
+  bool ok = true;
+  std::exception_ptr failure;  // what the decoding threw, if anything
+};
+
+// Decodes job from fd with buffer (room for PIECE_BYTES plus one record):
+// the records in whole pieces, each parsed in place by one bulk call, as
+// the sequential reader parses its blocks.
+void decode(Job& job, int fd, std::vector<char>& buffer) {
+  const std::size_t record = 4 + static_cast<std::size_t>(job.size);
+  const unsigned int perPiece = static_cast<unsigned int>(std::max<std::size_t>(1, PIECE_BYTES / record));
+  if (buffer.size() < record * perPiece) buffer.resize(record * perPiece);
+  std::uint64_t offset = job.offset;
+  unsigned int remaining = job.count;
+  while (remaining != 0) {
+    const unsigned int n = std::min(remaining, perPiece);
+    const std::size_t bytes = record * n;
+    if (!readAt(fd, buffer.data(), bytes, offset)) {
+      job.ok = false;
+      return;
+    }
+    BlockStreamBuf block(buffer.data(), bytes);
+    std::istream records(&block);
+    if (!(job.edges ? job.prop->readEdgeValues(records, n) : job.prop->readNodeValues(records, n))) {
+      job.ok = false;
+      return;
+    }
+    offset += bytes;
+    remaining -= n;
+  }
+}
+
+// The sink of the sequential pass and its pool. Jobs are queued in file
+// order and taken in that order by whichever thread is free; the pass itself
+// helps once it has reached the end of the section.
+class ParallelDecoder : public ValueListSink {
+ public:
+  ParallelDecoder(int fd, std::uint64_t fileBytes, unsigned int threads)
+      : fd_(fd), fileBytes_(fileBytes), maxWorkers_(threads - 1) {}
+  ~ParallelDecoder() override {
+    finish();
+    close(fd_);
+  }
+
+  void beforeRecord(vkr::PropertyInterface* prop) override {
+    if (std::find(taken_.begin(), taken_.end(), prop) != taken_.end()) waitForAll();
+  }
+
+  bool take(std::istream& in, vkr::PropertyInterface* prop, bool edges, unsigned int count,
+            unsigned int size) override {
+    if (count == 0 || !in.good()) return false;
+    // Only the framework's own classes decode a block without calling code
+    // that could touch anything but the list's container; graph values look
+    // graphs up in the hierarchy.
+    if (!vkr::isFrameworkPropertyClass(typeid(*prop)) || dynamic_cast<vkr::GraphProperty*>(prop) != nullptr)
+      return false;
+    const std::streamoff here = in.tellg();
+    if (here < 0) return false;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(count) * (4 + std::uint64_t(size));
+    // A list the file cannot hold is read in place, to fail there exactly
+    // as the sequential reader fails.
+    if (static_cast<std::uint64_t>(here) > fileBytes_ || bytes > fileBytes_ - static_cast<std::uint64_t>(here))
+      return false;
+    in.seekg(static_cast<std::streamoff>(bytes), std::ios::cur);
+    if (!in.good()) {
+      in.clear();
+      in.seekg(here);
+      return false;
+    }
+    if (std::find(taken_.begin(), taken_.end(), prop) == taken_.end()) taken_.push_back(prop);
+    queue(Job{prop, edges, count, size, static_cast<std::uint64_t>(here), true, nullptr});
+    return true;
+  }
+
+  // Decodes what is left on this thread too, then waits for the pool; the
+  // first failed list in file order, if any: its exception is thrown, and
+  // false returned for a list that could not be read.
+  bool finishAndReport() {
+    help();
+    finish();
+    for (const Job& job : jobs_) {
+      if (job.failure) std::rethrow_exception(job.failure);
+      if (!job.ok) return false;
+    }
+    return true;
+  }
+
+  // Waits for the lists queued so far, decoding with the pool.
+  void waitForAll() {
+    help();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return finished_ == jobs_.size(); });
+  }
+
+ private:
+  void queue(Job job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    ready_.notify_one();
+    // One more thread while there are fewer than properties with lists.
+    if (workers_.size() < maxWorkers_ && workers_.size() < taken_.size()) {
+      try {
+        workers_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        maxWorkers_ = static_cast<unsigned int>(workers_.size());  // the rest on fewer threads
+      }
+    }
+  }
+
+  // The next job not yet taken, null when none; mutex_ held.
+  Job* next() { return taken() < jobs_.size() ? &jobs_[started_++] : nullptr; }
+  std::size_t taken() const { return started_; }
+
+  void run(Job& job, std::vector<char>& buffer) {
+    try {
+      decode(job, fd_, buffer);
+    } catch (...) {
+      job.failure = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++finished_;
+    if (finished_ == jobs_.size()) done_.notify_all();
+  }
+
+  void work() {
+    std::vector<char> buffer;
+    for (;;) {
+      Job* job = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return stopping_ || taken() < jobs_.size(); });
+        job = next();
+        if (job == nullptr) return;  // stopping, nothing left
+      }
+      run(*job, buffer);
+    }
+  }
+
+  void help() {
+    std::vector<char> buffer;
+    for (;;) {
+      Job* job = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job = next();
+      }
+      if (job == nullptr) return;
+      run(*job, buffer);
+    }
+  }
+
+  // Lets the pool end once the queue is empty, and joins it.
+  void finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+  }
+
+  const int fd_;
+  const std::uint64_t fileBytes_;
+  unsigned int maxWorkers_;
+  std::vector<vkr::PropertyInterface*> taken_;  // the properties with queued lists
+  std::mutex mutex_;
+  std::condition_variable ready_;  // a job was queued, or the pool is to stop
+  std::condition_variable done_;   // every queued job has ended
+  std::deque<Job> jobs_;           // file order; never moved once queued (deque)
+  std::size_t started_ = 0;        // jobs taken by a thread
+  std::size_t finished_ = 0;       // jobs ended
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+void setDecodeThreads(unsigned int threads) { threadSetting.store(threads == 0 ? AUTOMATIC : threads); }
+
+unsigned int decodeThreads() {
+  unsigned int n = threadSetting.load();
+  if (n == 0) {
+    unsigned int expected = 0;
+    threadSetting.compare_exchange_strong(expected, fromEnvironment());
+    n = threadSetting.load();
+  }
+  if (n == AUTOMATIC) n = std::max(1u, std::thread::hardware_concurrency());
+  return std::min(n, MAX_THREADS);
+}
+
+bool readPropertySectionInParallel(std::istream& in, const std::string& path, std::uint64_t fileBytes,
+                                   vkr::Graph* root, ReadMeter* meter) {
+  const unsigned int threads = decodeThreads();
+  int fd = -1;
+  if (threads > 1 && fileBytes != 0 && !hasListeners(root)) fd = reopen(path, fileBytes);
+  if (fd < 0) return readPropertySection(in, root, meter);
+
+  ParallelDecoder decoder(fd, fileBytes, threads);
+  bool read = false;
+  std::exception_ptr fault;
+  try {
+    read = readPropertySection(in, root, meter, &decoder);
+  } catch (...) {
+    fault = std::current_exception();
+  }
+  // Every queued list lies before whatever ended the pass: a failed one is
+  // the first fault in file order.
+  if (!decoder.finishAndReport()) return false;
+  if (fault) std::rethrow_exception(fault);
+  return read;
+}
+
+}  // namespace vkrb

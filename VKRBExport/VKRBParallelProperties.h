@@ -1,0 +1,46 @@
+// The property section read on several threads: one pass over the section
+// in file order (the thread of the import) finds or creates every property,
+// reads its defaults and its variable-length lists as the sequential reader
+// does, and skips each fixed-size value list in one step after checking its
+// length against the file; a small pool of threads decodes the skipped lists
+// meanwhile, each from its own reads of the file. Distinct properties, and
+// the node and edge lists of one property, live in distinct containers, so
+// the threads share nothing but the job queue.
+//
+// The outcome is the sequential reader's: the same values on success; on
+// failure the same result and the same fault (of all faults the first in
+// file order wins). After a failure the graph may hold more than the
+// sequential reader would have left in it (records past a rejected value).
+#ifndef VKRB_PARALLELPROPERTIES_H
+#define VKRB_PARALLELPROPERTIES_H
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+namespace vkr {
+class Graph;
+}
+
+namespace vkrb {
+
+class ReadMeter;
+
+// How many threads the property section may use, the importing one included:
+// 1 reads it sequentially; 0 (the default) means as many as the machine has,
+// at most 8. The environment variable VEKRA_DECODE_THREADS, when set, gives
+// the default. Process-wide; safe to call from any thread.
+void setDecodeThreads(unsigned int threads);
+unsigned int decodeThreads();
+
+// readPropertySection of in, which reads the file at path (fileBytes long:
+// a regular file). Decodes on several threads when decodeThreads() allows
+// it, the file can be opened again as the same regular file, and no graph of
+// root's hierarchy has listeners (their events run on the importing thread
+// while the pool writes values they could read); otherwise sequentially.
+bool readPropertySectionInParallel(std::istream& in, const std::string& path, std::uint64_t fileBytes,
+                                   vkr::Graph* root, ReadMeter* meter);
+
+}  // namespace vkrb
+
+#endif
