@@ -23,9 +23,8 @@
 #include "BlockStreamBuf.h"
 #include "VKRBReadMeter.h"
 #include "VKRBSections.h"
-#include "vekra/AbstractProperty.h"
+#include "VKRBValueShapes.h"
 #include "vekra/Graph.h"
-#include "vekra/GraphProperty.h"
 #include "vekra/PropertyInterface.h"
 
 namespace vkrb {
@@ -91,17 +90,47 @@ struct Job {
   vkr::PropertyInterface* prop;
   bool edges;
   unsigned int count;
-  unsigned int size;
+  ValueShape shape;
   std::uint64_t offset;
+  std::uint64_t end;  // the byte after the last record
   bool ok = true;
   std::exception_ptr failure;  // what the decoding threw, if anything
 };
 
-// Decodes job from fd with buffer (room for PIECE_BYTES plus one record):
-// the records in whole pieces, each parsed in place by one bulk call, as
-// the sequential reader parses its blocks.
-void decode(Job& job, int fd, std::vector<char>& buffer) {
-  const std::size_t record = 4 + static_cast<std::size_t>(job.size);
+// The bytes of a file from one offset to another, read in pieces with
+// pread as they are consumed: the stream of one thread over one list.
+class RangeInput : public std::streambuf {
+ public:
+  RangeInput(int fd, std::uint64_t from, std::uint64_t to, std::vector<char>& buffer)
+      : fd_(fd), at_(from), end_(to), buffer_(buffer) {}
+  bool failed() const { return failed_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (at_ == end_ || failed_) return traits_type::eof();
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), end_ - at_));
+    if (!readAt(fd_, buffer_.data(), n, at_)) {
+      failed_ = true;
+      return traits_type::eof();
+    }
+    at_ += n;
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  const int fd_;
+  std::uint64_t at_;
+  const std::uint64_t end_;
+  std::vector<char>& buffer_;
+  bool failed_ = false;
+};
+
+// Fixed-size records: whole pieces, each parsed in place by one bulk call,
+// as the sequential reader parses its blocks.
+bool decodeFixed(const Job& job, int fd, std::vector<char>& buffer) {
+  const std::size_t record = 4 + static_cast<std::size_t>(job.shape.bytes);
   const unsigned int perPiece = static_cast<unsigned int>(std::max<std::size_t>(1, PIECE_BYTES / record));
   if (buffer.size() < record * perPiece) buffer.resize(record * perPiece);
   std::uint64_t offset = job.offset;
@@ -109,19 +138,30 @@ void decode(Job& job, int fd, std::vector<char>& buffer) {
   while (remaining != 0) {
     const unsigned int n = std::min(remaining, perPiece);
     const std::size_t bytes = record * n;
-    if (!readAt(fd, buffer.data(), bytes, offset)) {
-      job.ok = false;
-      return;
-    }
+    if (!readAt(fd, buffer.data(), bytes, offset)) return false;
     BlockStreamBuf block(buffer.data(), bytes);
     std::istream records(&block);
-    if (!(job.edges ? job.prop->readEdgeValues(records, n) : job.prop->readNodeValues(records, n))) {
-      job.ok = false;
-      return;
-    }
+    if (!(job.edges ? job.prop->readEdgeValues(records, n) : job.prop->readNodeValues(records, n))) return false;
     offset += bytes;
     remaining -= n;
   }
+  return true;
+}
+
+// Variable-length records, one at a time from a stream over the list's
+// bytes, as the sequential reader reads them from the file.
+bool decodeVariable(const Job& job, int fd, std::vector<char>& buffer) {
+  if (buffer.size() < PIECE_BYTES) buffer.resize(PIECE_BYTES);
+  RangeInput range(fd, job.offset, job.end, buffer);
+  std::istream records(&range);
+  for (unsigned int k = 0; k < job.count; ++k) {
+    unsigned int id = 0;
+    if (!readU32(records, id)) return false;
+    if (!(job.edges ? job.prop->readEdgeValue(records, vkr::edge(id))
+                    : job.prop->readNodeValue(records, vkr::node(id))))
+      return false;
+  }
+  return !range.failed();
 }
 
 // The sink of the sequential pass and its pool. Jobs are queued in file
@@ -140,29 +180,24 @@ class ParallelDecoder : public ValueListSink {
     if (std::find(taken_.begin(), taken_.end(), prop) != taken_.end()) waitForAll();
   }
 
-  bool take(std::istream& in, vkr::PropertyInterface* prop, bool edges, unsigned int count,
-            unsigned int size) override {
+  bool take(std::istream& in, vkr::PropertyInterface* prop, bool edges, unsigned int count) override {
     if (count == 0 || !in.good()) return false;
-    // Only the framework's own classes decode a block without calling code
-    // that could touch anything but the list's container; graph values look
-    // graphs up in the hierarchy.
-    if (!vkr::isFrameworkPropertyClass(typeid(*prop)) || dynamic_cast<vkr::GraphProperty*>(prop) != nullptr)
-      return false;
+    // Only the framework's own classes read a value without calling code
+    // that could touch anything but the list's container.
+    const ValueShape shape = shapeOf(prop, edges);
+    if (shape.kind == ValueShape::UNKNOWN) return false;
     const std::streamoff here = in.tellg();
     if (here < 0) return false;
-    const std::uint64_t bytes = static_cast<std::uint64_t>(count) * (4 + std::uint64_t(size));
     // A list the file cannot hold is read in place, to fail there exactly
     // as the sequential reader fails.
-    if (static_cast<std::uint64_t>(here) > fileBytes_ || bytes > fileBytes_ - static_cast<std::uint64_t>(here))
-      return false;
-    in.seekg(static_cast<std::streamoff>(bytes), std::ios::cur);
-    if (!in.good()) {
+    std::uint64_t end = 0;
+    if (!skipRecords(*in.rdbuf(), shape, count, static_cast<std::uint64_t>(here), fileBytes_, end)) {
       in.clear();
       in.seekg(here);
       return false;
     }
     if (std::find(taken_.begin(), taken_.end(), prop) == taken_.end()) taken_.push_back(prop);
-    queue(Job{prop, edges, count, size, static_cast<std::uint64_t>(here), true, nullptr});
+    queue(Job{prop, edges, count, shape, static_cast<std::uint64_t>(here), end, true, nullptr});
     return true;
   }
 
@@ -209,7 +244,7 @@ class ParallelDecoder : public ValueListSink {
 
   void run(Job& job, std::vector<char>& buffer) {
     try {
-      decode(job, fd_, buffer);
+      job.ok = job.shape.kind == ValueShape::FIXED ? decodeFixed(job, fd_, buffer) : decodeVariable(job, fd_, buffer);
     } catch (...) {
       job.failure = std::current_exception();
     }

@@ -154,18 +154,16 @@ bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigne
 // read record by record from the file; a value that cannot be read shows at
 // the next read from the file (the next id or count, or the attribute
 // section after the last list). bitmap, when given, is prop as a bitmap-path
-// property, whose strings go through its notifying setters. A fixed-size
-// list goes to sink when it takes it.
+// property, whose strings go through its notifying setters. sink, when
+// given, may take any other list.
 template <class Side>
 bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringProperty* bitmap, ReadMeter* meter,
                 ValueListSink* sink) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
+  if (sink != nullptr && bitmap == nullptr && sink->take(in, prop, Side::EDGES, count)) return true;
   const unsigned int size = Side::valueSize(prop);
-  if (size != 0) {
-    if (sink != nullptr && sink->take(in, prop, Side::EDGES, count, size)) return true;
-    return readFixedSizeValues<Side>(in, prop, count, size, meter);
-  }
+  if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size, meter);
   std::string path;
   for (unsigned int i = 0; i < count; ++i) {
     unsigned int id = 0;

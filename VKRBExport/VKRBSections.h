@@ -32,19 +32,19 @@ vkr::Graph* resolveGraph(vkr::Graph* root, unsigned int id);
 // when given, is told the position every few thousand records.
 bool readSubGraphSection(std::istream& in, vkr::Graph* root, unsigned int& count, ReadMeter* meter = nullptr);
 
-// Where the property section may hand over its fixed-size value lists
-// instead of reading them in place (to decode them elsewhere, later).
+// Where the property section may hand over its value lists instead of
+// reading them in place (to decode them elsewhere, later).
 class ValueListSink {
  public:
   virtual ~ValueListSink() {}
   // prop's record is about to read its defaults: whatever the sink still
   // holds of prop must be stored first.
   virtual void beforeRecord(vkr::PropertyInterface* prop) = 0;
-  // The list of count records of 4 + size bytes (edge values when edges)
-  // of prop starts at in's position. True when the sink took it, in then
-  // positioned past it; false, in untouched, and the list is read in place.
-  virtual bool take(std::istream& in, vkr::PropertyInterface* prop, bool edges, unsigned int count,
-                    unsigned int size) = 0;
+  // The list of count records of node values (edge values when edges) of
+  // prop starts at in's position. True when the sink took it, in then
+  // positioned past it; false, in where it was, and the list is read in
+  // place.
+  virtual bool take(std::istream& in, vkr::PropertyInterface* prop, bool edges, unsigned int count) = 0;
 };
 
 // Property section: finds or creates each property in its graph (root or a
@@ -53,7 +53,8 @@ class ValueListSink {
 // no graph or class, or meets an own property of another class; a bad value
 // in the last variable-length list shows only at the next read of in.
 // meter, when given, is told the position after each record and each block
-// of fixed-size values. sink, when given, is offered every fixed-size list.
+// of fixed-size values. sink, when given, is offered every value list but
+// those of the bitmap-path strings.
 bool readPropertySection(std::istream& in, vkr::Graph* root, ReadMeter* meter = nullptr,
                          ValueListSink* sink = nullptr);
 
