@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BlockStreamBuf.h"
+#include "VKRBExportImport.h"
 #include "VKRBReadMeter.h"
 #include "VKRBSections.h"
 #include "VKRBValueShapes.h"
@@ -76,15 +77,21 @@ bool readAt(int fd, char* to, std::size_t bytes, std::uint64_t offset) {
   return true;
 }
 
-bool hasListeners(const vkr::Graph* g) {
-  for (const std::string& name : g->getLocalPropertyNames())
-    if (g->findProperty(name)->countListeners() != 0) return true;
-  for (const vkr::Graph* sub : g->subGraphs())
-    if (hasListeners(sub)) return true;
+// Whether a property of root's hierarchy has listeners. A walk with a list
+// of its own: hierarchies can be deeper than the thread's stack.
+bool hasListeners(const vkr::Graph* root) {
+  std::vector<const vkr::Graph*> left(1, root);
+  while (!left.empty()) {
+    const vkr::Graph* g = left.back();
+    left.pop_back();
+    for (const std::string& name : g->getLocalPropertyNames())
+      if (g->findProperty(name)->countListeners() != 0) return true;
+    left.insert(left.end(), g->subGraphs().begin(), g->subGraphs().end());
+  }
   return false;
 }
 
-// One fixed-size value list, where the file holds it, and how its decoding
+// One value list, where the file holds it, and how its decoding
 // ended (set by the thread that decoded it).
 struct Job {
   vkr::PropertyInterface* prop;
@@ -169,8 +176,8 @@ bool decodeVariable(const Job& job, int fd, std::vector<char>& buffer) {
 // helps once it has reached the end of the section.
 class ParallelDecoder : public ValueListSink {
  public:
-  ParallelDecoder(int fd, std::uint64_t fileBytes, unsigned int threads)
-      : fd_(fd), fileBytes_(fileBytes), maxWorkers_(threads - 1) {}
+  ParallelDecoder(int fd, std::uint64_t fileBytes, unsigned int threads, ReadMeter* meter)
+      : fd_(fd), fileBytes_(fileBytes), meter_(meter), maxWorkers_(threads - 1) {}
   ~ParallelDecoder() override {
     finish();
     close(fd_);
@@ -198,6 +205,7 @@ class ParallelDecoder : public ValueListSink {
     }
     if (std::find(taken_.begin(), taken_.end(), prop) == taken_.end()) taken_.push_back(prop);
     queue(Job{prop, edges, count, shape, static_cast<std::uint64_t>(here), end, true, nullptr});
+    tellBlocks(jobs_.back());
     return true;
   }
 
@@ -291,8 +299,18 @@ class ParallelDecoder : public ValueListSink {
     workers_.clear();
   }
 
+  // The positions the sequential reader tells between the blocks of a
+  // fixed-size list, told as the pass goes past them.
+  void tellBlocks(const Job& job) {
+    if (meter_ == nullptr || job.shape.kind != ValueShape::FIXED) return;
+    const std::uint64_t record = 4 + std::uint64_t(job.shape.bytes);
+    for (std::uint64_t done = VKRB_BLOCK_RECORDS; done < job.count; done += VKRB_BLOCK_RECORDS)
+      meter_->at(job.offset + done * record);
+  }
+
   const int fd_;
   const std::uint64_t fileBytes_;
+  ReadMeter* const meter_;
   unsigned int maxWorkers_;
   std::vector<vkr::PropertyInterface*> taken_;  // the properties with queued lists
   std::mutex mutex_;
@@ -327,7 +345,7 @@ bool readPropertySectionInParallel(std::istream& in, const std::string& path, st
   if (threads > 1 && fileBytes != 0 && !hasListeners(root)) fd = reopen(path, fileBytes);
   if (fd < 0) return readPropertySection(in, root, meter);
 
-  ParallelDecoder decoder(fd, fileBytes, threads);
+  ParallelDecoder decoder(fd, fileBytes, threads, meter);
   bool read = false;
   std::exception_ptr fault;
   try {
