@@ -34,11 +34,12 @@ namespace {
 
 constexpr unsigned int MAX_THREADS = 8;
 // A thread reads its list in pieces of about this many bytes (whole records).
-constexpr std::size_t PIECE_BYTES = 256 * 1024;
+constexpr std::size_t PIECE_BYTES = 64 * 1024;
 
 // 0: not set yet (the environment decides on first use).
 std::atomic<unsigned int> threadSetting(0);
 constexpr unsigned int AUTOMATIC = ~0u;
+std::atomic<std::uint64_t> poolLists(0);
 
 unsigned int fromEnvironment() {
   const char* text = std::getenv("VEKRA_DECODE_THREADS");
@@ -256,6 +257,7 @@ class ParallelDecoder : public ValueListSink {
     } catch (...) {
       job.failure = std::current_exception();
     }
+    poolLists.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(mutex_);
     ++finished_;
     if (finished_ == jobs_.size()) done_.notify_all();
@@ -326,6 +328,8 @@ class ParallelDecoder : public ValueListSink {
 }  // namespace
 
 void setDecodeThreads(unsigned int threads) { threadSetting.store(threads == 0 ? AUTOMATIC : threads); }
+
+std::uint64_t listsDecodedByPool() { return poolLists.load(std::memory_order_relaxed); }
 
 unsigned int decodeThreads() {
   unsigned int n = threadSetting.load();

@@ -1,9 +1,12 @@
 // The property section read on several threads: one pass over the section
 // in file order (the thread of the import) finds or creates every property,
 // reads its defaults and its variable-length lists as the sequential reader
-// does, and skips each fixed-size value list in one step after checking its
-// length against the file; a small pool of threads decodes the skipped lists
-// meanwhile, each from its own reads of the file. Distinct properties, and
+// does, and skips each value list after checking every length and count in
+// it against the file (a fixed-size list in one step, the others record by
+// record by the layout of their values, without decoding them); a small pool
+// of threads decodes the skipped lists meanwhile, each from its own reads of
+// the file. Lists of classes other than the framework's own, of graph values
+// and of the bitmap-path strings are read in place by the pass. Distinct properties, and
 // the node and edge lists of one property, live in distinct containers, so
 // the threads share nothing but the job queue.
 //
@@ -32,6 +35,10 @@ class ReadMeter;
 // the default. Process-wide; safe to call from any thread.
 void setDecodeThreads(unsigned int threads);
 unsigned int decodeThreads();
+
+// How many value lists were handed to the pool (decoded apart from the
+// pass) since the process started: for tests, whether the pool was used.
+std::uint64_t listsDecodedByPool();
 
 // readPropertySection of in, which reads the file at path (fileBytes long:
 // a regular file). Decodes on several threads when decodeThreads() allows
