@@ -18,6 +18,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "BlockStreamBuf.h"
@@ -185,7 +186,7 @@ class ParallelDecoder : public ValueListSink {
   }
 
   void beforeRecord(vkr::PropertyInterface* prop) override {
-    if (std::find(taken_.begin(), taken_.end(), prop) != taken_.end()) waitForAll();
+    if (taken_.count(prop) != 0) waitForAll();
   }
 
   bool take(std::istream& in, vkr::PropertyInterface* prop, bool edges, unsigned int count) override {
@@ -204,7 +205,7 @@ class ParallelDecoder : public ValueListSink {
       in.seekg(here);
       return false;
     }
-    if (std::find(taken_.begin(), taken_.end(), prop) == taken_.end()) taken_.push_back(prop);
+    taken_.insert(prop);
     queue(Job{prop, edges, count, shape, static_cast<std::uint64_t>(here), end, true, nullptr});
     tellBlocks(jobs_.back());
     return true;
@@ -314,7 +315,7 @@ class ParallelDecoder : public ValueListSink {
   const std::uint64_t fileBytes_;
   ReadMeter* const meter_;
   unsigned int maxWorkers_;
-  std::vector<vkr::PropertyInterface*> taken_;  // the properties with queued lists
+  std::unordered_set<vkr::PropertyInterface*> taken_;  // the properties with queued lists
   std::mutex mutex_;
   std::condition_variable ready_;  // a job was queued, or the pool is to stop
   std::condition_variable done_;   // every queued job has ended
