@@ -4,6 +4,7 @@
 #include "VKRBParallelProperties.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,15 @@ unsigned int fromEnvironment() {
   const unsigned long n = std::strtoul(text, &end, 10);
   if (*end != '\0' || n == 0) return AUTOMATIC;
   return static_cast<unsigned int>(std::min<unsigned long>(n, MAX_THREADS));
+}
+
+// The processors this process may run on (its affinity mask: a process
+// pinned to four cores gets four threads), else the machine's count.
+unsigned int usableCpus() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<unsigned int>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // The file opened once more for the threads' reads; -1 when it cannot be,
@@ -339,7 +349,7 @@ unsigned int decodeThreads() {
     threadSetting.compare_exchange_strong(expected, fromEnvironment());
     n = threadSetting.load();
   }
-  if (n == AUTOMATIC) n = std::max(1u, std::thread::hardware_concurrency());
+  if (n == AUTOMATIC) n = usableCpus();
   return std::min(n, MAX_THREADS);
 }
 
