@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -259,6 +261,27 @@ std::vector<std::pair<std::string, std::string>> valueSeeds() {
   return out;
 }
 
+// Numbers whose shortest text is easy to get wrong: zeros, subnormals, the
+// ends of the normal range, powers of ten and two near the switch between
+// fixed and scientific forms, integers past 2^53 (and 2^24 for floats).
+template <typename T>
+std::string numberSeed(std::initializer_list<T> values) {
+  std::string bytes;
+  for (T v : values) bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return bytes;
+}
+
+std::vector<std::pair<std::string, std::string>> decimalSeeds() {
+  typedef std::numeric_limits<double> D;
+  typedef std::numeric_limits<float> F;
+  return {{"doubles.bin", numberSeed<double>({0.0, -0.0, D::denorm_min(), D::min(), D::min() - D::denorm_min(),
+                                              D::max(), 1.0, 0.1, 0.3, 1e21, 1e22, 1e23, 123456789012345680000.0,
+                                              9007199254740993.0, 1e-7, 1e15, 1e16, 5e-324, 1.7976931348623157e308,
+                                              -2.2250738585072014e-308, 4.35, 2.0 / 3.0})},
+          {"floats.bin", numberSeed<float>({0.0f, -0.0f, F::denorm_min(), F::min(), F::max(), 1.0f, 0.1f,
+                                            16777217.0f, 1e10f, 3.4028235e38f, 1.17549435e-38f, 7.038531e-26f})}};
+}
+
 // ---------------------------------------------------------------- output
 
 std::string dumpText(const vkr::Graph& g) {
@@ -339,5 +362,6 @@ int main(int argc, char** argv) {
   writeFile(dir / "dataset" / "deepest.txt", deep);
   writeFile(dir / "dataset" / "empty.txt", "()");
   for (const auto& v : valueSeeds()) writeFile(dir / "values" / v.first, v.second);
+  for (const auto& v : decimalSeeds()) writeFile(dir / "decimal" / v.first, v.second);
   return 0;
 }

@@ -35,6 +35,7 @@ declare -A options=(
   [draw]="-max_len=1048576 -timeout=10"
   [dataset]="-max_len=4096 -timeout=2"
   [values]="-max_len=512 -timeout=2"
+  [decimal]="-max_len=256 -timeout=2"
   [json]="-max_len=1048576 -timeout=10"
   [graphml]="-max_len=1048576 -timeout=10"
   [gml]="-max_len=1048576 -timeout=10"
@@ -42,7 +43,7 @@ declare -A options=(
   [edgelist]="-max_len=1048576 -timeout=10"
 )
 wanted=("${@:4}")
-[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values json graphml gml dot edgelist)
+[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist)
 targets=()
 for t in "${wanted[@]}"; do
   [[ -x "$bindir/fuzz_$t" ]] && targets+=("$t")
