@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -75,20 +74,6 @@ int reopen(const std::string& path, std::uint64_t fileBytes) {
   return fd;
 }
 
-// Exactly bytes bytes of fd at offset into to; false when the file ends
-// first or cannot be read.
-bool readAt(int fd, char* to, std::size_t bytes, std::uint64_t offset) {
-  while (bytes != 0) {
-    const ssize_t n = pread(fd, to, bytes, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    to += n;
-    bytes -= static_cast<std::size_t>(n);
-    offset += static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
-
 // Whether a property of root's hierarchy has listeners. A walk with a list
 // of its own: hierarchies can be deeper than the thread's stack.
 bool hasListeners(const vkr::Graph* root) {
@@ -150,7 +135,8 @@ class RangeInput : public std::streambuf {
 // as the sequential reader parses its blocks.
 bool decodeFixed(const Job& job, int fd, std::vector<char>& buffer) {
   const std::size_t record = 4 + static_cast<std::size_t>(job.shape.bytes);
-  const unsigned int perPiece = static_cast<unsigned int>(std::max<std::size_t>(1, PIECE_BYTES / record));
+  const unsigned int perPiece =
+      std::min(job.count, static_cast<unsigned int>(std::max<std::size_t>(1, PIECE_BYTES / record)));
   if (buffer.size() < record * perPiece) buffer.resize(record * perPiece);
   std::uint64_t offset = job.offset;
   unsigned int remaining = job.count;
@@ -170,7 +156,8 @@ bool decodeFixed(const Job& job, int fd, std::vector<char>& buffer) {
 // Variable-length records, one at a time from a stream over the list's
 // bytes, as the sequential reader reads them from the file.
 bool decodeVariable(const Job& job, int fd, std::vector<char>& buffer) {
-  if (buffer.size() < PIECE_BYTES) buffer.resize(PIECE_BYTES);
+  const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(PIECE_BYTES, job.end - job.offset));
+  if (buffer.size() < piece) buffer.resize(piece);
   RangeInput range(fd, job.offset, job.end, buffer);
   std::istream records(&range);
   for (unsigned int k = 0; k < job.count; ++k) {
@@ -189,7 +176,7 @@ bool decodeVariable(const Job& job, int fd, std::vector<char>& buffer) {
 class ParallelDecoder : public ValueListSink {
  public:
   ParallelDecoder(int fd, std::uint64_t fileBytes, unsigned int threads, ReadMeter* meter)
-      : fd_(fd), fileBytes_(fileBytes), meter_(meter), maxWorkers_(threads - 1) {}
+      : fd_(fd), window_(fd, fileBytes), meter_(meter), maxWorkers_(threads - 1) {}
   ~ParallelDecoder() override {
     finish();
     close(fd_);
@@ -210,7 +197,9 @@ class ParallelDecoder : public ValueListSink {
     // A list the file cannot hold is read in place, to fail there exactly
     // as the sequential reader fails.
     std::uint64_t end = 0;
-    if (!skipRecords(*in.rdbuf(), shape, count, static_cast<std::uint64_t>(here), fileBytes_, end)) {
+    if (!skipRecords(window_, shape, count, static_cast<std::uint64_t>(here), end)) return false;
+    in.seekg(static_cast<std::streamoff>(end));
+    if (!in.good()) {
       in.clear();
       in.seekg(here);
       return false;
@@ -322,7 +311,7 @@ class ParallelDecoder : public ValueListSink {
   }
 
   const int fd_;
-  const std::uint64_t fileBytes_;
+  FileWindow window_;  // the pass's reads of the lists' lengths and counts
   ReadMeter* const meter_;
   unsigned int maxWorkers_;
   std::unordered_set<vkr::PropertyInterface*> taken_;  // the properties with queued lists

@@ -1,8 +1,12 @@
 // The layouts of the value forms, from the value types of the framework's
-// property classes, and the walk over a list of records of one layout.
+// property classes, and the walk over a list of records of one layout
+// through a window of the file.
 #include "VKRBValueShapes.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <typeinfo>
 
@@ -52,57 +56,34 @@ Tn nodeTypeOf(vkr::AbstractProperty<Tn, Te, Tp>*);
 template <class Tn, class Te, class Tp>
 Te edgeTypeOf(vkr::AbstractProperty<Tn, Te, Tp>*);
 
-// Bytes of in, into a scratch area or skipped; false when in ends first.
-bool pass(std::streambuf& in, std::uint64_t bytes) {
-  char scratch[4096];
-  while (bytes != 0) {
-    const std::streamsize n = static_cast<std::streamsize>(std::min<std::uint64_t>(bytes, sizeof(scratch)));
-    if (in.sgetn(scratch, n) != n) return false;
-    bytes -= static_cast<std::uint64_t>(n);
-  }
-  return true;
-}
+constexpr std::size_t WINDOW_BYTES = 256 * 1024;
 
-bool takeU32(std::streambuf& in, unsigned int& value) {
-  char bytes[4];
-  if (in.sgetn(bytes, 4) != 4) return false;
-  std::memcpy(&value, bytes, 4);
-  return true;
-}
-
-// A run of bytes: skipped by seeking when long, read through otherwise (a
-// seek of a file stream drops its buffer).
-bool skip(std::streambuf& in, std::uint64_t bytes, std::uint64_t& at, std::uint64_t fileBytes) {
-  if (bytes > fileBytes - at) return false;
-  if (bytes >= 64 * 1024) {
-    const std::streamoff to = static_cast<std::streamoff>(at + bytes);
-    if (in.pubseekoff(static_cast<std::streamoff>(bytes), std::ios::cur, std::ios::in) != to) return false;
-  } else if (!pass(in, bytes)) {
-    return false;
-  }
+// Moves at past a run of bytes that must lie within the file.
+bool skip(const FileWindow& file, std::uint64_t bytes, std::uint64_t& at) {
+  if (bytes > file.fileBytes() - at) return false;
   at += bytes;
   return true;
 }
 
-// A u32 of in at byte at; false when the file ends first.
-bool count32(std::streambuf& in, unsigned int& value, std::uint64_t& at, std::uint64_t fileBytes) {
-  if (fileBytes - at < 4 || !takeU32(in, value)) return false;
+// The u32 at byte at, and at past it.
+bool field(FileWindow& file, unsigned int& value, std::uint64_t& at) {
+  if (!file.u32(at, value)) return false;
   at += 4;
   return true;
 }
 
-bool skipValue(std::streambuf& in, ValueShape shape, std::uint64_t& at, std::uint64_t fileBytes) {
+bool skipValue(FileWindow& file, ValueShape shape, std::uint64_t& at) {
   unsigned int n = 0;
   switch (shape.kind) {
     case ValueShape::FIXED:
-      return skip(in, shape.bytes, at, fileBytes);
+      return skip(file, shape.bytes, at);
     case ValueShape::COUNTED:
-      return count32(in, n, at, fileBytes) && skip(in, std::uint64_t(n) * shape.bytes, at, fileBytes);
+      return field(file, n, at) && skip(file, std::uint64_t(n) * shape.bytes, at);
     case ValueShape::STRINGS:
-      if (!count32(in, n, at, fileBytes)) return false;
+      if (!field(file, n, at)) return false;
       for (unsigned int k = 0; k < n; ++k) {
         unsigned int length = 0;
-        if (!count32(in, length, at, fileBytes) || !skip(in, length, at, fileBytes)) return false;
+        if (!field(file, length, at) || !skip(file, length, at)) return false;
       }
       return true;
     case ValueShape::UNKNOWN:
@@ -125,18 +106,42 @@ ValueShape shapeOf(const vkr::PropertyInterface* prop, bool edges) {
   return shape;
 }
 
-bool skipRecords(std::streambuf& in, ValueShape shape, unsigned int count, std::uint64_t at,
-                 std::uint64_t fileBytes, std::uint64_t& end) {
-  if (at > fileBytes) return false;
+bool readAt(int fd, char* to, std::size_t bytes, std::uint64_t offset) {
+  while (bytes != 0) {
+    const ssize_t n = pread(fd, to, bytes, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    to += n;
+    bytes -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+FileWindow::FileWindow(int fd, std::uint64_t fileBytes) : fd_(fd), fileBytes_(fileBytes) {}
+
+bool FileWindow::u32(std::uint64_t at, unsigned int& value) {
+  if (at > fileBytes_ || fileBytes_ - at < 4) return false;
+  if (at < start_ || at + 4 > start_ + filled_) {
+    // Never more than the file holds: the window follows the bytes.
+    if (buffer_.empty()) buffer_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(WINDOW_BYTES, fileBytes_)));
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), fileBytes_ - at));
+    filled_ = 0;
+    if (!readAt(fd_, buffer_.data(), n, at)) return false;
+    start_ = at;
+    filled_ = n;
+  }
+  std::memcpy(&value, buffer_.data() + (at - start_), 4);
+  return true;
+}
+
+bool skipRecords(FileWindow& file, ValueShape shape, unsigned int count, std::uint64_t at, std::uint64_t& end) {
+  if (at > file.fileBytes()) return false;
   if (shape.kind == ValueShape::FIXED) {
-    const std::uint64_t bytes = std::uint64_t(count) * (4 + std::uint64_t(shape.bytes));
-    if (!skip(in, bytes, at, fileBytes)) return false;
+    if (!skip(file, std::uint64_t(count) * (4 + std::uint64_t(shape.bytes)), at)) return false;
   } else {
-    for (unsigned int k = 0; k < count; ++k) {
-      if (fileBytes - at < 4 || !pass(in, 4)) return false;
-      at += 4;
-      if (!skipValue(in, shape, at, fileBytes)) return false;
-    }
+    for (unsigned int k = 0; k < count; ++k)
+      if (!skip(file, 4, at) || !skipValue(file, shape, at)) return false;
   }
   end = at;
   return true;

@@ -6,8 +6,9 @@
 #ifndef VKRB_VALUESHAPES_H
 #define VKRB_VALUESHAPES_H
 
+#include <cstddef>
 #include <cstdint>
-#include <streambuf>
+#include <vector>
 
 namespace vkr {
 class PropertyInterface;
@@ -26,13 +27,33 @@ struct ValueShape {
 // describe (the edge sets of graph values).
 ValueShape shapeOf(const vkr::PropertyInterface* prop, bool edges);
 
-// Moves in past count records (u32 id, then one value of shape) starting at
-// byte at of a file of fileBytes bytes, checking every length and count
-// against what the file still holds. Returns the byte after the last
-// record; false when a record does not fit in the file or in cannot deliver
-// it (in's position is then unspecified).
-bool skipRecords(std::streambuf& in, ValueShape shape, unsigned int count, std::uint64_t at,
-                 std::uint64_t fileBytes, std::uint64_t& end);
+// Exactly bytes bytes of the file fd at offset into to; false when the
+// file ends first or cannot be read.
+bool readAt(int fd, char* to, std::size_t bytes, std::uint64_t offset);
+
+// The u32 fields of a file of fileBytes bytes, read through a window of it
+// (pread into a buffer of its own, moved forward as the fields are asked
+// for): the walk over a list reads the lengths and counts only, and skips
+// what they measure without reading it. The descriptor stays the caller's.
+class FileWindow {
+ public:
+  FileWindow(int fd, std::uint64_t fileBytes);
+  std::uint64_t fileBytes() const { return fileBytes_; }
+  // The u32 at byte at; false when the file ends first.
+  bool u32(std::uint64_t at, unsigned int& value);
+
+ private:
+  int fd_;
+  std::uint64_t fileBytes_;
+  std::vector<char> buffer_;
+  std::uint64_t start_ = 0;  // the file offset of buffer_[0]
+  std::size_t filled_ = 0;   // bytes of buffer_ holding the file
+};
+
+// The end of count records (u32 id, then one value of shape) that start at
+// byte at of file: every length and count checked against the file's size.
+// False when a record does not fit in the file.
+bool skipRecords(FileWindow& file, ValueShape shape, unsigned int count, std::uint64_t at, std::uint64_t& end);
 
 }  // namespace vkrb
 
