@@ -1,6 +1,6 @@
-// The property section on several threads: the sink that takes the
-// fixed-size value lists from the sequential pass and the pool of threads
-// that decodes them. See VKRBParallelProperties.h.
+// The property section on several threads: the sink that takes the value
+// lists from the sequential pass and the pool of threads that decodes them.
+// See VKRBParallelProperties.h.
 #include "VKRBParallelProperties.h"
 
 #include <fcntl.h>
@@ -88,8 +88,8 @@ bool hasListeners(const vkr::Graph* root) {
   return false;
 }
 
-// One value list, where the file holds it, and how its decoding
-// ended (set by the thread that decoded it).
+// One value list, where the file holds it, and how its decoding ended (set
+// by the thread that decoded it).
 struct Job {
   vkr::PropertyInterface* prop;
   bool edges;
