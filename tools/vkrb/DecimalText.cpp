@@ -117,17 +117,26 @@ inline void writeDigitsBefore(char* end, std::uint32_t v) {
   }
 }
 
-// The decimal digits of v ending at end (v < 10^17): the lower eight as
-// four pairs, the rest as above.
+// Exactly eight digits of v < 10^8 at p (leading zeros kept): two halves of
+// four, each two pairs, so the divisions do not wait on each other.
+inline void writeEightDigits(char* p, std::uint32_t v) {
+  const std::uint32_t high = v / 10000;
+  const std::uint32_t low = v % 10000;
+  std::memcpy(p, PAIRS + 2 * (high / 100), 2);
+  std::memcpy(p + 2, PAIRS + 2 * (high % 100), 2);
+  std::memcpy(p + 4, PAIRS + 2 * (low / 100), 2);
+  std::memcpy(p + 6, PAIRS + 2 * (low % 100), 2);
+}
+
+// The decimal digits of v ending at end (v < 10^18): blocks of eight from
+// the right, then the rest.
 inline void writeDigitsBefore(char* end, std::uint64_t v) {
-  if (v < 100000000u) return writeDigitsBefore(end, static_cast<std::uint32_t>(v));
-  std::uint32_t low = static_cast<std::uint32_t>(v % 100000000u);
-  for (int i = 0; i < 4; ++i) {
-    end -= 2;
-    std::memcpy(end, PAIRS + 2 * (low % 100), 2);
-    low /= 100;
+  while (v >= 100000000u) {
+    end -= 8;
+    writeEightDigits(end, static_cast<std::uint32_t>(v % 100000000u));
+    v /= 100000000u;
   }
-  writeDigitsBefore(end, static_cast<std::uint32_t>(v / 100000000u));
+  writeDigitsBefore(end, static_cast<std::uint32_t>(v));
 }
 
 // The integer c * 2^q (q >= -63 and exact), all its digits.

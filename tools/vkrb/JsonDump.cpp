@@ -102,7 +102,12 @@ bool writeRecord(JsonWriter& w, unsigned int id, double v) {
   return w.FormattedRecord(id, [v](char* p) { return writeShortest(p, v); });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, bool v) {
-  return v ? w.RawRecord(id, "true", 4) : w.RawRecord(id, "false", 5);
+  return w.FormattedRecord(id, [v](char* p) {
+    std::memcpy(p, v ? "true" : "fals", 4);
+    if (v) return p + 4;
+    p[4] = 'e';
+    return p + 5;
+  });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, int v) {
   return w.FormattedRecord(id, [v](char* p) { return std::to_chars(p, p + 16, v).ptr; });
