@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileInput.h"
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
 #include "VKRBParallelProperties.h"
@@ -34,7 +35,6 @@ using EdgeEnds = std::pair<vkr::node, vkr::node>;
 static_assert(sizeof(EdgeEnds) == 8, "an edge record is two node handles of one u32 each");
 
 const char FILENAME_PARAMETER[] = "file::filename";
-constexpr std::streamsize FILE_BUFFER_BYTES = 1 << 16;
 
 // The system's message for an error number, with either flavour of strerror_r
 // (only one of the two overloads is used on a given platform).
@@ -130,13 +130,11 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
 bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* pluginProgress) {
   std::string path;
   std::uint64_t fileBytes = 0;  // 0 (no progress told) when it is not a regular file
-  // The file's stream buffer, 64 KiB rather than the library's 8 KiB: the
-  // blocks of 8000 bytes then cost one system call per eight blocks, and the
-  // record-by-record values one per 64 KiB. Declared first, so it outlives
-  // the stream.
-  std::unique_ptr<char[]> fileBuffer(new char[FILE_BUFFER_BYTES]);
-  std::ifstream in;
-  in.rdbuf()->pubsetbuf(fileBuffer.get(), FILE_BUFFER_BYTES);
+  // The file's stream buffer (64 KiB: the blocks of 8000 bytes cost one
+  // system call per eight blocks), whose bytes the value lists are parsed
+  // from in place. Declared first, so it outlives the stream.
+  vkrb::FileInput file;
+  std::istream in(&file);
   if (dataSet != nullptr && dataSet->exist(FILENAME_PARAMETER)) {
     dataSet->get<std::string>(FILENAME_PARAMETER, path);
     struct stat status;
@@ -146,11 +144,7 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
     }
     if (S_ISDIR(status.st_mode)) return reportFailure(pluginProgress, path + ": " + systemMessage(EISDIR));
     if (S_ISREG(status.st_mode)) fileBytes = static_cast<std::uint64_t>(status.st_size);
-    in.open(path, std::ios::in | std::ios::binary);
-    if (!in.is_open()) {
-      const int err = errno;
-      return reportFailure(pluginProgress, path + ": " + systemMessage(err != 0 ? err : EIO));
-    }
+    if (const int err = file.open(path)) return reportFailure(pluginProgress, path + ": " + systemMessage(err));
   }
   pluginProgress->setDisplayFlag(false);
   pluginProgress->setStatusText("Loading " + path + "...");

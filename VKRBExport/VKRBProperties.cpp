@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "BlockStreamBuf.h"
+#include "FileInput.h"
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
 #include "VKRBReadMeter.h"
@@ -123,15 +124,30 @@ struct EdgeSide {
   }
 };
 
-// count records of 4 + size bytes: one file read per block of at most
-// VKRB_BLOCK_RECORDS records into one buffer allocated for the list, each
-// block then parsed in place. A value its type rejects fails the list, also
-// in the block's last record.
+// count records of 4 + size bytes, by blocks of at most VKRB_BLOCK_RECORDS
+// records, each parsed in place: in the file's own buffer when in reads a
+// FileInput, else in one buffer allocated for the list and filled by one
+// read per block. A value its type rejects fails the list, also in the
+// block's last record.
 template <class Side>
 bool readFixedSizeValues(std::istream& in, vkr::PropertyInterface* prop, unsigned int count,
                          unsigned int size, ReadMeter* meter) {
   if (count == 0) return true;
   const std::size_t recordBytes = 4 + static_cast<std::size_t>(size);
+  FileInput* const file = dynamic_cast<FileInput*>(in.rdbuf());
+  if (file != nullptr && recordBytes * VKRB_BLOCK_RECORDS <= FileInput::BUFFER_BYTES) {
+    for (unsigned int remaining = count; remaining != 0;) {
+      const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
+      if (!in.good() || !file->ensure(recordBytes * n)) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
+      }
+      if (!Side::readValues(prop, in, n)) return false;
+      remaining -= n;
+      if (meter != nullptr && remaining != 0) meter->at(in);
+    }
+    return true;
+  }
   std::unique_ptr<char[]> block(new char[recordBytes * std::min(count, VKRB_BLOCK_RECORDS)]);
   unsigned int remaining = count;
   while (remaining != 0) {
@@ -165,9 +181,12 @@ bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringPrope
   const unsigned int size = Side::valueSize(prop);
   if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size, meter);
   std::string path;
+  // The ids straight from the file's buffer while the stream is good (a
+  // failed value fails the next id, as the stream's own read would).
+  FileInput* const file = dynamic_cast<FileInput*>(in.rdbuf());
   for (unsigned int i = 0; i < count; ++i) {
     unsigned int id = 0;
-    if (!readU32(in, id)) return false;
+    if (!(file != nullptr && in.good() && file->takeU32(id)) && !readU32(in, id)) return false;
     if (bitmap != nullptr) {
       if (readBitmapPath(in, path)) Side::setString(bitmap, id, path);
     } else {

@@ -82,6 +82,20 @@ class DenseSlots {
     resizeBlock(front + count + n);
   }
 
+  // Room for n more slots at the back, grown geometrically as push_back
+  // grows it, and the first of those spare slots. A run of appends fills
+  // slots there and then counts them with extendBack(); a later growth or
+  // prepend invalidates the pointer.
+  T* spareBack(std::size_t n) {
+    if (capacity - front - count < n) growBack(n);
+    return block + front + count;
+  }
+  // Counts n spare slots, filled by the caller, as slots in use; n must not
+  // exceed the spare room.
+  void extendBack(std::size_t n) { count += n; }
+  // The number of spare slots at the back.
+  std::size_t spareAtBack() const { return capacity - front - count; }
+
   // Releases every slot and the block.
   void clear() {
     release(block, capacity);

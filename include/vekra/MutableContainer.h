@@ -62,6 +62,16 @@ class MutableContainer {
   // decoded temporary, say); value is left valid but unspecified.
   void setMoved(unsigned int i, TYPE&& value);
 
+  // Stores n records as n calls of set() in their order would, where
+  // record(k, id, value) gives record k (0 to n - 1) as an unsigned int id
+  // and a TYPE value, and may be asked for a record more than once. Runs of
+  // ascending dense stores after the last slot that the density rule cannot
+  // switch (defaults in the gaps, as set() leaves them) are stored by one
+  // loop that keeps the container's fields in registers; every other record
+  // goes through set(). Same guarantees as set(), record by record.
+  template <class Record>
+  void setRecords(unsigned int n, Record record);
+
   // A size hint: room for n more dense slots after the last one, so that n
   // ascending stores (the records of a list about to be read) grow the dense
   // array once. Does nothing in the sparse state or when n would more than
@@ -106,6 +116,11 @@ class MutableContainer {
   // the caller's signature text for the internal-error line.
   template <typename V>
   void store(unsigned int i, V&& value, const char* function);
+  // setRecords()'s loop from record k on, for inline types in state VECT
+  // with at least one slot: stores records while they append and the
+  // density rule cannot switch; returns the first record it left for set().
+  template <class Record>
+  unsigned int appendRun(unsigned int k, unsigned int n, Record& record);
   // Everything store() does outside its inline append path.
   template <typename V>
   void setAny(unsigned int i, V&& value, const char* function);

@@ -330,6 +330,57 @@ TEST(ContainerBool, DensityRuleThresholds) {
   }
 }
 
+// A list of records stored in one setRecords() call leaves the container
+// exactly as set() record by record does: representation, bounds, slots and
+// every value; on the density scenarios above and on lists that take the
+// run loop's other exits (a far gap, a descending id, the no-index marker,
+// default values past the last slot, growth of the slots mid-run).
+TYPED_TEST(ContainerAllTypes, RecordListsStoreAsSetDoes) {
+  struct Scenario {
+    const char* name;
+    std::vector<Op> ops;
+  };
+  std::vector<Scenario> scenarios;
+  for (const DensityCase& k : quarterCases) scenarios.push_back({k.name, k.ops});
+  std::vector<Op> everyOther, everyThirteenth;
+  for (unsigned int id = 0; id < 5000; id += 2) everyOther.push_back(S(id));
+  for (unsigned int id = 0; id < 500; id += 13) everyThirteenth.push_back(S(id));
+  scenarios.push_back({"every other id", everyOther});
+  scenarios.push_back({"every thirteenth id", everyThirteenth});
+  scenarios.push_back({"a long run", {S(5, 200000)}});
+  scenarios.push_back({"defaults past the end inside a run", {S(0, 20), R(21, 30), S(31, 40), R(41, 41)}});
+  scenarios.push_back({"a run, an earlier id, the run again", {S(10, 50), S(3), S(51, 60), R(20, 20)}});
+  scenarios.push_back({"the no-index marker", {S(0, 20), S(NO_INDEX), S(21, 22)}});
+  for (const Scenario& k : scenarios) {
+    SCOPED_TRACE(k.name);
+    std::vector<std::pair<unsigned int, TypeParam>> records;
+    for (const Op& op : k.ops)
+      for (unsigned int id = op.from;; ++id) {
+        const TypeParam v = op.kind == Op::RESET ? TypeParam()
+                            : id % 3 == 0        ? Samples<TypeParam>::b()
+                                                 : Samples<TypeParam>::a();
+        records.emplace_back(id, v);
+        if (id == op.to) break;
+      }
+    MutableContainer<TypeParam> one, all;
+    for (const auto& r : records) one.set(r.first, r.second);
+    all.setRecords(static_cast<unsigned int>(records.size()),
+                   [&records](unsigned int n, unsigned int& id, TypeParam& v) {
+                     id = records[n].first;
+                     v = records[n].second;
+                   });
+    ASSERT_EQ(I::state(all), I::state(one));
+    EXPECT_EQ(all.numberOfNonDefaultValues(), one.numberOfNonDefaultValues());
+    EXPECT_EQ(I::minIndex(all), I::minIndex(one));
+    EXPECT_EQ(I::maxIndex(all), I::maxIndex(one));
+    EXPECT_EQ(I::slots(all), I::slots(one));
+    EXPECT_EQ(I::defaultSlots(all), I::defaultSlots(one));
+    EXPECT_EQ(I::entries(all), I::entries(one));
+    for (const auto& r : records)
+      ASSERT_TRUE(all.get(r.first) == one.get(r.first)) << "id " << r.first;
+  }
+}
+
 // The thresholds of every type over a span of 40 ids (limit L = ratio * 40):
 // a dense container holding ceil(L) values stays dense when one more is stored
 // inside the span, one holding a value less turns sparse first; a sparse one

@@ -1,6 +1,7 @@
 // Out-of-line bodies of AbstractProperty, AbstractVectorProperty and
 // GraphEltIterator. The property classes of the framework are instantiated once,
 // in the core library; their headers declare those instantiations extern.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -452,19 +453,21 @@ bool readRecords(std::istream& is, unsigned int count, Container& container, boo
         is.setstate(std::ios::failbit);
         return false;
       }
-      for (unsigned int k = 0; k < count; ++k) {
-        if (block->available() < record) {
-          block->advance(block->available());
-          is.setstate(std::ios::eofbit | std::ios::failbit);
-          return false;
-        }
-        const char* bytes = block->position();
-        unsigned int id;
-        std::memcpy(&id, bytes, sizeof(id));
-        typename VT::RealType v;
-        VT::fromBytes(bytes + 4, v);
-        block->advance(record);
-        container.set(id, v);
+      // The whole records the block holds, stored in one call; a list cut
+      // short keeps those and fails at the first missing byte.
+      const std::size_t whole = std::min<std::size_t>(count, block->available() / record);
+      const char* bytes = block->position();
+      container.setRecords(static_cast<unsigned int>(whole),
+                           [bytes, record](unsigned int k, unsigned int& id, typename VT::RealType& v) {
+                             const char* at = bytes + std::size_t(k) * record;
+                             std::memcpy(&id, at, sizeof(id));
+                             VT::fromBytes(at + 4, v);
+                           });
+      block->advance(whole * record);
+      if (whole < count) {
+        block->advance(block->available());
+        is.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
       }
       return true;
     }

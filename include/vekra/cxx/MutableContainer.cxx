@@ -161,6 +161,88 @@ inline void MutableContainer<TYPE>::setMoved(unsigned int i, TYPE&& value) {
 }
 
 template <typename TYPE>
+template <class Record>
+void MutableContainer<TYPE>::setRecords(unsigned int n, Record record) {
+  unsigned int k = 0;
+  while (k < n) {
+    if constexpr (!StoredType<TYPE>::isPointer) {
+      if (state == VECT && minIndex != NO_INDEX) k = appendRun(k, n, record);
+      if (k == n) return;
+    }
+    unsigned int id = NO_INDEX;
+    TYPE value = TYPE();
+    record(k, id, value);
+    store(id, value, __PRETTY_FUNCTION__);
+    ++k;
+  }
+}
+
+template <typename TYPE>
+template <class Record>
+unsigned int MutableContainer<TYPE>::appendRun(unsigned int k, unsigned int n, Record& source) {
+  // The tests are store()'s fast path, record by record, on locals (the
+  // record reader and the ratio copied too: a slot store may alias any
+  // field, a bool's or a colour's bytes anything); the fields are written
+  // back before each growth (which may throw) and at the end. A default
+  // value after the last slot is a reset of an id holding nothing: set()
+  // does nothing with it either.
+  //
+  // Density: with K = floor(1 / ratio), count * K > span implies
+  // count >= ratio * span with a margin far beyond any rounding of the
+  // product, so only runs near the threshold pay for the exact rule.
+  constexpr uint64_t K = uint64_t(1.0 / StoredType<TYPE>::ratio);
+  static_assert(K >= 2, "the integer screen needs a ratio of at most 1/2");
+  // Gaps up to this many slots are filled by a fixed number of stores.
+  constexpr std::size_t SHORT_GAP = 4;
+  Record record = source;
+  VectData* const dense = vData;
+  const unsigned int low = minIndex;
+  const double limitRatio = ratio;
+  const Value def = defaultValue;
+  unsigned int last = maxIndex;
+  unsigned int count = elementInserted;
+  Value* at = dense->end();
+  std::size_t room = dense->spareAtBack();
+  std::size_t used = 0;
+  for (; k < n; ++k) {
+    unsigned int id;
+    TYPE value;
+    record(k, id, value);
+    if (id <= last || id == NO_INDEX) break;
+    if (StoredType<TYPE>::equal(def, value)) continue;
+    const uint64_t span = uint64_t(id) - low + 1;
+    if (!(uint64_t(count) * K > span || id - low < 10 ||
+          !(count < limitRatio * (double(id) - double(low) + 1.0))))
+      break;
+    const std::size_t need = std::size_t(id) - last;
+    if (need > room) {
+      dense->extendBack(used);
+      maxIndex = last;
+      elementInserted = count;
+      used = 0;
+      at = dense->spareBack(need + (n - k - 1));
+      room = dense->spareAtBack();
+    }
+    if (need <= SHORT_GAP && room >= SHORT_GAP) {
+      // Spare slots past the new one are not in use: writing them is free.
+      for (std::size_t g = 0; g < SHORT_GAP; ++g) at[g] = def;
+    } else {
+      for (std::size_t g = 0; g + 1 < need; ++g) at[g] = def;
+    }
+    at[need - 1] = makeStored(value);
+    at += need;
+    room -= need;
+    used += need;
+    last = id;
+    ++count;
+  }
+  dense->extendBack(used);
+  maxIndex = last;
+  elementInserted = count;
+  return k;
+}
+
+template <typename TYPE>
 void MutableContainer<TYPE>::reserveAfterLast(unsigned int n) {
   if (state != VECT || n == 0) return;
   // Only a hint that cannot cost more than the span already does.
