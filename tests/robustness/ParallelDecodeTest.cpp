@@ -93,6 +93,42 @@ TEST(ConcurrentImport, RichFileGivesTheSameGraphOnOneThreadAndOnSeveral) {
   }
 }
 
+// Variable-length lists far longer than the pass's window of the file and
+// the threads' pieces, with records across both boundaries, and one list
+// cut short in its last record.
+TEST(ConcurrentImport, LongVariableListsGiveTheSameGraphOnOneThreadAndOnSeveral) {
+  const unsigned int N = 40000;
+  VkrbBuilder b;
+  b.header(N, N);
+  for (unsigned int i = 0; i < N; ++i) b.edge(i, (i + 7) % N);
+  b.noSubgraphs().u32(2);
+  b.property("name", 0, "string").str("").str("").u32(N);
+  // Lengths up to 599 bytes of letters: every byte of a length field counts,
+  // and whatever a window held before is no length.
+  for (unsigned int i = 0; i < N; ++i) b.u32(i).str(std::string(i * 7919u % 600, char('a' + i % 26)));
+  b.noValues();
+  b.property("tags", 0, "vector<string>").u32(0).u32(0).noValues().u32(N / 2);
+  for (unsigned int i = 0; i < N / 2; ++i) {
+    b.u32(2 * i).u32(i % 3);
+    for (unsigned int k = 0; k < i % 3; ++k) b.str("tag " + std::to_string(i + k));
+  }
+  const std::string lists = b.data();
+  b.attributes(0);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool result;
+  } cases[] = {{"whole", b.data(), true}, {"last string cut short", lists.substr(0, lists.size() - 1), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Observed one = observe(c.bytes, 1);
+    const Observed many = observe(c.bytes, POOL_THREADS);
+    EXPECT_EQ(one.result, c.result) << one.errorText;
+    EXPECT_EQ(differences(one, many), "");
+    EXPECT_EQ(many.poolLists, c.result ? 2u : 1u);
+  }
+}
+
 // The seeds whole: every class on nodes and edges, the bitmap-path strings,
 // the sample files, a deep hierarchy; and the hierarchy holding every class
 // cut at every byte (the pass and the pool meet every list cut short).
