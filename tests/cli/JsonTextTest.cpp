@@ -101,7 +101,8 @@ void expectShortestAsToChars(T v) {
   char ours[64];
   char theirs[64];
   const std::string_view a(ours, static_cast<std::size_t>(vkrb::writeShortest(ours, v) - ours));
-  const std::string_view b(theirs, static_cast<std::size_t>(std::to_chars(theirs, theirs + 64, v).ptr - theirs));
+  const std::string_view b(theirs,
+                           static_cast<std::size_t>(std::to_chars(theirs, theirs + 64, v).ptr - theirs));
   ASSERT_EQ(a, b) << std::hexfloat << v;
   ASSERT_LE(a.size(), static_cast<std::size_t>(vkrb::SHORTEST_TEXT_MAX));
 }
@@ -112,9 +113,11 @@ void expectShortestAsToChars(T v) {
 // fractions, both ends of the range.
 TEST(ShortestText, SameBytesAsToChars) {
   std::mt19937_64 random(20120713);
+  // clang-format off
   const double fixedCases[] = {1.0, 0.1, 0.3, 2.5, 1e15, 1e16, 1e17, 1e21, 1e22, 1e23, 123456789012345680000.0,
                                9007199254740993.0, 5e-324, 2.2250738585072014e-308, DBL_MAX, 0.0001, 0.00012,
                                1e-5, 100000.0, 120000.0, 1234567.0, -0.5, -1e-300};
+  // clang-format on
   for (const double d : fixedCases) expectShortestAsToChars(d);
   for (int i = 0; i < 50000; ++i) {
     const std::uint64_t bits = random();
@@ -125,7 +128,8 @@ TEST(ShortestText, SameBytesAsToChars) {
     const double power = std::ldexp(1.0, static_cast<int>(random() % 2098) - 1074);
     expectShortestAsToChars(power);
     expectShortestAsToChars(std::nextafter(power, 0.0));
-    expectShortestAsToChars(static_cast<double>(random() % 1000000) / std::pow(10.0, static_cast<double>(random() % 30)));
+    expectShortestAsToChars(static_cast<double>(random() % 1000000) /
+                            std::pow(10.0, static_cast<double>(random() % 30)));
     const std::uint64_t subnormal = random() & ((std::uint64_t(1) << 52) - 1);
     std::memcpy(&d, &subnormal, sizeof d);
     expectShortestAsToChars(d);
@@ -136,7 +140,8 @@ TEST(ShortestText, SameBytesAsToChars) {
     expectShortestAsToChars(std::ldexp(1.0f, static_cast<int>(random() % 277) - 149));
     expectShortestAsToChars(static_cast<float>(random() % (std::uint64_t(1) << 40)));
   }
-  for (const float f : {16777216.f, 1e-45f, FLT_MAX, 0.55f, 1e10f, 3e10f, -FLT_MIN}) expectShortestAsToChars(f);
+  for (const float f : {16777216.f, 1e-45f, FLT_MAX, 0.55f, 1e10f, 3e10f, -FLT_MIN})
+    expectShortestAsToChars(f);
 }
 
 TEST(UintText, EveryDigitCountAsToChars) {
@@ -149,21 +154,23 @@ TEST(UintText, EveryDigitCountAsToChars) {
     char ours[16];
     char theirs[16];
     const std::string_view a(ours, static_cast<std::size_t>(vkrb::formatUint(ours, v) - ours));
-    const std::string_view b(theirs, static_cast<std::size_t>(std::to_chars(theirs, theirs + 16, v).ptr - theirs));
+    const std::string_view b(theirs,
+                             static_cast<std::size_t>(std::to_chars(theirs, theirs + 16, v).ptr - theirs));
     EXPECT_EQ(a, b);
   }
 }
 
 // What a writer callback prints, read back from a memory FILE.
 template <typename Write>
-std::string written(Write write, bool* ok = nullptr) {
+std::string written(Write write, bool* ok = nullptr,
+                    vkrb::JsonWriterOptions options = vkrb::JsonWriterOptions()) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* f = open_memstream(&data, &size);
   bool result;
   {
     vkrb::FileOutputStream os(f);
-    vkrb::JsonWriter w(os);
+    vkrb::JsonWriter w(os, options);
     result = write(w);
     os.Flush();
     result = result && os.good();
@@ -210,6 +217,38 @@ TEST(JsonWriter, PrettyPutsMembersAndNestedElementsOnLinesOfTheirOwn) {
   const std::string text(data, size);
   std::free(data);
   EXPECT_EQ(text, "{\n  \"n\": 2,\n  \"e\": [\n    [0, 1],\n    [0.55, null]\n  ],\n  \"o\": {},\n  \"a\": []\n}");
+}
+
+// The batch forms (edge ends, value records) against the ordinary calls, on
+// one line and indented: the same bytes, and the writer's count carries on
+// (the element after them gets its separator).
+TEST(JsonWriter, BatchFormsWriteTheBytesOfTheOrdinaryCalls) {
+  const std::pair<unsigned, unsigned> ends[] = {{0, 1}, {4294967295u, 7}, {12, 12}};
+  for (const bool pretty : {false, true}) {
+    vkrb::JsonWriterOptions options;
+    options.pretty = pretty;
+    const std::string batch = written(
+        [&](vkrb::JsonWriter& w) {
+          return w.StartObject() && w.Key("e") && w.StartArray() &&
+                 w.UintPairElements(1, [&](std::size_t i) { return ends[i]; }) &&
+                 w.UintPairElements(2, [&](std::size_t i) { return ends[i + 1]; }) && w.Uint(5) &&
+                 w.EndArray() && w.Key("v") && w.StartArray() &&
+                 w.FormattedRecord(3, [](char* p) { return p + (std::memcpy(p, "0.5", 3), 3); }) &&
+                 w.FormattedRecord(9, [](char* p) { return p + (std::memcpy(p, "true", 4), 4); }) &&
+                 w.Null() && w.EndArray() && w.EndObject();
+        },
+        nullptr, options);
+    const std::string ordinary = written(
+        [&](vkrb::JsonWriter& w) {
+          bool ok = w.StartObject() && w.Key("e") && w.StartArray();
+          for (const auto& [a, b] : ends) ok = ok && w.StartArray() && w.Uint(a) && w.Uint(b) && w.EndArray();
+          return ok && w.Uint(5) && w.EndArray() && w.Key("v") && w.StartArray() && w.StartArray() &&
+                 w.Uint(3) && w.Double(0.5) && w.EndArray() && w.StartArray() && w.Uint(9) && w.Bool(true) &&
+                 w.EndArray() && w.Null() && w.EndArray() && w.EndObject();
+        },
+        nullptr, options);
+    EXPECT_EQ(batch, ordinary) << (pretty ? "pretty" : "compact");
+  }
 }
 
 TEST(FloatText, ShortestFormOfTheFloatItself) {

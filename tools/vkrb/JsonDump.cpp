@@ -45,7 +45,9 @@ bool writeEdgeEnds(JsonWriter& w, const vkr::Graph& root) {
   std::pair<vkr::node, vkr::node> block[4096];
   unsigned int first = 0;
   while (const unsigned int n = root.copyEnds(first, 4096, block)) {
-    for (unsigned int i = 0; i < n; ++i) w.UintPair(block[i].first.id, block[i].second.id);
+    if (!w.UintPairElements(
+            n, [&block](std::size_t i) { return std::make_pair(block[i].first.id, block[i].second.id); }))
+      return false;
     first += n;
   }
   return w.EndArray();

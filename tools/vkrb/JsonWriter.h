@@ -30,10 +30,14 @@ inline constexpr char DIGIT_PAIRS[] =
 // Writes the decimal digits of v at p (at most 10, no terminator) and returns
 // the end: the text std::to_chars writes, inlined, two digits per step.
 VKRB_HOT char* formatUint(char* p, std::uint32_t v) {
-  const unsigned int n = v < 100000u
-                             ? (v < 100u ? (v < 10u ? 1 : 2) : (v < 1000u ? 3 : v < 10000u ? 4 : 5))
-                             : (v < 10000000u ? (v < 1000000u ? 6 : 7)
-                                              : (v < 100000000u ? 8 : v < 1000000000u ? 9 : 10));
+  const unsigned int n = v < 100000u ? (v < 100u ? (v < 10u ? 1 : 2)
+                                                 : (v < 1000u    ? 3
+                                                    : v < 10000u ? 4
+                                                                 : 5))
+                                     : (v < 10000000u ? (v < 1000000u ? 6 : 7)
+                                                      : (v < 100000000u    ? 8
+                                                         : v < 1000000000u ? 9
+                                                                           : 10));
   char* const end = p + n;
   char* q = end;
   while (v >= 100u) {
@@ -175,6 +179,33 @@ class JsonWriter {
     levels.back().count += n - k;
     return true;
   }
+  // n elements "[a, b]" of the array opened last, get(k) giving the k-th
+  // pair (.first, .second): the fast form of an edge list, as UintPair would
+  // write them, without the per-element bookkeeping. The array's first
+  // element, and every element of an array whose elements are on lines of
+  // their own (pretty), go through UintPair.
+  template <typename Get>
+  bool UintPairElements(std::size_t n, Get get) {
+    if (levels.empty() || !levels.back().inArray) return false;
+    std::size_t k = 0;
+    while (k < n && (levels.back().count == 0 || levels.back().broken)) {
+      const auto pair = get(k++);
+      UintPair(pair.first, pair.second);
+    }
+    for (std::size_t j = k; j < n; ++j) {
+      const auto pair = get(j);
+      char* p = os.reserve(32);
+      std::memcpy(p, ", [", 3);
+      p = formatUint(p + 3, pair.first);
+      *p++ = ',';
+      *p++ = ' ';
+      p = formatUint(p, pair.second);
+      *p++ = ']';
+      os.commit(p);
+    }
+    levels.back().count += n - k;
+    return true;
+  }
   // "[id" opening a value record: StartArray() and Uint(id) in one call.
   bool StartRecord(unsigned id) {
     prefix(true);
@@ -185,30 +216,23 @@ class JsonWriter {
     pushLevel(true, false, 1);  // the value's prefix writes the ", ".
     return true;
   }
-  // "[id, text]" as one value, text being n <= 64 bytes that need no quoting
-  // (a finite number, true, false, an array of numbers written as Uint and
-  // Float would): the fast form of a scalar value record, in one reservation.
-  bool RawRecord(unsigned id, const char* text, std::size_t n) {
-    prefix(true);
-    char* p = os.reserve(16 + 64);
-    *p++ = '[';
-    p = formatUint(p, id);
-    *p++ = ',';
-    *p++ = ' ';
-    std::memcpy(p, text, n);
-    p += n;
-    *p++ = ']';
-    os.commit(p);
-    return true;
-  }
   // "[id, text]" as one value, the text written at the pointer format is
   // given (room for 64 bytes), which returns its end; the text needs no
   // quoting. The form of a value record whose value is formatted straight
   // into the output.
   template <typename Format>
   VKRB_HOT bool FormattedRecord(unsigned id, Format format) {
-    prefix(true);
-    char* p = os.reserve(16 + 64);
+    char* p;
+    if (!levels.empty() && levels.back().inArray && !levels.back().broken && levels.back().count != 0) {
+      // A further element of an array on one line: prefix() would write ", ".
+      ++levels.back().count;
+      p = os.reserve(2 + 16 + 64);
+      *p++ = ',';
+      *p++ = ' ';
+    } else {
+      prefix(true);
+      p = os.reserve(16 + 64);
+    }
     *p++ = '[';
     p = formatUint(p, id);
     *p++ = ',';
