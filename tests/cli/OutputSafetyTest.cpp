@@ -153,6 +153,10 @@ TEST(VkrbOutput, AKilledRunLeavesTheOldOrTheNewOutput) {
   for (int round = 0; round < 24; ++round) {
     const int sig = round % 2 ? SIGKILL : SIGTERM;
     SCOPED_TRACE(std::to_string(round) + (sig == SIGKILL ? " SIGKILL" : " SIGTERM"));
+    // A SIGKILL that lands in the instant between naming the finished file and
+    // renaming it over OUT leaves that hidden name behind (nothing can catch
+    // SIGKILL); each round counts only its own leftovers.
+    for (const std::string& name : namesIn(dir)) fs::remove(dir + "/" + name);
     std::ofstream(out, std::ios::trunc) << "old content " << round;
     const pid_t pid = spawnVkrb({"convert", in, out});
     std::this_thread::sleep_for(std::chrono::microseconds(random() % (whole.count() + 1)));
