@@ -189,6 +189,13 @@ class VEKRA_API AbstractProperty : public Tprop {
   // when nothing changes). A value equal to the default is not stored.
   virtual void setNodeValue(const node n, const NodeValue& v);
   virtual void setEdgeValue(const edge e, const EdgeValue& v);
+  // The same, moving v into the property instead of copying it (a large
+  // value built for it, say; v is left valid but unspecified). A property
+  // that is not exactly one of the framework's own classes (a derived class
+  // may override the setter) goes through the virtual setter, which copies.
+  // Costs a type check (at most fifteen comparisons) on top of the store.
+  void setNodeValueMoved(const node n, NodeValue&& v);
+  void setEdgeValueMoved(const edge e, EdgeValue&& v);
   // v becomes the default and every own value of that kind is dropped, between
   // one set-all notification pair; no per-element notification.
   virtual void setAllNodeValue(const NodeValue& v);

@@ -93,6 +93,40 @@ TEST_P(ConvertRandom, JsonAndVkrbGiveBackEachOther) {
 INSTANTIATE_TEST_SUITE_P(SeedsAndSizes, ConvertRandom,
                          ::testing::Combine(::testing::Values(11u, 12u, 13u), ::testing::Values(0u, 40u, 700u)));
 
+// Long strings and lists (moved into the property, a list of plain scalars
+// counted first) come back as they were given, next to short ones; the
+// documents are in the dump's own form, so the dump of the VKRB file is the
+// document itself.
+TEST(VkrbConvert, LongStringsAndListsComeBackUnchanged) {
+  auto strings = [](unsigned int n, const char* stem) {
+    std::string list = "[";
+    for (unsigned int k = 0; k < n; ++k) list += (k ? ", \"" : "\"") + std::string(stem) + std::to_string(k) + "\"";
+    return list + "]";
+  };
+  std::string numbers = "[";
+  for (unsigned int k = 0; k < 100; ++k) numbers += (k ? ", " : "") + std::to_string(k * 7) + ".5";
+  numbers += "]";
+  const std::string vectors = "{\"name\": \"v\", \"type\": \"vector<string>\", \"nodeDefault\": [], "
+                              "\"edgeDefault\": [], \"nodeValues\": [[0, " + strings(40, "s") + "], [1, " +
+                              strings(2, "t") + "]], \"edgeValues\": [[1, " + strings(1000, "") + "]]}";
+  const std::string doubles = "{\"name\": \"w\", \"type\": \"vector<double>\", \"nodeDefault\": [], "
+                              "\"edgeDefault\": [], \"nodeValues\": [[1, " + numbers + "]], \"edgeValues\": []}";
+  const std::string labels = "{\"name\": \"x\", \"type\": \"string\", \"nodeDefault\": \"\", "
+                             "\"edgeDefault\": \"\", \"nodeValues\": [[0, \"" + std::string(100, 'a') +
+                             "\"], [2, \"b\"]], \"edgeValues\": []}";
+  const std::string document = "{\"nodes\": 3, \"edges\": [[0, 1], [1, 2]], \"graph\": {\"id\": 0, "
+                               "\"attributes\": [], \"properties\": [" + vectors + ", " + doubles + ", " +
+                               labels + "], \"subgraphs\": []}}";
+  const std::string in = testFolder().write("long.json", document);
+  const std::string vkrb = testFolder().path("long.vkrb");
+  const std::string out = testFolder().path("long-back.json");
+  convert(in, vkrb);
+  convert(vkrb, out);
+  const std::string back = readFile(out);
+  for (const std::string& part : {vectors, doubles, labels})
+    EXPECT_NE(back.find(part), std::string::npos) << part.substr(0, 60) << "...\nnot in\n" << back.substr(0, 400);
+}
+
 // One faulty document, and the message after "vkrb: PATH: ".
 struct Faulty {
   const char* fault;

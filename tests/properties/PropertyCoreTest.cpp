@@ -408,6 +408,55 @@ TYPED_TEST(PropertyCore, BlockReadingHonoursAnOwnValueReader) {
   EXPECT_EQ(E(own.getEdgeValue(edge(3))), this->edgeA());
 }
 
+// A class that sets values its own way: counts the calls of its setters and
+// delegates.
+template <class P>
+struct OwnSetting : P {
+  explicit OwnSetting(Graph* g) : P(g, "") {}
+  void setNodeValue(const node n, const typename P::NodeValue& v) override {
+    ++sets;
+    P::setNodeValue(n, v);
+  }
+  void setEdgeValue(const edge e, const typename P::EdgeValue& v) override {
+    ++sets;
+    P::setEdgeValue(e, v);
+  }
+  unsigned int sets = 0;
+};
+
+// The moving setters store and notify as the setters do; a derived class's
+// own setter is honoured (it gets the value, copied).
+TYPED_TEST(PropertyCore, MovingSettersStoreAndNotifyLikeTheSetters) {
+  typedef typename TestFixture::C C;
+  typedef typename TestFixture::N N;
+  typedef typename TestFixture::E E;
+  TypeParam* p = this->p;
+  std::vector<EventLog::Entry>& events = this->log.entries;
+  N n = this->nodeA();
+  p->setNodeValueMoved(node(3), std::move(n));
+  EXPECT_EQ(events, nodeSetEvents(3));
+  EXPECT_EQ(N(p->getNodeValue(node(3))), this->nodeA());
+  events.clear();
+  N d = C::nodeDefault();
+  p->setNodeValueMoved(node(3), std::move(d));
+  EXPECT_EQ(events, nodeSetEvents(3));
+  EXPECT_EQ(p->numberOfNonDefaultValuatedNodes(), 0u);
+  events.clear();
+  E e = this->edgeA();
+  p->setEdgeValueMoved(edge(4), std::move(e));
+  EXPECT_EQ(events, edgeSetEvents(4));
+  EXPECT_EQ(E(p->getEdgeValue(edge(4))), this->edgeA());
+
+  OwnSetting<TypeParam> own(this->h.root.get());
+  N n2 = this->nodeA();
+  E e2 = this->edgeA();
+  own.setNodeValueMoved(node(1), std::move(n2));
+  own.setEdgeValueMoved(edge(2), std::move(e2));
+  EXPECT_EQ(own.sets, 2u);
+  EXPECT_EQ(N(own.getNodeValue(node(1))), this->nodeA());
+  EXPECT_EQ(E(own.getEdgeValue(edge(2))), this->edgeA());
+}
+
 // The invalid element reads as the default, and copies nothing, whether the
 // values are held densely or sparsely.
 TYPED_TEST(PropertyCore, InvalidElementReadsTheDefaultInBothStates) {

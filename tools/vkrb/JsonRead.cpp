@@ -40,6 +40,7 @@
 #include "vekra/PluginProgress.h"
 #include "vekra/Properties.h"
 #include "vekra/PropertyClasses.h"
+#include "vekra/StoredType.h"
 
 namespace vkrb {
 namespace json {
@@ -630,6 +631,14 @@ class TypedProperty {
   virtual void openValues(Handler& h, bool node) = 0;
 };
 
+template <typename T>
+bool worthMoving(const T& v) {
+  if constexpr (vkr::StoredType<T>::isPointer)
+    return v.size() > 32;
+  else
+    return false;
+}
+
 // Where a decoded value goes: straight into the property, or, for graph
 // values naming a subgraph not made yet, to the list set at the end.
 template <class P>
@@ -637,7 +646,21 @@ struct Assign {
   typedef typename P::NodeValue NodeInput;
   typedef typename P::EdgeValue EdgeInput;
   P* prop;
-  void node(Handler&, unsigned int n, const NodeInput& v) { prop->setNodeValue(vkr::node(n), v); }
+  // A long string or list is moved in (a list of millions of elements is
+  // not copied); a short one is copied, which costs no more than the moving
+  // setter's type check.
+  void node(Handler&, unsigned int n, NodeInput& v) {
+    if (worthMoving(v))
+      prop->setNodeValueMoved(vkr::node(n), std::move(v));
+    else
+      prop->setNodeValue(vkr::node(n), v);
+  }
+  void edge(unsigned int e, EdgeInput& v) {
+    if (worthMoving(v))
+      prop->setEdgeValueMoved(vkr::edge(e), std::move(v));
+    else
+      prop->setEdgeValue(vkr::edge(e), v);
+  }
   void nodeDefault(Handler&, const NodeInput& v) { prop->setAllNodeValue(v); }
 };
 
@@ -660,6 +683,12 @@ struct Assign<vkr::GraphProperty> {
     h.b.pending.push_back(Build::PendingGraphValue{prop, isDefault, n, v.id, h.place(h.here())});
   }
   void node(Handler& h, unsigned int n, GraphRef v) { set(h, false, n, v); }
+  void edge(unsigned int e, EdgeInput& v) {
+    if (worthMoving(v))
+      prop->setEdgeValueMoved(vkr::edge(e), std::move(v));
+    else
+      prop->setEdgeValue(vkr::edge(e), v);
+  }
   void nodeDefault(Handler& h, GraphRef v) { set(h, true, 0, v); }
 };
 
@@ -755,7 +784,7 @@ class ValueListFrame : public ListFrame {
     if constexpr (NODE)
       assign.node(h, id, builder.value);
     else
-      assign.prop->setEdgeValue(vkr::edge(id), builder.value);
+      assign.edge(id, builder.value);
   }
 
   A& assign;

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
+#include <utility>
 
 #include "JsonValues.h"
 #include "Text.h"
@@ -60,12 +62,13 @@ inline bool numberOf(const char* s, const char* end, bool integral, Scalar& v) {
   return std::isfinite(v.d);
 }
 
-// A number of at most 32 characters with an exponent of at most two digits
-// (the parser takes no other number of that size for too big, and every
-// shortest round-trip double is of it).
-inline const char* scanNumber(const char* p, Scalar& v) {
+// The end of a number of at most 32 characters with an exponent of at most
+// two digits (the parser takes no other number of that size for too big,
+// and every shortest round-trip double is of it; within those bounds no
+// number is beyond the range of a double).
+inline const char* numberEnd(const char* p, bool& integral) {
   const char* s = p;
-  bool integral = true;
+  integral = true;
   if (*p == '-') ++p;
   if (*p == '0')
     ++p;
@@ -88,8 +91,14 @@ inline const char* scanNumber(const char* p, Scalar& v) {
     while (isDigit(*p)) ++p;
     if (p == digits || p - digits > 2) return nullptr;
   }
-  if (p - s > 32 || !numberOf(s, p, integral, v)) return nullptr;
-  return p;
+  return p - s > 32 ? nullptr : p;
+}
+
+inline const char* scanNumber(const char* p, Scalar& v) {
+  bool integral;
+  const char* end = numberEnd(p, integral);
+  if (end == nullptr || !numberOf(p, end, integral, v)) return nullptr;
+  return end;
 }
 
 // A non-negative integer below 2^32 - 1 (an element id), at most ten digits.
@@ -145,12 +154,42 @@ inline const char* scanScalar(const char* p, Scalar& v) {
   }
 }
 
+// The number of elements of the array at p when they are plain scalars
+// (checked for their form, not converted); 0 otherwise. Bounded by the text
+// itself: a size hint that a short text cannot inflate.
+inline std::size_t countScalars(const char* p) {
+  p = skipSpace(p + 1);
+  if (*p == ']') return 0;
+  std::size_t n = 0;
+  Scalar s(Scalar::NUL);
+  for (;;) {
+    bool integral;
+    p = *p == '"' || *p == 't' || *p == 'f' || *p == 'n' ? scanScalar(p, s) : numberEnd(p, integral);
+    if (p == nullptr) return 0;
+    ++n;
+    p = skipSpace(p);
+    if (*p == ']') return n;
+    if (*p != ',') return 0;
+    p = skipSpace(p + 1);
+  }
+}
+
+// Builders that can be told how many elements follow (lists).
+template <class B, class = void>
+struct TakesSizeHint : std::false_type {};
+template <class B>
+struct TakesSizeHint<B, std::void_t<decltype(std::declval<B&>().reserve(std::size_t()))>> : std::true_type {};
+
 // Hands the value at p, a scalar or arrays of scalars nested at most 8
 // deep, to builder b (begin() called) as the parser's events would. Returns
 // the end of the value when b completed exactly there; null otherwise (b
-// then holds a part of a value). b's faults propagate.
+// then holds a part of a value). b's faults propagate. A list of plain
+// scalars is counted first, so that b holds it in one allocation of its
+// size (the text is read twice; the count costs no conversion).
 template <class B>
 const char* feedValue(const char* p, B& b) {
+  if constexpr (TakesSizeHint<B>::value)
+    if (*p == '[') b.reserve(countScalars(p));
   Scalar s(Scalar::NUL);
   unsigned int depth = 0;
   for (;;) {

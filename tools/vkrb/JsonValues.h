@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "vekra/Color.h"
@@ -289,6 +290,11 @@ class ListBuilder {
     if (!inElement) return true;
     feed([&] { return element.close(); });
     return false;
+  }
+  // Room for n elements, when the caller knows how many follow (a vector
+  // then grows once instead of doubling); nothing for other containers.
+  void reserve(std::size_t n) {
+    if constexpr (std::is_same<Container, std::vector<Element>>::value) value.reserve(n);
   }
   Container value;
 

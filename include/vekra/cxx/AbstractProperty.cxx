@@ -108,6 +108,22 @@ void AbstractProperty<Tnode, Tedge, Tprop>::setEdgeValue(const edge e, const Edg
 }
 
 template <class Tnode, class Tedge, class Tprop>
+void AbstractProperty<Tnode, Tedge, Tprop>::setNodeValueMoved(const node n, NodeValue&& v) {
+  if (!isFrameworkPropertyClass(typeid(*this))) return setNodeValue(n, v);
+  this->notifyBeforeSetNodeValue(n);
+  nodeProperties.setMoved(n.id, std::move(v));
+  this->notifyAfterSetNodeValue(n);
+}
+
+template <class Tnode, class Tedge, class Tprop>
+void AbstractProperty<Tnode, Tedge, Tprop>::setEdgeValueMoved(const edge e, EdgeValue&& v) {
+  if (!isFrameworkPropertyClass(typeid(*this))) return setEdgeValue(e, v);
+  this->notifyBeforeSetEdgeValue(e);
+  edgeProperties.setMoved(e.id, std::move(v));
+  this->notifyAfterSetEdgeValue(e);
+}
+
+template <class Tnode, class Tedge, class Tprop>
 void AbstractProperty<Tnode, Tedge, Tprop>::setAllNodeValue(const NodeValue& v) {
   this->notifyBeforeSetAllNodeValue();
   nodeDefaultValue = v;
