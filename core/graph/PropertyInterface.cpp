@@ -35,17 +35,19 @@ bool PropertyInterface::readEdgeValues(std::istream& is, unsigned int count) {
   return true;
 }
 
+// The per-element notifications are on every setter's path: no event is
+// built when nobody listens.
 void PropertyInterface::notifyBeforeSetNodeValue(const node n) {
-  sendEvent(PropertyEvent(*this, PropertyEvent::TLP_BEFORE_SET_NODE_VALUE, n.id));
+  if (countListeners() != 0) sendEvent(PropertyEvent(*this, PropertyEvent::TLP_BEFORE_SET_NODE_VALUE, n.id));
 }
 void PropertyInterface::notifyAfterSetNodeValue(const node n) {
-  sendEvent(PropertyEvent(*this, PropertyEvent::TLP_AFTER_SET_NODE_VALUE, n.id));
+  if (countListeners() != 0) sendEvent(PropertyEvent(*this, PropertyEvent::TLP_AFTER_SET_NODE_VALUE, n.id));
 }
 void PropertyInterface::notifyBeforeSetEdgeValue(const edge e) {
-  sendEvent(PropertyEvent(*this, PropertyEvent::TLP_BEFORE_SET_EDGE_VALUE, e.id));
+  if (countListeners() != 0) sendEvent(PropertyEvent(*this, PropertyEvent::TLP_BEFORE_SET_EDGE_VALUE, e.id));
 }
 void PropertyInterface::notifyAfterSetEdgeValue(const edge e) {
-  sendEvent(PropertyEvent(*this, PropertyEvent::TLP_AFTER_SET_EDGE_VALUE, e.id));
+  if (countListeners() != 0) sendEvent(PropertyEvent(*this, PropertyEvent::TLP_AFTER_SET_EDGE_VALUE, e.id));
 }
 void PropertyInterface::notifyBeforeSetAllNodeValue() {
   sendEvent(PropertyEvent(*this, PropertyEvent::TLP_BEFORE_SET_ALL_NODE_VALUE));
