@@ -20,6 +20,7 @@
 #include "JsonWriter.h"
 #include "Text.h"
 #include "vekra/DataSet.h"
+#include "vekra/DoubleProperty.h"
 #include "vekra/Graph.h"
 #include "vekra/GraphAbstract.h"
 
@@ -328,6 +329,29 @@ TEST(JsonRead, DeepHierarchyNeedsNoRecursion) {
   ASSERT_FALSE(vkrb::readGraphJson(bad, *again, error));
   EXPECT_NE(error.find(".subgraphs[0].edges[0]: edge 1 is not one of the parent graph's"), std::string::npos)
       << error.substr(0, 200);
+}
+
+// The values of a list read before a fault in it stay in the graph, with
+// the records read in blocks and the ones the parser reads alike.
+TEST(JsonRead, AFaultKeepsTheValuesReadBeforeIt) {
+  const std::string lists[] = {
+      "[[0, 1.5], [1, 2.5], [2, \"x\"]]",      // plain records, then a fault
+      "[[0, 1.5], [1, 25e-1], [2, \"x\"]]",    // and one written in another form
+      "[[0, 1.5], [1, 2.5], [2, 1e999]]",      // a fault of the parser itself
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(list);
+    const std::string text = "{\"nodes\": 3, \"edges\": [], \"graph\": {\"id\": 0, \"properties\": [{\"name\": \"w\", "
+                             "\"type\": \"double\", \"nodeDefault\": 0, \"nodeValues\": " + list + "}]}}";
+    std::unique_ptr<vkr::Graph> root(vkr::newGraph());
+    std::string error;
+    ASSERT_FALSE(vkrb::readGraphJson(text, *root, error));
+    vkr::DoubleProperty* w = dynamic_cast<vkr::DoubleProperty*>(root->findProperty("w"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->getNodeValue(vkr::node(0)), 1.5);
+    EXPECT_EQ(w->getNodeValue(vkr::node(1)), 2.5);
+    EXPECT_EQ(w->getNodeValue(vkr::node(2)), 0.0);
+  }
 }
 
 TEST(JsonDump, DeepHierarchyNeedsNoRecursion) {

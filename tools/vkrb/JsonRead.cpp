@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "RangeIterator.h"
 #include "JsonValues.h"
 #include "Text.h"
+#include "vekra/BlockInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/IdListIterator.h"
@@ -692,6 +694,73 @@ struct Assign<vkr::GraphProperty> {
   void nodeDefault(Handler& h, GraphRef v) { set(h, true, 0, v); }
 };
 
+// The value type of the node values of property class P.
+template <class Tn, class Te, class Tp>
+Tn nodeValueType(vkr::AbstractProperty<Tn, Te, Tp>*);
+template <class Tn, class Te, class Tp>
+Te edgeValueType(vkr::AbstractProperty<Tn, Te, Tp>*);
+
+// Fixed-size values (booleans, numbers, colours, points) set a block at a
+// time, as records of their binary form handed to the property's block
+// reader: one call per block instead of a virtual setter and its two
+// notifications per value. Only for a property nobody listens to when the
+// list starts (the block reader sends no notification); then every value of
+// the list comes through here, in order, and the pending records are set at
+// the end of the list, or when the list is left on a fault.
+template <class P, bool NODE, typename Input>
+class ValueBlocks {
+  typedef std::conditional_t<NODE, decltype(nodeValueType(static_cast<P*>(nullptr))),
+                             decltype(edgeValueType(static_cast<P*>(nullptr)))>
+      VT;
+  static constexpr bool FIXED = vkr::propertyio::DecodesFromBytes<VT>::value &&
+                                std::is_same<typename VT::RealType, Input>::value &&
+                                std::is_trivially_copyable<Input>::value;
+  static const std::size_t RECORDS = 4096;
+
+ public:
+  explicit ValueBlocks(P* prop)
+      : prop(prop),
+        on(FIXED && prop->countListeners() == 0 &&
+           (NODE ? prop->nodeValueSize() : prop->edgeValueSize()) == sizeof(Input)) {}
+  ~ValueBlocks() {
+    try {
+      flush();
+    } catch (...) {  // the fault being reported matters more
+    }
+  }
+  // Takes the record (true), or leaves it to the setter (false).
+  bool add(unsigned int id, const Input& v) {
+    if constexpr (FIXED) {
+      if (!on) return false;
+      char record[4 + sizeof(Input)];
+      std::memcpy(record, &id, 4);
+      std::memcpy(record + 4, &v, sizeof(Input));
+      bytes.append(record, sizeof record);
+      if (++count == RECORDS) flush();
+      return true;
+    } else {
+      return false;
+    }
+  }
+  void flush() {
+    if (count == 0) return;
+    vkr::BlockInput block(bytes.data(), bytes.size());
+    std::istream in(&block);
+    if constexpr (NODE)
+      prop->readNodeValues(in, count);
+    else
+      prop->readEdgeValues(in, count);
+    bytes.clear();
+    count = 0;
+  }
+
+ private:
+  P* prop;
+  bool on;
+  std::string bytes;
+  unsigned int count = 0;
+};
+
 // "nodeValues"/"edgeValues": [[id, value], ...].
 template <class P, bool NODE>
 class ValueListFrame : public ListFrame {
@@ -737,6 +806,7 @@ class ValueListFrame : public ListFrame {
       return;
     }
     if (!inRecord) {
+      blocks.flush();
       h.pop();
       return;
     }
@@ -781,6 +851,7 @@ class ValueListFrame : public ListFrame {
     set(h);
   }
   void set(Handler& h) {
+    if (blocks.add(id, builder.value)) return;
     if constexpr (NODE)
       assign.node(h, id, builder.value);
     else
@@ -788,6 +859,7 @@ class ValueListFrame : public ListFrame {
   }
 
   A& assign;
+  ValueBlocks<P, NODE, Input> blocks{assign.prop};
   Builder<Input> builder;
   bool inRecord = false;
   bool inValue = false;
