@@ -13,6 +13,8 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/PluginProgress.h"
+#include "vekra/PropertyClasses.h"
 #include "vekra/PropertyInterface.h"
 #include "vekra/StringProperty.h"
 
@@ -258,6 +261,54 @@ vkr::StringProperty* bitmapPathProperty(const std::string& name, vkr::PropertyIn
   return dynamic_cast<vkr::StringProperty*>(prop);
 }
 
+// The value types of the node and of the edge values of a property class.
+template <class Tn, class Te, class Tp>
+Tn nodeValueType(const vkr::AbstractProperty<Tn, Te, Tp>*);
+template <class Tn, class Te, class Tp>
+Te edgeValueType(const vkr::AbstractProperty<Tn, Te, Tp>*);
+
+// Whether the binary form of value type VT is the value's own bytes (what
+// the block reader decodes with fromBytes).
+template <class VT>
+bool bytesAreTheForm() {
+  if constexpr (vkr::propertyio::DecodesFromBytes<VT>::value)
+    return VT::valueSize() == sizeof(typename VT::RealType);
+  else
+    return false;
+}
+
+// The value lists of a property that is exactly one of the framework's own
+// classes and whose values' binary form is their bytes (booleans, numbers,
+// colours, points): each record's value copied straight into the buffer,
+// read by the class's own getter, instead of a virtual writer and a stream
+// write per value. False, writing nothing, for any other property.
+bool writeFixedValueLists(Writer& w, vkr::PropertyInterface* prop) {
+  if (!vkr::isFrameworkPropertyClass(typeid(*prop))) return false;
+  bool written = false;
+  vkr::withPropertyOf(*prop, [&](auto& q) {
+    typedef std::remove_reference_t<decltype(q)> P;
+    typedef decltype(nodeValueType(&q)) NT;
+    typedef decltype(edgeValueType(&q)) ET;
+    if constexpr (vkr::propertyio::DecodesFromBytes<NT>::value && vkr::propertyio::DecodesFromBytes<ET>::value) {
+      if (!bytesAreTheForm<NT>() || !bytesAreTheForm<ET>()) return;
+      writeValueList<vkr::node>(
+          w, [&q] { return q.getNonDefaultValuatedNodes(); },
+          [&](vkr::node n) {
+            const typename NT::RealType v = q.P::getNodeValue(n);
+            w.buffer.raw(&v, sizeof(v));
+          });
+      writeValueList<vkr::edge>(
+          w, [&q] { return q.getNonDefaultValuatedEdges(); },
+          [&](vkr::edge e) {
+            const typename ET::RealType v = q.P::getEdgeValue(e);
+            w.buffer.raw(&v, sizeof(v));
+          });
+      written = true;
+    }
+  });
+  return written;
+}
+
 bool writeProperty(Writer& w, const vkr::Graph& g, const std::string& name, vkr::PropertyInterface* prop) {
   if (!w.counted(name.data(), name.size())) return false;
   w.buffer.u32(g.getId());
@@ -278,6 +329,7 @@ bool writeProperty(Writer& w, const vkr::Graph& g, const std::string& name, vkr:
   std::ostream& os = w.stream;
   prop->writeNodeDefaultValue(os);
   prop->writeEdgeDefaultValue(os);
+  if (writeFixedValueLists(w, prop)) return true;
   writeValueList<vkr::node>(
       w, [prop] { return prop->getNonDefaultValuatedNodes(); }, [prop, &os](vkr::node n) { prop->writeNodeValue(os, n); });
   writeValueList<vkr::edge>(

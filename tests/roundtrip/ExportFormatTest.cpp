@@ -159,6 +159,32 @@ TEST(VKRBExportBytes, EmptyGraphIsTheShortestFile) {
   EXPECT_EQ(exportWithPlugin(g.get()).bytes, VkrbBuilder::shortestFile().data());
 }
 
+// A class derived from one of the framework's own, with a value writer of
+// its own: its values are written through it, not copied from the store.
+class OffsetIntegerProperty : public vkr::IntegerProperty {
+ public:
+  explicit OffsetIntegerProperty(vkr::Graph* g) : vkr::IntegerProperty(g, "w") {}
+  void writeNodeValue(std::ostream& os, vkr::node n) const override {
+    vkr::IntegerType::writeb(os, getNodeValue(n) + 1000);
+  }
+};
+
+TEST(VKRBExportBytes, ADerivedClassWritesItsOwnValues) {
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  std::vector<vkr::node> nodes;
+  g->addNodes(2, nodes);
+  OffsetIntegerProperty* w = new OffsetIntegerProperty(g.get());
+  g->registerLocalProperty("w", w);
+  w->setNodeValue(vkr::node(1), 7);
+  w->setEdgeValue(vkr::edge(0), 3);  // no edge: kept, written by the ordinary writer
+
+  VkrbBuilder expected;
+  expected.header(2, 0).u32(0).u32(1);
+  expected.property("w", 0, "int").bytes(i32(0)).bytes(i32(0)).values({{1, i32(1007)}}).values({{0, i32(3)}});
+  expected.attributes(0, "()");
+  EXPECT_EQ(roundtrip::exportBytes(*g), expected.data());
+}
+
 // More edges, and a longer value, than the output buffer holds.
 TEST(VKRBExportBytes, OutputLargerThanTheBufferArrivesWhole) {
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
