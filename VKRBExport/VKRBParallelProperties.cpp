@@ -103,13 +103,37 @@ struct Job {
 
 // The bytes of a file from one offset to another, read in pieces with
 // pread as they are consumed: the stream of one thread over one list.
+// Positions are file offsets; it seeks within the range, so a reader can
+// ask how many bytes the list still holds (and reserve for them once).
 class RangeInput : public std::streambuf {
  public:
   RangeInput(int fd, std::uint64_t from, std::uint64_t to, std::vector<char>& buffer)
-      : fd_(fd), at_(from), end_(to), buffer_(buffer) {}
+      : fd_(fd), from_(from), at_(from), end_(to), buffer_(buffer) {}
   bool failed() const { return failed_; }
 
  protected:
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    const pos_type refused = pos_type(off_type(-1));
+    if (!(which & std::ios_base::in)) return refused;
+    const std::uint64_t buffered = static_cast<std::uint64_t>(egptr() - gptr());
+    const std::uint64_t here = at_ - buffered;
+    const off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? off_type(here) : off_type(end_);
+    const off_type target = base + off;
+    if (target < off_type(from_) || target > off_type(end_)) return refused;
+    const std::uint64_t to = static_cast<std::uint64_t>(target);
+    const std::uint64_t windowFrom = at_ - static_cast<std::uint64_t>(egptr() - eback());
+    if (eback() != nullptr && to >= windowFrom && to <= at_) {
+      setg(eback(), egptr() - (at_ - to), egptr());  // inside what was read: no new read
+    } else {
+      at_ = to;
+      setg(nullptr, nullptr, nullptr);
+    }
+    return pos_type(target);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+    return seekoff(off_type(pos), std::ios_base::beg, which);
+  }
+
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (at_ == end_ || failed_) return traits_type::eof();
@@ -125,7 +149,8 @@ class RangeInput : public std::streambuf {
 
  private:
   const int fd_;
-  std::uint64_t at_;
+  const std::uint64_t from_;
+  std::uint64_t at_;  // the file offset just past the bytes read into the buffer
   const std::uint64_t end_;
   std::vector<char>& buffer_;
   bool failed_ = false;

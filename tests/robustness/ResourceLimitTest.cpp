@@ -13,6 +13,7 @@
 
 #include "FuzzSupport.h"
 #include "MemoryProbe.h"
+#include "VKRBParallelProperties.h"
 #include "VkrbBuilder.h"
 #include "vekra/Graph.h"
 
@@ -116,6 +117,34 @@ INSTANTIATE_TEST_SUITE_P(HugeCount, ResourceLimit, ::testing::ValuesIn(limitCase
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });
+
+// A long list of strings in one value is held once: its vector is sized
+// from the bytes the list still has, on the importing thread and on the pool
+// alike, never grown by doubling (whose last step holds the old and the new
+// array at once).
+TEST(ResourceLimitStrings, ALongStringListIsHeldOnceOnOneThreadAndOnSeveral) {
+  const unsigned int N = 200000;
+  VkrbBuilder b = propertyStart("tags", "vector<string>");
+  b.u32(0).u32(0).u32(1).u32(0).u32(N);  // defaults: empty lists; one node record: node 0, N strings
+  for (unsigned int i = 0; i < N; ++i) b.u32(0);
+  b.noValues().attributes(0);
+  const std::size_t held = N * sizeof(std::string);
+  for (unsigned int threads : {1u, 4u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    vkrb::setDecodeThreads(threads);
+    const std::uint64_t pooled = vkrb::listsDecodedByPool();
+    MemoryProbe probe;
+    {
+      std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+      EXPECT_TRUE(vkrfuzz::importBytes(g.get(), b.data()).result);
+    }
+    EXPECT_LE(probe.peak(), held + held / 4 + (256u << 10));
+    if (threads > 1) {
+      EXPECT_GT(vkrb::listsDecodedByPool(), pooled);
+    }
+  }
+  vkrb::setDecodeThreads(0);
+}
 
 // Memory running out anywhere in an import fails the import with a message;
 // no exception escapes. Each file imports without a limit (the control) and
