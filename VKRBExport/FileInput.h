@@ -31,6 +31,11 @@ class FileInput : public vkr::BlockInput {
   // Opens path for reading; 0, or the error number of the failure.
   int open(const std::string& path);
 
+  // The open file's descriptor, -1 before open() or after a failed one;
+  // owned by this buffer (closed with it). Positioned reads (pread) on it or
+  // on a duplicate leave this buffer's position alone.
+  int descriptor() const { return fd; }
+
   // Makes the next n bytes of the file (n at most BUFFER_BYTES) available in
   // one piece; false when the file ends first, what it held still available.
   bool ensure(std::size_t n);

@@ -171,7 +171,7 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
 
   unsigned int subGraphCount = 0;
   if (!vkrb::readSubGraphSection(in, graph, subGraphCount, &meter)) return false;
-  if (!vkrb::readPropertySectionInParallel(in, path, fileBytes, graph, &meter)) return false;
+  if (!vkrb::readPropertySectionInParallel(in, file.descriptor(), fileBytes, graph, &meter)) return false;
   if (!vkrb::readAttributeSection(in, graph, subGraphCount)) return false;
   meter.at(fileBytes);
   return true;

@@ -60,10 +60,11 @@ unsigned int usableCpus() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The file opened once more for the threads' reads; -1 when it cannot be,
-// or is no longer a regular file of fileBytes bytes.
-int reopen(const std::string& path, std::uint64_t fileBytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A duplicate of the import's descriptor for the threads' reads; -1 when
+// there is none, or it is not a regular file of fileBytes bytes.
+int duplicate(int importFd, std::uint64_t fileBytes) {
+  if (importFd < 0) return -1;
+  const int fd = fcntl(importFd, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return -1;
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -367,11 +368,11 @@ unsigned int decodeThreads() {
   return std::min(n, MAX_THREADS);
 }
 
-bool readPropertySectionInParallel(std::istream& in, const std::string& path, std::uint64_t fileBytes,
-                                   vkr::Graph* root, ReadMeter* meter) {
+bool readPropertySectionInParallel(std::istream& in, int importFd, std::uint64_t fileBytes, vkr::Graph* root,
+                                   ReadMeter* meter) {
   const unsigned int threads = decodeThreads();
   int fd = -1;
-  if (threads > 1 && fileBytes != 0 && !hasListeners(root)) fd = reopen(path, fileBytes);
+  if (threads > 1 && fileBytes != 0 && !hasListeners(root)) fd = duplicate(importFd, fileBytes);
   if (fd < 0) return readPropertySection(in, root, meter);
 
   ParallelDecoder decoder(fd, fileBytes, threads, meter);

@@ -41,13 +41,16 @@ unsigned int decodeThreads();
 // pass) since the process started: for tests, whether the pool was used.
 std::uint64_t listsDecodedByPool();
 
-// readPropertySection of in, which reads the file at path (fileBytes long:
-// a regular file). Decodes on several threads when decodeThreads() allows
-// it, the file can be opened again as the same regular file, and no graph of
+// readPropertySection of in, which reads the open file fd (fileBytes long:
+// a regular file; -1 when in reads no file). Decodes on several threads when
+// decodeThreads() allows it, fd is still a regular file of fileBytes bytes
+// (the threads read it with pread on a duplicate of fd, so they read the very
+// file in reads, whatever happens to its path meanwhile), and no graph of
 // root's hierarchy has listeners (their events run on the importing thread
 // while the pool writes values they could read); otherwise sequentially.
-bool readPropertySectionInParallel(std::istream& in, const std::string& path, std::uint64_t fileBytes,
-                                   vkr::Graph* root, ReadMeter* meter);
+// fd stays the caller's.
+bool readPropertySectionInParallel(std::istream& in, int fd, std::uint64_t fileBytes, vkr::Graph* root,
+                                   ReadMeter* meter);
 
 }  // namespace vkrb
 
