@@ -16,11 +16,12 @@ bool isLatin1Charset(const std::string& charset) {
 
 namespace {
 const char* const EXTENSIONS[] = {"dot", "gv", nullptr};
+const FormatName FORMATS[] = {{"dot", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat DOT_IMPORT = {"DOT Import", "Reads a graph in the DOT language", EXTENSIONS, "", "",
-                                        readDot};
-extern const ExportFormat DOT_EXPORT = {"DOT Export", "Writes a graph in the DOT language", "dot", "", "",
+extern const ImportFormat DOT_IMPORT = {"DOT Import", "Reads a graph in the DOT language", FORMATS, "", "",
+                                        readDot, nullptr};
+extern const ExportFormat DOT_EXPORT = {"DOT Export", "Writes a graph in the DOT language", FORMATS, "", "",
                                         writeDot};
 
 namespace {

@@ -312,16 +312,22 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
 
 namespace {
 
-const char* const EXTENSIONS[] = {"edgelist", "edges", "txt", "csv", "tsv", nullptr};
+const char* const EDGELIST_EXTENSIONS[] = {"edgelist", "edges", "txt", nullptr};
+const char* const CSV_EXTENSIONS[] = {"csv", nullptr};
+const char* const TSV_EXTENSIONS[] = {"tsv", nullptr};
+const FormatName FORMATS[] = {{"edgelist", EDGELIST_EXTENSIONS, " "},
+                              {"csv", CSV_EXTENSIONS, ","},
+                              {"tsv", TSV_EXTENSIONS, "\t"},
+                              {nullptr, nullptr, nullptr}};
 
 }  // namespace
 
 extern const ImportFormat EDGE_LIST_IMPORT = {
     "Edge List Import", "Reads a graph from an edge list (one \"source target [weight]\" line per edge)",
-    EXTENSIONS, SEPARATOR_PARAMETER, SEPARATOR_HELP, readEdgeList};
+    FORMATS, SEPARATOR_PARAMETER, SEPARATOR_HELP, readEdgeList, nullptr};
 extern const ExportFormat EDGE_LIST_EXPORT = {
     "Edge List Export", "Writes a graph as an edge list (one \"source target [weight]\" line per edge)",
-    "edgelist", SEPARATOR_PARAMETER, SEPARATOR_HELP, writeEdgeList};
+    FORMATS, SEPARATOR_PARAMETER, SEPARATOR_HELP, writeEdgeList};
 
 namespace {
 ImportFactory<EDGE_LIST_IMPORT> importFactory;

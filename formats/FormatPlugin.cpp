@@ -38,10 +38,31 @@ FormatImport::FormatImport(vkr::PluginContext* context, const ImportFormat& form
   if (format.parameterName[0] != '\0') addInParameter<std::string>(format.parameterName, format.parameterHelp, "", false);
 }
 
+std::vector<vkr::FormatDeclaration> declarations(const FormatName* formats, const char* parameterName) {
+  std::vector<vkr::FormatDeclaration> out;
+  for (const FormatName* f = formats; f->name; ++f) {
+    vkr::FormatDeclaration d;
+    d.name = f->name;
+    for (const char* const* e = f->extensions; *e; ++e) d.extensions.push_back(*e);
+    if (f->parameterValue && parameterName[0] != '\0') d.parameters.emplace_back(parameterName, f->parameterValue);
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
 std::list<std::string> FormatImport::fileExtensions() const {
   std::list<std::string> out;
-  for (const char* const* e = format.extensions; *e; ++e) out.push_back(*e);
+  for (const FormatName* f = format.formats; f->name; ++f)
+    for (const char* const* e = f->extensions; *e; ++e) out.push_back(*e);
   return out;
+}
+
+std::vector<vkr::FormatDeclaration> FormatImport::formats() const {
+  return declarations(format.formats, format.parameterName);
+}
+
+vkr::Recognition FormatImport::recognise(std::string_view head) const {
+  return format.recognise ? format.recognise(head) : vkr::Recognition();
 }
 
 bool FormatImport::importGraph() {
@@ -75,6 +96,10 @@ bool FormatImport::importGraph() {
 FormatExport::FormatExport(vkr::PluginContext* context, const ExportFormat& format)
     : FormatPluginBase(context, format) {
   if (format.parameterName[0] != '\0') addInParameter<std::string>(format.parameterName, format.parameterHelp, "", false);
+}
+
+std::vector<vkr::FormatDeclaration> FormatExport::formats() const {
+  return declarations(format.formats, format.parameterName);
 }
 
 bool FormatExport::exportGraph(std::ostream& os) {

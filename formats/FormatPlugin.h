@@ -11,6 +11,8 @@
 #include <list>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "FormatFunctions.h"
 #include "vekra/ExportModule.h"
@@ -26,24 +28,40 @@ namespace vkfmt {
 
 typedef ReadSignature* ReadFunction;
 typedef WriteSignature* WriteFunction;
+// How sure a reader is that a file starting with head is one of its formats
+// (vkr::ImportModule::recognise).
+typedef vkr::Recognition RecogniseSignature(std::string_view head);
+typedef RecogniseSignature* RecogniseFunction;
+
+// One file format of a descriptor. A list of them ends with a null name.
+struct FormatName {
+  const char* name;               // the short name, e.g. "csv"
+  const char* const* extensions;  // without dots, null-terminated; the first is written
+  const char* parameterValue;     // the value of the descriptor's parameter that selects
+                                  // this format; null when it sets none
+};
 
 struct ImportFormat {
   const char* name;          // the plugin name, e.g. "GraphML Import"
   const char* info;          // one sentence
-  const char* const* extensions;  // without dots, null-terminated
+  const FormatName* formats;  // what it reads
   const char* parameterName;  // an optional second parameter ("" for none)
   const char* parameterHelp;
   ReadFunction read;
+  RecogniseFunction recognise;  // null: recognises nothing
 };
 
 struct ExportFormat {
   const char* name;
   const char* info;
-  const char* extension;
+  const FormatName* formats;  // what it writes; the first format's first extension is fileExtension()
   const char* parameterName;
   const char* parameterHelp;
   WriteFunction write;
 };
+
+// The declarations of a null-terminated list of formats.
+std::vector<vkr::FormatDeclaration> declarations(const FormatName* formats, const char* parameterName);
 
 // What every format plugin says about itself, from its descriptor (an
 // ImportFormat or an ExportFormat) over the module class Base.
@@ -74,6 +92,8 @@ class FormatImport : public FormatPluginBase<vkr::ImportModule, ImportFormat> {
  public:
   FormatImport(vkr::PluginContext* context, const ImportFormat& format);
   std::list<std::string> fileExtensions() const override;
+  std::vector<vkr::FormatDeclaration> formats() const override;
+  vkr::Recognition recognise(std::string_view head) const override;
   bool importGraph() override;
 };
 
@@ -82,7 +102,8 @@ class FormatImport : public FormatPluginBase<vkr::ImportModule, ImportFormat> {
 class FormatExport : public FormatPluginBase<vkr::ExportModule, ExportFormat> {
  public:
   FormatExport(vkr::PluginContext* context, const ExportFormat& format);
-  std::string fileExtension() const override { return format.extension; }
+  std::string fileExtension() const override { return format.formats[0].extensions[0]; }
+  std::vector<vkr::FormatDeclaration> formats() const override;
   bool exportGraph(std::ostream& os) override;
 };
 

@@ -585,11 +585,12 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
 
 namespace {
 const char* const EXTENSIONS[] = {"gml", nullptr};
+const FormatName FORMATS[] = {{"gml", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat GML_IMPORT = {"GML Import", "Reads a graph in GML", EXTENSIONS, "", "", readGml};
+extern const ImportFormat GML_IMPORT = {"GML Import", "Reads a graph in GML", FORMATS, "", "", readGml, nullptr};
 extern const ExportFormat GML_EXPORT = {"GML Export", "Writes a graph in GML (ASCII, &#N; for other characters)",
-                                        "gml", "", "", writeGml};
+                                        FORMATS, "", "", writeGml};
 
 namespace {
 ImportFactory<GML_IMPORT> importFactory;

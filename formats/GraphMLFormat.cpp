@@ -6,6 +6,7 @@
 namespace vkfmt {
 namespace {
 const char* const EXTENSIONS[] = {"graphml", nullptr};
+const FormatName FORMATS[] = {{"graphml", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 const char SUBGRAPHS_HELP[] =
     "<p class=\"help\">How subgraphs are written: \"nested\" (the default) as nested graphs, or \"none\" as one "
     "flat graph without them, for readers that skip nested graphs (python-igraph).</p>";
@@ -13,9 +14,9 @@ const char SUBGRAPHS_HELP[] =
 
 extern const char GRAPHML_SUBGRAPHS_PARAMETER[] = "graphml::subgraphs";
 
-extern const ImportFormat GRAPHML_IMPORT = {"GraphML Import", "Reads a graph in GraphML", EXTENSIONS, "", "",
-                                            readGraphML};
-extern const ExportFormat GRAPHML_EXPORT = {"GraphML Export", "Writes a graph in GraphML with typed keys", "graphml",
+extern const ImportFormat GRAPHML_IMPORT = {"GraphML Import", "Reads a graph in GraphML", FORMATS, "", "",
+                                            readGraphML, nullptr};
+extern const ExportFormat GRAPHML_EXPORT = {"GraphML Export", "Writes a graph in GraphML with typed keys", FORMATS,
                                             GRAPHML_SUBGRAPHS_PARAMETER, SUBGRAPHS_HELP, writeGraphML};
 
 namespace {

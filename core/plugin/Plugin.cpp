@@ -66,6 +66,15 @@ std::string ImportModule::icon() const { return ":/vekra/gui/icons/32/plugin_imp
 std::string ImportModule::category() const { return IMPORT_CATEGORY; }
 std::list<std::string> ImportModule::fileExtensions() const { return std::list<std::string>(); }
 std::string ImportModule::getGroup() const { return "Import"; }
+std::vector<FormatDeclaration> ImportModule::formats() const {
+  const std::list<std::string> extensions = fileExtensions();
+  if (extensions.empty()) return {};
+  FormatDeclaration format;
+  format.name = extensions.front();
+  format.extensions.assign(extensions.begin(), extensions.end());
+  return {format};
+}
+Recognition ImportModule::recognise(std::string_view) const { return Recognition(); }
 
 ExportModule::ExportModule(PluginContext* context)
     : graph(nullptr), pluginProgress(nullptr), dataSet(nullptr) {
@@ -80,5 +89,13 @@ std::string ExportModule::icon() const { return ":/vekra/gui/icons/32/plugin_imp
 std::string ExportModule::category() const { return EXPORT_CATEGORY; }
 std::string ExportModule::fileExtension() const { return ""; }
 std::string ExportModule::getGroup() const { return "Export"; }
+std::vector<FormatDeclaration> ExportModule::formats() const {
+  const std::string extension = fileExtension();
+  if (extension.empty()) return {};
+  FormatDeclaration format;
+  format.name = extension;
+  format.extensions.push_back(extension);
+  return {format};
+}
 
 }  // namespace vkr

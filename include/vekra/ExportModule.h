@@ -6,6 +6,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "vekra/FormatDeclaration.h"
 
 #include "vekra/Plugin.h"
 
@@ -25,6 +28,9 @@ class VEKRA_API ExportModule : public Plugin {
   // The file name extension the export writes, without a dot.
   virtual std::string fileExtension() const;
   virtual std::string getGroup() const;
+  // The formats the export writes. Default: one format named after
+  // fileExtension(), with that extension; none when it is "".
+  virtual std::vector<FormatDeclaration> formats() const;
   // Writes graph to os; false when it could not be written completely.
   virtual bool exportGraph(std::ostream& os) = 0;
 

@@ -6,6 +6,10 @@
 
 #include <list>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "vekra/FormatDeclaration.h"
 
 #include "vekra/Plugin.h"
 
@@ -27,6 +31,14 @@ class VEKRA_API ImportModule : public Plugin {
   // File name extensions the import reads, without a dot.
   virtual std::list<std::string> fileExtensions() const;
   virtual std::string getGroup() const;
+  // The formats the import reads. Default: one format named after the first
+  // of fileExtensions(), with all of them; none when there are none.
+  virtual std::vector<FormatDeclaration> formats() const;
+  // How sure the import is that a file starting with head (its first
+  // RECOGNITION_HEAD_SIZE bytes, fewer for a shorter file; decompressed
+  // when the file was compressed) is one of its formats. Must not read
+  // anything else; cheap. Default: score 0.
+  virtual Recognition recognise(std::string_view head) const;
   // Reads into graph; true when the whole input was read.
   virtual bool importGraph() = 0;
 
