@@ -7,6 +7,7 @@
 #include "Geometry.h"
 #include "Scene.h"
 #include "SvgCanvas.h"
+#include "WebPage.h"
 #ifdef VEKRA_HAVE_CAIRO
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -44,7 +45,11 @@ bool formatForPath(const std::string& path, Format& format, std::string& error) 
     format = ext == "png" ? Format::Png : Format::Pdf;
     return true;
   }
-  error = "cannot tell the picture format of '" + path + "': name it .svg, .png or .pdf";
+  if (ext == "html" || ext == "htm") {
+    format = Format::Html;
+    return haveWebPage(error);
+  }
+  error = "cannot tell the picture format of '" + path + "': name it .svg, .png, .pdf or .html";
   return false;
 }
 
@@ -61,6 +66,7 @@ bool checkPicture(const vkr::Graph& graph, const DrawOptions& options, std::stri
 
 bool drawGraph(const vkr::Graph& graph, const DrawOptions& options, Format format, std::ostream& out,
                std::vector<std::string>& notes, std::string& error) {
+  if (format == Format::Html) return writeWebPage(graph, options, out, notes, error);
   std::unique_ptr<Canvas> canvas;
   if (format == Format::Svg) {
     canvas.reset(new SvgCanvas(out));

@@ -15,11 +15,11 @@ class Graph;
 
 namespace vkrb::draw {
 
-enum class Format { Svg, Png, Pdf };
+enum class Format { Svg, Png, Pdf, Html };  // Html: the interactive page (WebPage.h)
 
-// The format for an output path by its extension (.svg, .png, .pdf, any
-// case; "-" is SVG); false with error set for anything else, or for PNG and
-// PDF when this build has no cairo.
+// The format for an output path by its extension (.svg, .png, .pdf, .html,
+// any case; "-" is SVG); false with error set for anything else, for PNG and
+// PDF when this build has no cairo, or for .html when it has no page template.
 bool formatForPath(const std::string& path, Format& format, std::string& error);
 
 // Whether PNG and PDF output were built in.

@@ -1,0 +1,292 @@
+// The interactive page of `vkrb draw FILE OUT.html`: the graph drawn by sigma
+// (WebGL) from the page's own data, with labels by zoom level, tooltips,
+// pinning, search, the legend and the colour switch. window.vkrb exposes the
+// state for the browser tests.
+import Graph from "graphology";
+import Sigma from "sigma";
+import { EdgeArrowProgram, EdgeRectangleProgram } from "sigma/rendering";
+
+import { loadData } from "./data.js";
+import { drawLabels, drawOutlines } from "./overlays.js";
+import { rgbaText, Values } from "./values.js";
+
+const FADED = "#e4e4e4";
+const SEARCH_RESULTS = 8;
+const $ = (id) => document.getElementById(id);
+
+function element(tag, text, className) {
+  const e = document.createElement(tag);
+  if (text !== undefined) e.textContent = text;
+  if (className) e.className = className;
+  return e;
+}
+
+function formatNumber(v) {
+  return Number.isInteger(v) ? String(v) : Number(v.toPrecision(4)).toString();
+}
+
+// The legend's colour part: bars and swatches.
+function colorLegend(box, legend) {
+  box.replaceChildren();
+  for (const bar of legend.bars || []) {
+    const row = element("div", undefined, "bar");
+    row.append(element("span", formatNumber(bar.min)));
+    const ramp = element("span", undefined, "ramp");
+    ramp.style.background = `linear-gradient(to right, ${bar.ramp.join(", ")})`;
+    row.append(ramp, element("span", formatNumber(bar.max)));
+    box.append(row);
+  }
+  for (const s of legend.swatches || []) {
+    const row = element("div", undefined, "swatch");
+    const dot = element("span", undefined, "dot");
+    dot.style.background = s.color;
+    row.append(dot, element("span", s.text));
+    box.append(row);
+  }
+  if (legend.note) box.append(element("div", legend.note, "note"));
+}
+
+async function main() {
+  const t0 = performance.now();
+  const data = await loadData(document);
+  const head = data.head;
+  const n = head.nodes, m = head.edges;
+  const x = data.array("x"), y = data.array("y"), radius = data.array("radius"), fill = data.array("fill");
+  const source = data.array("source"), target = data.array("target");
+  const edgeWidth = data.array("edgeWidth"), edgeColor = data.array("edgeColor");
+  const nodeId = data.array("nodeId"), edgeId = data.array("edgeId");
+  const labels = data.texts("label");
+  const nodeProps = head.nodeProperties.map((p) => new Values(p, data));
+  const edgeProps = head.edgeProperties.map((p) => new Values(p, data));
+  const labelOf = (i) => (labels ? labels.get(i) : "node " + nodeId[i]);
+  const tDecoded = performance.now();
+
+  document.title = head.title || "graph";
+  $("title").textContent = head.title || "";
+  $("counts").textContent = `${n} nodes, ${m} edges`;
+  if (!head.transparent) document.body.style.background = head.background;
+
+  const graph = new Graph({ type: head.directed ? "directed" : "undirected", multi: true, allowSelfLoops: true });
+  const degree = new Uint32Array(n);
+  for (let i = 0; i < n; i++)
+    graph.addNode(String(i), { x: x[i], y: -y[i], size: radius[i], color: rgbaText(fill, i) });
+  const edgeType = head.directed ? "arrow" : "line";
+  for (let i = 0; i < m; i++) {
+    degree[source[i]]++;
+    if (target[i] !== source[i]) degree[target[i]]++;
+    graph.addEdgeWithKey(String(i), String(source[i]), String(target[i]), {
+      size: edgeWidth[i], color: rgbaText(edgeColor, i), type: edgeType,
+    });
+  }
+  const tGraph = performance.now();
+
+  // Most important first: larger nodes, then more connected ones.
+  const order = Array.from({ length: n }, (_, i) => i);
+  order.sort((a, b) => radius[b] - radius[a] || degree[b] - degree[a] || a - b);
+
+  let pinned = null; // the pinned node's index, or null
+  let neighbours = null;
+  const state = { labelsShown: [] };
+  const renderer = new Sigma(graph, $("graph"), {
+    // Sizes in pixels at the first zoom level, growing and shrinking with the zoom as positions do.
+    itemSizesReference: "screen",
+    zoomToSizeRatioFunction: (r) => r,
+    minEdgeThickness: 0.6,
+    renderLabels: false,
+    enableEdgeEvents: !!edgeId,
+    defaultEdgeType: edgeType,
+    edgeProgramClasses: { arrow: EdgeArrowProgram, line: EdgeRectangleProgram },
+    minCameraRatio: 0.001,
+    maxCameraRatio: 10,
+    stagePadding: 20,
+    defaultDrawNodeHover: (ctx, d) => {
+      ctx.beginPath();
+      ctx.arc(d.x, d.y, d.size + 3, 0, Math.PI * 2);
+      ctx.strokeStyle = "#222";
+      ctx.lineWidth = 2;
+      ctx.stroke();
+    },
+    nodeReducer: (key, attrs) => {
+      if (neighbours === null || neighbours.has(key)) return attrs;
+      return { ...attrs, color: FADED, zIndex: 0 };
+    },
+    edgeReducer: (key, attrs) => {
+      if (pinned === null) return attrs;
+      const i = Number(key);
+      if (source[i] === pinned || target[i] === pinned) return attrs;
+      return { ...attrs, color: FADED };
+    },
+  });
+
+  // The frame holds every node's disc and every outline (graph coordinates: y up).
+  const frame = { x: [Infinity, -Infinity], y: [Infinity, -Infinity] };
+  const grow = (px, py) => {
+    frame.x[0] = Math.min(frame.x[0], px), frame.x[1] = Math.max(frame.x[1], px);
+    frame.y[0] = Math.min(frame.y[0], py), frame.y[1] = Math.max(frame.y[1], py);
+  };
+  for (let i = 0; i < n; i++) grow(x[i] - radius[i], -y[i] - radius[i]), grow(x[i] + radius[i], -y[i] + radius[i]);
+  for (const s of head.subgraphs) for (let j = 0; j + 1 < s.outline.length; j += 2) grow(s.outline[j], -s.outline[j + 1]);
+  if (n) renderer.setCustomBBox(frame);
+
+  // The scene's radii and widths are pixels of a picture of the layout's extent:
+  // scaled to what one unit of it spans on this screen.
+  const origin = renderer.graphToViewport({ x: 0, y: 0 }), unit = renderer.graphToViewport({ x: 100, y: 0 });
+  const k = Math.hypot(unit.x - origin.x, unit.y - origin.y) / 100 || 1;
+  graph.updateEachNodeAttributes((key, attrs) => ((attrs.size = radius[Number(key)] * k), attrs), { attributes: ["size"] });
+  graph.updateEachEdgeAttributes((key, attrs) => ((attrs.size = edgeWidth[Number(key)] * k), attrs), { attributes: ["size"] });
+
+  // Overlays.
+  const textColor = head.transparent || luminanceOf(head.background) > 0.4 ? "#222" : "#eee";
+  const shownOutlines = head.subgraphs.map(() => true);
+  const redrawOverlays = () => {
+    state.labelsShown = drawLabels($("labels"), renderer, order, labelOf,
+                                   neighbours ? (i) => !neighbours.has(String(i)) : null, textColor);
+    drawOutlines($("outlines"), renderer, head.subgraphs, shownOutlines);
+  };
+  renderer.on("afterRender", redrawOverlays);
+  redrawOverlays();
+
+  // Tooltip.
+  const tip = $("tooltip");
+  const showTip = (title, rows, px, py) => {
+    tip.replaceChildren(element("div", title, "tip-title"));
+    const table = element("table");
+    for (const [k, v] of rows) {
+      const tr = element("tr");
+      tr.append(element("th", k), element("td", v));
+      table.append(tr);
+    }
+    tip.append(table);
+    tip.hidden = false;
+    const box = $("graph").getBoundingClientRect();
+    tip.style.left = Math.min(px + 14, box.width - tip.offsetWidth - 4) + "px";
+    tip.style.top = Math.min(py + 14, box.height - tip.offsetHeight - 4) + "px";
+  };
+  const nodeRows = (i) => [["id", String(nodeId[i])], ["degree", String(degree[i])],
+                           ...nodeProps.map((p) => [p.name, p.text(i)])];
+  const showNodeTip = (i) => {
+    const d = renderer.getNodeDisplayData(String(i));
+    const p = renderer.framedGraphToViewport(d);
+    showTip(labelOf(i), nodeRows(i), p.x, p.y);
+  };
+  const hideTip = () => {
+    if (pinned === null) tip.hidden = true;
+    else showNodeTip(pinned);
+  };
+  renderer.on("enterNode", ({ node }) => showNodeTip(Number(node)));
+  renderer.on("leaveNode", hideTip);
+  renderer.on("enterEdge", ({ edge, event }) => {
+    const i = Number(edge);
+    showTip(`${labelOf(source[i])} ${head.directed ? "→" : "—"} ${labelOf(target[i])}`,
+            [["id", String(edgeId[i])], ...edgeProps.map((p) => [p.name, p.text(i)])], event.x, event.y);
+  });
+  renderer.on("leaveEdge", hideTip);
+
+  const pin = (i) => {
+    pinned = i;
+    neighbours = i === null ? null : new Set([String(i), ...graph.neighbors(String(i))]);
+    renderer.refresh({ skipIndexation: true });
+    if (i === null) tip.hidden = true;
+    else showNodeTip(i);
+  };
+  renderer.on("clickNode", ({ node }) => pin(Number(node)));
+  renderer.on("clickStage", () => pin(null));
+  renderer.getCamera().on("updated", () => { if (pinned !== null) showNodeTip(pinned); });
+
+  // Search by label or id.
+  const search = $("search"), results = $("results");
+  let lowered = null;
+  const find = (query) => {
+    const q = query.trim().toLowerCase();
+    if (!q) return [];
+    if (!lowered) lowered = Array.from({ length: n }, (_, i) => labelOf(i).toLowerCase());
+    const exact = [], starts = [], contains = [];
+    for (let i = 0; i < n && exact.length < SEARCH_RESULTS; i++) {
+      const l = lowered[i], id = String(nodeId[i]);
+      if (l === q || id === q) exact.push(i);
+      else if (l.startsWith(q)) starts.length < SEARCH_RESULTS && starts.push(i);
+      else if (l.includes(q)) contains.length < SEARCH_RESULTS && contains.push(i);
+    }
+    return [...exact, ...starts, ...contains].slice(0, SEARCH_RESULTS);
+  };
+  const focus = (i) => {
+    const d = renderer.getNodeDisplayData(String(i));
+    const camera = renderer.getCamera();
+    camera.animate({ x: d.x, y: d.y, ratio: Math.min(camera.ratio, 0.25) }, { duration: 300 });
+    pin(i);
+    results.replaceChildren();
+  };
+  search.addEventListener("input", () => {
+    results.replaceChildren(...find(search.value).map((i) => {
+      const li = element("li", `${labelOf(i)} (id ${nodeId[i]})`);
+      li.addEventListener("click", () => focus(i));
+      return li;
+    }));
+    if (search.value.trim() && !results.childElementCount) results.append(element("li", "no node found", "none"));
+  });
+  search.addEventListener("keydown", (e) => {
+    if (e.key !== "Enter") return;
+    const found = find(search.value);
+    if (found.length) focus(found[0]);
+  });
+
+  // Legend and the colour switch.
+  const legend = head.legend;
+  const initial = { colors: null, legend: legend.color };
+  const select = $("color-by");
+  select.append(new Option(legend.color.name ? `${legend.color.name} (as drawn)` : "as drawn", ""));
+  const switchable = nodeProps.filter((p) => p.kind !== "text" || p.distinct <= head.categoryMax);
+  switchable.forEach((p, k) => select.append(new Option(p.name, String(k))));
+  const recolor = (choice) => {
+    const c = choice === "" ? initial : switchable[Number(choice)].colors(n, head.colorMap, head.palette, head.other);
+    graph.updateEachNodeAttributes((key, attrs) => {
+      const i = Number(key);
+      attrs.color = c.colors ? c.colors[i] : rgbaText(fill, i);
+      return attrs;
+    }, { attributes: ["color"] });
+    colorLegend($("color-legend"), c.legend);
+  };
+  select.addEventListener("change", () => recolor(select.value));
+  colorLegend($("color-legend"), legend.color);
+  const scaleText = (s) => (s.min !== undefined ? `${s.name}: ${formatNumber(s.min)} to ${formatNumber(s.max)}` : s.name);
+  if (legend.size) $("size-legend").textContent = "size: " + scaleText(legend.size);
+  const edgeParts = [];
+  if (legend.edgeColor) edgeParts.push("edge colour: " + legend.edgeColor);
+  if (legend.edgeWidth) edgeParts.push("edge width: " + scaleText(legend.edgeWidth));
+  if (head.directed) edgeParts.push("arrows: edge direction");
+  $("edge-legend").textContent = edgeParts.join("; ");
+  const outlines = $("subgraphs");
+  head.subgraphs.forEach((s, k) => {
+    const label = element("label", undefined, "outline");
+    const box = element("input");
+    box.type = "checkbox";
+    box.checked = true;
+    box.addEventListener("change", () => { shownOutlines[k] = box.checked; redrawOverlays(); });
+    const dot = element("span", undefined, "dot");
+    dot.style.borderColor = s.color;
+    label.style.paddingLeft = (s.depth - 1) * 10 + "px";
+    label.append(box, dot, element("span", s.caption));
+    outlines.append(label);
+  });
+  outlines.hidden = head.subgraphs.length === 0;
+
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const tReady = performance.now();
+  Object.assign(window.vkrb, {
+    ready: true, renderer, graph, head, state, find, focus, recolor, pin,
+    timings: { decode: tDecoded - t0, graph: tGraph - tDecoded, render: tReady - tGraph, total: tReady },
+  });
+}
+
+function luminanceOf(hex) {
+  const v = parseInt(hex.slice(1), 16);
+  return (0.2126 * ((v >> 16) & 255) + 0.7152 * ((v >> 8) & 255) + 0.0722 * (v & 255)) / 255;
+}
+
+window.vkrb = { ready: false, error: null };
+main().catch((e) => {
+  window.vkrb.error = String(e && e.message ? e.message : e);
+  $("error").textContent = "This page cannot show its graph: " + window.vkrb.error;
+  $("error").hidden = false;
+  throw e;
+});
