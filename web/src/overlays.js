@@ -49,7 +49,7 @@ class Placed {
 
 // Draws the labels of the most important visible nodes (order: node indices,
 // most important first) that fit without touching another label or a pinned
-// node's. Returns the indices drawn.
+// node's. Returns [{node, box}] of the labels drawn (box in viewport pixels).
 export function drawLabels(canvas, renderer, order, labelOf, hidden, textColor) {
   const { width, height } = renderer.getDimensions();
   const ctx = fitCanvas(canvas, width, height);
@@ -72,7 +72,7 @@ export function drawLabels(canvas, renderer, order, labelOf, hidden, textColor) 
     const box = { x0: p.x + r + 2, y0: p.y - LABEL_HEIGHT / 2, x1: p.x + r + 4 + w, y1: p.y + LABEL_HEIGHT / 2 };
     if (placed.overlaps(box)) continue;
     placed.add(box);
-    shown.push(i);
+    shown.push({ node: i, box });
     ctx.fillStyle = textColor;
     ctx.fillText(text, box.x0 + 1, p.y);
   }

@@ -4,14 +4,17 @@
 // state for the browser tests.
 import Graph from "graphology";
 import Sigma from "sigma";
-import { EdgeArrowProgram, EdgeRectangleProgram } from "sigma/rendering";
+import { EdgeArrowProgram, EdgeLineProgram, EdgeRectangleProgram, NodePointProgram } from "sigma/rendering";
 
 import { loadData } from "./data.js";
+import { NodeGrid } from "./pick.js";
 import { drawLabels, drawOutlines } from "./overlays.js";
 import { rgbaText, Values } from "./values.js";
 
 const FADED = "#e4e4e4";
 const SEARCH_RESULTS = 8;
+// A node this close to the pointer (in pixels beyond its disc) is under it.
+const PICK_SLACK = 6;
 const $ = (id) => document.getElementById(id);
 
 function element(tag, text, className) {
@@ -54,7 +57,8 @@ async function main() {
   const x = data.array("x"), y = data.array("y"), radius = data.array("radius"), fill = data.array("fill");
   const source = data.array("source"), target = data.array("target");
   const edgeWidth = data.array("edgeWidth"), edgeColor = data.array("edgeColor");
-  const nodeId = data.array("nodeId"), edgeId = data.array("edgeId");
+  const nodeId = data.array("nodeId") || Uint32Array.from({ length: n }, (_, i) => i);
+  const edgeId = data.array("edgeId");
   const labels = data.texts("label");
   const nodeProps = head.nodeProperties.map((p) => new Values(p, data));
   const edgeProps = head.edgeProperties.map((p) => new Values(p, data));
@@ -70,7 +74,8 @@ async function main() {
   const degree = new Uint32Array(n);
   for (let i = 0; i < n; i++)
     graph.addNode(String(i), { x: x[i], y: -y[i], size: radius[i], color: rgbaText(fill, i) });
-  const edgeType = head.directed ? "arrow" : "line";
+  // Many nodes: one-pixel lines without arrows, as in the static picture.
+  const edgeType = head.thin ? "thin" : head.directed ? "arrow" : "line";
   for (let i = 0; i < m; i++) {
     degree[source[i]]++;
     if (target[i] !== source[i]) degree[target[i]]++;
@@ -95,7 +100,9 @@ async function main() {
     renderLabels: false,
     enableEdgeEvents: !!edgeId,
     defaultEdgeType: edgeType,
-    edgeProgramClasses: { arrow: EdgeArrowProgram, line: EdgeRectangleProgram },
+    defaultNodeType: head.thin ? "point" : "circle",
+    nodeProgramClasses: { point: NodePointProgram },
+    edgeProgramClasses: { arrow: EdgeArrowProgram, line: EdgeRectangleProgram, thin: EdgeLineProgram },
     minCameraRatio: 0.001,
     maxCameraRatio: 10,
     stagePadding: 20,
@@ -118,6 +125,7 @@ async function main() {
     },
   });
 
+  const tSigma = performance.now();
   // The frame holds every node's disc and every outline (graph coordinates: y up).
   const frame = { x: [Infinity, -Infinity], y: [Infinity, -Infinity] };
   const grow = (px, py) => {
@@ -135,6 +143,7 @@ async function main() {
   graph.updateEachNodeAttributes((key, attrs) => ((attrs.size = radius[Number(key)] * k), attrs), { attributes: ["size"] });
   graph.updateEachEdgeAttributes((key, attrs) => ((attrs.size = edgeWidth[Number(key)] * k), attrs), { attributes: ["size"] });
 
+  const tSized = performance.now();
   // Overlays.
   const textColor = head.transparent || luminanceOf(head.background) > 0.4 ? "#222" : "#eee";
   const shownOutlines = head.subgraphs.map(() => true);
@@ -173,14 +182,41 @@ async function main() {
     if (pinned === null) tip.hidden = true;
     else showNodeTip(pinned);
   };
-  renderer.on("enterNode", ({ node }) => showNodeTip(Number(node)));
-  renderer.on("leaveNode", hideTip);
+  // Hover and click through the grid, so that nodes below a pixel can be picked too.
+  const grid = new NodeGrid(x, Float32Array.from(y, (v) => -v), radius);
+  const pixelsPerUnit = () => {
+    const a = renderer.graphToViewport({ x: 0, y: 0 }), b = renderer.graphToViewport({ x: 100, y: 0 });
+    return Math.hypot(b.x - a.x, b.y - a.y) / 100 || 1;
+  };
+  const nodeAt = (px, py) => {
+    const p = renderer.viewportToGraph({ x: px, y: py });
+    return grid.nearest(p.x, p.y, PICK_SLACK / pixelsPerUnit());
+  };
+  let hovered = -1, edgeTip = false;
+  $("graph").addEventListener("mousemove", (e) => {
+    const box = $("graph").getBoundingClientRect();
+    const i = nodeAt(e.clientX - box.left, e.clientY - box.top);
+    if (i === hovered) return;
+    hovered = i;
+    $("graph").style.cursor = i >= 0 ? "pointer" : "";
+    if (i >= 0) showNodeTip(i);
+    else if (!edgeTip) hideTip();
+  });
+  $("graph").addEventListener("mouseleave", () => {
+    hovered = -1;
+    hideTip();
+  });
   renderer.on("enterEdge", ({ edge, event }) => {
+    if (hovered >= 0) return;
     const i = Number(edge);
+    edgeTip = true;
     showTip(`${labelOf(source[i])} ${head.directed ? "→" : "—"} ${labelOf(target[i])}`,
             [["id", String(edgeId[i])], ...edgeProps.map((p) => [p.name, p.text(i)])], event.x, event.y);
   });
-  renderer.on("leaveEdge", hideTip);
+  renderer.on("leaveEdge", () => {
+    edgeTip = false;
+    if (hovered < 0) hideTip();
+  });
 
   const pin = (i) => {
     pinned = i;
@@ -189,8 +225,13 @@ async function main() {
     if (i === null) tip.hidden = true;
     else showNodeTip(i);
   };
-  renderer.on("clickNode", ({ node }) => pin(Number(node)));
-  renderer.on("clickStage", () => pin(null));
+  const clicked = ({ event }) => {
+    const i = nodeAt(event.x, event.y);
+    pin(i >= 0 ? i : null);
+  };
+  renderer.on("clickNode", clicked);
+  renderer.on("clickStage", clicked);
+  renderer.on("clickEdge", clicked);
   renderer.getCamera().on("updated", () => { if (pinned !== null) showNodeTip(pinned); });
 
   // Search by label or id.
@@ -253,7 +294,7 @@ async function main() {
   const edgeParts = [];
   if (legend.edgeColor) edgeParts.push("edge colour: " + legend.edgeColor);
   if (legend.edgeWidth) edgeParts.push("edge width: " + scaleText(legend.edgeWidth));
-  if (head.directed) edgeParts.push("arrows: edge direction");
+  if (head.directed && !head.thin) edgeParts.push("arrows: edge direction");
   $("edge-legend").textContent = edgeParts.join("; ");
   const outlines = $("subgraphs");
   head.subgraphs.forEach((s, k) => {
@@ -270,11 +311,15 @@ async function main() {
   });
   outlines.hidden = head.subgraphs.length === 0;
 
-  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const tPanel = performance.now();
+  await new Promise((resolve) => requestAnimationFrame(resolve));
+  const tFrame = performance.now();
+  await new Promise((resolve) => requestAnimationFrame(resolve));
   const tReady = performance.now();
   Object.assign(window.vkrb, {
     ready: true, renderer, graph, head, state, find, focus, recolor, pin,
-    timings: { decode: tDecoded - t0, graph: tGraph - tDecoded, render: tReady - tGraph, total: tReady },
+    timings: { decode: tDecoded - t0, graph: tGraph - tDecoded, sigma: tSigma - tGraph, sized: tSized - tSigma,
+               panel: tPanel - tSized, frame: tFrame - tPanel, frame2: tReady - tFrame, total: tReady },
   });
 }
 

@@ -263,19 +263,29 @@ bool writeWebPage(const vkr::Graph& graph, const DrawOptions& options, std::ostr
     x[i] = float(s.at.x), y[i] = float(s.at.y), radius[i] = float(s.radius);
     pushColor(fill, s.fill);
   }
-  for (std::size_t i = 0; i < m; ++i) {
-    const SceneEdge& e = scene.edges[i];
-    source[i] = e.source, target[i] = e.target, width[i] = float(e.width);
+  const bool edgeHover = m <= PAGE_EDGE_HOVER_MAX && edges.size() == m;
+  if (!edgeHover && m > 0)
+    notes.push_back(std::to_string(m) + " edges, more than " + std::to_string(PAGE_EDGE_HOVER_MAX) +
+                    ": the page shows no edge values on hover");
+  // Without edge hover the edges' order is free: by source, so that the sources compress to almost nothing.
+  std::vector<std::uint32_t> order(m);
+  for (std::uint32_t i = 0; i < m; ++i) order[i] = i;
+  if (!edgeHover)
+    std::stable_sort(order.begin(), order.end(),
+                     [&scene](std::uint32_t a, std::uint32_t b) { return scene.edges[a].source < scene.edges[b].source; });
+  for (std::size_t k = 0; k < m; ++k) {
+    const SceneEdge& e = scene.edges[order[k]];
+    source[k] = e.source, target[k] = e.target, width[k] = float(e.width);
     pushColor(edgeColor, e.color);
   }
   data.addF32("x", x), data.addF32("y", y), data.addF32("radius", radius), data.addU8("fill", fill);
   data.addU32("source", source), data.addU32("target", target);
   data.addF32("edgeWidth", width), data.addU8("edgeColor", edgeColor);
-  data.addU32("nodeId", nodes);
-  const bool edgeHover = m <= PAGE_EDGE_HOVER_MAX && edges.size() == m;
+  // Node ids 0 to n - 1 in order (any graph read from a file) go without their list.
+  bool denseIds = true;
+  for (std::size_t i = 0; i < n && denseIds; ++i) denseIds = nodes[i] == i;
+  if (!denseIds) data.addU32("nodeId", nodes);
   if (edgeHover) data.addU32("edgeId", edges);
-  else if (m > 0) notes.push_back(std::to_string(m) + " edges, more than " + std::to_string(PAGE_EDGE_HOVER_MAX) +
-                                  ": the page shows no edge values on hover");
 
   rapidjson::StringBuffer buffer;
   JsonWriter w(buffer);
@@ -285,6 +295,7 @@ bool writeWebPage(const vkr::Graph& graph, const DrawOptions& options, std::ostr
   w.Key("background"), w.String(hex(scene.background).c_str());
   w.Key("transparent"), w.Bool(scene.background.getA() == 0);
   w.Key("directed"), w.Bool(scene.directed);
+  w.Key("thin"), w.Bool(scene.thin);
   w.Key("nodes"), w.Uint64(n), w.Key("edges"), w.Uint64(m);
   std::string labelName;
   if (const vkr::PropertyInterface* label = labelProperty(graph, ch, labelName, options)) {

@@ -1,0 +1,296 @@
+// The page of `vkrb draw FILE OUT.html` in a real browser: Debian's Chromium,
+// headless, driven over the DevTools protocol (puppeteer-core), offline.
+// Environment: VKRB (the command), WEB_DIR (the folder whose node_modules has
+// puppeteer-core and pngjs), SOURCE_DIR (the repository), OUT_DIR (scratch),
+// CHROMIUM (default /usr/bin/chromium). Exits 77, with one line, when Chromium
+// or the driver is missing.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+
+const env = (name, fallback) => process.env[name] || fallback;
+const CHROMIUM = env("CHROMIUM", "/usr/bin/chromium");
+const VKRB = env("VKRB"), WEB_DIR = env("WEB_DIR"), SOURCE_DIR = env("SOURCE_DIR"), OUT_DIR = env("OUT_DIR");
+if (!VKRB || !WEB_DIR || !SOURCE_DIR || !OUT_DIR) {
+  console.error("page.test.mjs: set VKRB, WEB_DIR, SOURCE_DIR and OUT_DIR");
+  process.exit(2);
+}
+const skip = (why) => {
+  console.log(`web_page: skipped, ${why}`);
+  process.exit(77);
+};
+if (!existsSync(CHROMIUM)) skip(`no Chromium at ${CHROMIUM} (scripts/setup-deps.sh web)`);
+const require = createRequire(join(WEB_DIR, "package.json"));
+let puppeteer, PNG;
+try {
+  puppeteer = require("puppeteer-core");
+  ({ PNG } = require("pngjs"));
+} catch {
+  skip(`no puppeteer-core in ${WEB_DIR}/node_modules (the build's npm ci)`);
+}
+mkdirSync(OUT_DIR, { recursive: true });
+
+const VIEW = { width: 1100, height: 700 };
+const FADED = "#e4e4e4";
+
+function draw(input, out, ...options) {
+  execFileSync(VKRB, ["-q", "draw", input, out, ...options], { stdio: ["ignore", "ignore", "inherit"] });
+  return out;
+}
+
+// Pixels of a PNG screenshot close to a colour (each channel within tol).
+function countColor(png, hex, tol = 8) {
+  const v = parseInt(hex.slice(1), 16), r = v >> 16, g = (v >> 8) & 255, b = v & 255;
+  let count = 0;
+  for (let i = 0; i < png.data.length; i += 4)
+    if (Math.abs(png.data[i] - r) <= tol && Math.abs(png.data[i + 1] - g) <= tol && Math.abs(png.data[i + 2] - b) <= tol) count++;
+  return count;
+}
+
+function overlapping(labels) {
+  for (let a = 0; a < labels.length; a++)
+    for (let b = a + 1; b < labels.length; b++) {
+      const p = labels[a].box, q = labels[b].box;
+      if (p.x0 < q.x1 && q.x0 < p.x1 && p.y0 < q.y1 && q.y0 < p.y1) return [labels[a], labels[b]];
+    }
+  return null;
+}
+
+let browser;
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--no-first-run", "--no-default-browser-check"],
+  });
+});
+after(async () => browser && (await browser.close()));
+
+// A page opened from file:// with every request outside file:, data: and blob:
+// refused and recorded, and every console error and exception recorded.
+async function open(path) {
+  const page = await browser.newPage();
+  await page.setViewport(VIEW);
+  const problems = [];
+  await page.setRequestInterception(true);
+  page.on("request", (r) => {
+    if (/^(file|data|blob):/.test(r.url())) return r.continue();
+    problems.push("request " + r.url());
+    r.abort();
+  });
+  page.on("console", (m) => m.type() === "error" && problems.push("console " + m.text()));
+  page.on("pageerror", (e) => problems.push("exception " + e.message));
+  const started = Date.now();
+  await page.goto("file://" + path, { waitUntil: "domcontentloaded" });
+  await page.waitForFunction("window.vkrb && (window.vkrb.ready || window.vkrb.error)", { timeout: 60000, polling: 20 });
+  const wall = Date.now() - started;
+  const error = await page.evaluate("window.vkrb.error");
+  assert.equal(error, null, "the page failed: " + error);
+  return { page, problems, wall };
+}
+
+// The graph's part of the window (without the panel) as a PNG; also saved at path.
+async function screenshot(page, path) {
+  const clip = await page.$eval("#graph", (e) => e.getBoundingClientRect().toJSON());
+  const png = PNG.sync.read(await page.screenshot({ clip: { x: clip.x, y: clip.y, width: clip.width, height: clip.height } }));
+  if (path) await page.screenshot({ path });
+  return png;
+}
+
+// Node key -> its centre in viewport pixels.
+const nodeAt = (page, key) =>
+  page.evaluate((k) => {
+    const r = window.vkrb.renderer;
+    return r.framedGraphToViewport(r.getNodeDisplayData(k));
+  }, key);
+
+const settle = (page) => page.evaluate(() => new Promise((r) => setTimeout(() => requestAnimationFrame(() => r()), 450)));
+
+describe("karate club page", () => {
+  const karate = JSON.parse(readFileSync(join(SOURCE_DIR, "data/karate.json"), "utf8"));
+  const property = (name) => karate.graph.properties.find((p) => p.name === name);
+  const valueOf = (name, id) => (property(name).nodeValues.find(([n]) => n === id) || [id, property(name).nodeDefault])[1];
+  let page, problems;
+  before(async () => {
+    const path = draw(join(SOURCE_DIR, "data/karate.json"), join(OUT_DIR, "karate.html"), "--subgraphs");
+    ({ page, problems } = await open(path));
+  });
+  after(() => page.close());
+
+  test("shows the graph: both factions' colours and the outlines, nothing fetched, no error", async () => {
+    const shot = await screenshot(page, join(OUT_DIR, "karate.png"));
+    const colors = await page.evaluate(() => {
+      const seen = new Map();
+      window.vkrb.graph.forEachNode((k, a) => seen.set(a.color, (seen.get(a.color) || 0) + 1));
+      return [...seen.keys()];
+    });
+    assert.equal(colors.length, 2, "two faction colours: " + colors);
+    for (const c of colors) assert.ok(countColor(shot, c) > 2000, `pixels of ${c}: ${countColor(shot, c)}`);
+    const outlines = await page.evaluate(() => window.vkrb.head.subgraphs.map((s) => s.color));
+    for (const c of outlines) assert.ok(countColor(shot, c, 3) > 200, `outline ${c}: ${countColor(shot, c, 3)}`);
+    assert.deepEqual(problems, []);
+  });
+
+  test("labels are drawn by importance without overlapping", async () => {
+    const before = await page.evaluate(() => window.vkrb.state.labelsShown);
+    assert.ok(before.length >= 10, `labels shown: ${before.length}`);
+    assert.equal(overlapping(before), null);
+  });
+
+  test("hovering a node shows its values", async () => {
+    const id = 33; // the club's officer: the largest betweenness but one
+    const at = await nodeAt(page, String(id));
+    await page.mouse.move(at.x, at.y);
+    await page.waitForSelector("#tooltip:not([hidden])", { timeout: 3000 });
+    const text = await page.$eval("#tooltip", (e) => e.textContent);
+    const label = property("viewLabel").nodeValues.find(([n]) => n === id)[1];
+    assert.ok(text.startsWith(label), text);
+    assert.ok(text.includes("betweenness" + String(valueOf("betweenness", id))), text);
+    assert.ok(text.includes("degree" + String(valueOf("degree", id))), text);
+    await page.mouse.move(2, VIEW.height - 2);
+    await page.waitForSelector("#tooltip[hidden]", { timeout: 3000 });
+  });
+
+  test("clicking a node pins it and fades every node but its neighbours", async () => {
+    const at = await nodeAt(page, "0");
+    await page.mouse.click(at.x, at.y);
+    await settle(page);
+    const result = await page.evaluate(() => {
+      const { renderer, graph } = window.vkrb;
+      const near = new Set(["0", ...graph.neighbors("0")]);
+      const faded = [], kept = [];
+      graph.forEachNode((k) => (near.has(k) ? kept : faded).push(renderer.getNodeDisplayData(k).color));
+      return { faded, kept, tip: !document.getElementById("tooltip").hidden };
+    });
+    assert.ok(result.faded.length > 0 && result.faded.every((c) => c === "#e4e4e4"), String(result.faded));
+    assert.ok(result.kept.every((c) => c !== FADED));
+    assert.ok(result.tip, "the pinned node keeps its tooltip");
+    const empty = { x: 5, y: VIEW.height - 5 };
+    await page.mouse.click(empty.x, empty.y);
+    await settle(page);
+    assert.equal(await page.evaluate(() => window.vkrb.renderer.getNodeDisplayData("5").color === "#e4e4e4"), false);
+  });
+
+  test("the search finds a node by label and by id and centres the view on it", async () => {
+    for (const [query, key] of [["17", "16"], ["id 26", null], ["25", "24"]]) {
+      await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
+      await page.$eval("#search", (e) => (e.value = ""));
+      await page.type("#search", query);
+      await page.keyboard.press("Enter");
+      await settle(page);
+      if (key === null) {
+        assert.equal(await page.$eval("#results", (e) => e.textContent), "no node found");
+        continue;
+      }
+      const at = await nodeAt(page, key);
+      const box = await page.$eval("#graph", (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(Math.abs(at.x - box.width / 2) < 3 && Math.abs(at.y - box.height / 2) < 3, `${query}: ${JSON.stringify(at)}`);
+      assert.ok((await page.evaluate(() => window.vkrb.renderer.getCamera().ratio)) <= 0.25);
+    }
+    const byId = await page.evaluate(() => window.vkrb.find("33"));
+    assert.ok(byId.includes(32) && byId.includes(33), "label 33 is node 32, id 33 is node 33: " + byId);
+  });
+
+  test("the wheel zooms in, and the labels shown then do not overlap either", async () => {
+    await page.evaluate(() => window.vkrb.pin(null));
+    await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
+    await settle(page);
+    const shownBefore = await page.evaluate(() => window.vkrb.state.labelsShown.length);
+    await page.mouse.move(400, 350);
+    for (let k = 0; k < 3; k++) await page.mouse.wheel({ deltaY: -200 });
+    await settle(page);
+    const ratio = await page.evaluate(() => window.vkrb.renderer.getCamera().ratio);
+    assert.ok(ratio < 0.8, "camera ratio after zooming in: " + ratio);
+    const after = await page.evaluate(() => window.vkrb.state.labelsShown);
+    assert.equal(overlapping(after), null);
+    assert.ok(after.length > 0 && after.length <= shownBefore + 34);
+  });
+
+  test("the colour switch recolours the nodes through the colour map and updates the legend", async () => {
+    await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
+    const old = await page.evaluate(() => window.vkrb.graph.getNodeAttribute("0", "color"));
+    await page.select("#color-by", await page.$$eval("#color-by option", (o) => o.find((x) => x.text === "betweenness").value));
+    await settle(page);
+    const colors = await page.evaluate(() => ({
+      max: window.vkrb.graph.getNodeAttribute("0", "color"), // the largest betweenness
+      min: window.vkrb.graph.getNodeAttribute("11", "color"), // none: 0
+    }));
+    assert.deepEqual(colors, { max: "#fde725", min: "#440154" }); // viridis' two ends
+    const shot = await screenshot(page);
+    assert.ok(countColor(shot, "#440154") > 1000, "dark nodes");
+    assert.ok(countColor(shot, old) < 50, "no node left in its old colour");
+    assert.match(await page.$eval("#color-legend", (e) => e.textContent), /^0.*0\.4376/);
+    await page.select("#color-by", "");
+    await settle(page);
+    assert.equal(await page.evaluate(() => window.vkrb.graph.getNodeAttribute("0", "color")), old);
+  });
+
+  test("a subgraph's outline toggles off and on", async () => {
+    const color = await page.evaluate(() => window.vkrb.head.subgraphs[0].color);
+    const boxes = await page.$$("#subgraphs input");
+    assert.equal(boxes.length, 2);
+    await boxes[0].click();
+    await settle(page);
+    assert.ok(countColor(await screenshot(page), color, 3) < 20);
+    await boxes[0].click();
+    await settle(page);
+    assert.ok(countColor(await screenshot(page), color, 3) > 200);
+    assert.deepEqual(problems, []);
+  });
+});
+
+describe("a page of hostile text", () => {
+  test("labels and values that look like markup stay text", async () => {
+    const dot = join(OUT_DIR, "markup.dot");
+    writeFileSync(dot, 'digraph { a [label="</script><b id=x>bold</b>", note="<img src=x onerror=alert(1)>"]; ' +
+                       'b [label="Zoë ✓"]; a -> b }\n');
+    const { page, problems } = await open(draw(dot, join(OUT_DIR, "markup.html")));
+    const at = await nodeAt(page, "0");
+    await page.mouse.move(at.x, at.y);
+    await page.waitForSelector("#tooltip:not([hidden])", { timeout: 3000 });
+    const text = await page.$eval("#tooltip", (e) => e.textContent);
+    assert.ok(text.startsWith("</script><b id=x>bold</b>"), text);
+    assert.ok(text.includes("<img src=x onerror=alert(1)>"), text);
+    assert.equal(await page.evaluate(() => document.querySelectorAll("b#x, img").length), 0);
+    assert.deepEqual(await page.evaluate(() => window.vkrb.find("zoë")), [1]);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
+
+describe("a page of 100,000 nodes and 300,000 edges", () => {
+  test("opens and answers a hover within 5 seconds", async () => {
+    // Each node linked to three others, most of them near it in id order.
+    let seed = 12345;
+    const random = () => ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296);
+    const n = 100000, lines = [];
+    for (let k = 0; k < 3 * n; k++) {
+      const s = Math.floor(random() * n);
+      const t = random() < 0.9 ? (s + 1 + Math.floor(random() * 40)) % n : Math.floor(random() * n);
+      lines.push(`${s} ${t}`);
+    }
+    const edges = join(OUT_DIR, "large.edges");
+    writeFileSync(edges, lines.join("\n") + "\n");
+    const html = draw(edges, join(OUT_DIR, "large.html"));
+    const { page, problems, wall } = await open(html);
+    const timings = await page.evaluate(() => window.vkrb.timings);
+    const head = await page.evaluate(() => ({ nodes: window.vkrb.head.nodes, edges: window.vkrb.head.edges }));
+    assert.equal(head.edges, 3 * n);
+    const key = await page.evaluate(() => String(window.vkrb.state.labelsShown[0].node));
+    const at = await nodeAt(page, key);
+    const hoverStart = Date.now();
+    await page.mouse.move(at.x, at.y);
+    await page.waitForSelector("#tooltip:not([hidden])", { timeout: 5000 });
+    const hover = Date.now() - hoverStart;
+    console.log(`large page: ${(statSync(html).size / 1e6).toFixed(1)} MB, ${head.nodes} nodes, ready after ` +
+                `${wall} ms (${JSON.stringify(timings)}), hover answered in ${hover} ms`);
+    assert.ok(wall + hover < 5000, `ready after ${wall} ms, hover after ${hover} ms more`);
+    assert.equal(overlapping(await page.evaluate(() => window.vkrb.state.labelsShown)), null);
+    assert.deepEqual(problems.filter((p) => !p.startsWith("console ")), []);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
