@@ -11,6 +11,8 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 
+import { launch, openPage, writeEdgeList } from "./support.mjs";
+
 const env = (name, fallback) => process.env[name] || fallback;
 const CHROMIUM = env("CHROMIUM", "/usr/bin/chromium");
 const VKRB = env("VKRB"), WEB_DIR = env("WEB_DIR"), SOURCE_DIR = env("SOURCE_DIR"), OUT_DIR = env("OUT_DIR");
@@ -60,36 +62,13 @@ function overlapping(labels) {
 }
 
 let browser;
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--no-first-run", "--no-default-browser-check"],
-  });
-});
+before(async () => (browser = await launch(puppeteer, CHROMIUM)));
 after(async () => browser && (await browser.close()));
 
-// A page opened from file:// with every request outside file:, data: and blob:
-// refused and recorded, and every console error and exception recorded.
 async function open(path) {
-  const page = await browser.newPage();
-  await page.setViewport(VIEW);
-  const problems = [];
-  await page.setRequestInterception(true);
-  page.on("request", (r) => {
-    if (/^(file|data|blob):/.test(r.url())) return r.continue();
-    problems.push("request " + r.url());
-    r.abort();
-  });
-  page.on("console", (m) => m.type() === "error" && problems.push("console " + m.text()));
-  page.on("pageerror", (e) => problems.push("exception " + e.message));
-  const started = Date.now();
-  await page.goto("file://" + path, { waitUntil: "domcontentloaded" });
-  await page.waitForFunction("window.vkrb && (window.vkrb.ready || window.vkrb.error)", { timeout: 60000, polling: 20 });
-  const wall = Date.now() - started;
-  const error = await page.evaluate("window.vkrb.error");
-  assert.equal(error, null, "the page failed: " + error);
-  return { page, problems, wall };
+  const opened = await openPage(browser, path, VIEW);
+  assert.equal(opened.error, null, "the page failed: " + opened.error);
+  return opened;
 }
 
 // The graph's part of the window (without the panel) as a PNG; also saved at path.
@@ -152,6 +131,33 @@ describe("karate club page", () => {
     assert.ok(text.includes("degree" + String(valueOf("degree", id))), text);
     await page.mouse.move(2, VIEW.height - 2);
     await page.waitForSelector("#tooltip[hidden]", { timeout: 3000 });
+  });
+
+  test("hovering an edge away from any node shows its ends and values", async () => {
+    // The edge whose middle is farthest from every node's disc.
+    const found = await page.evaluate(() => {
+      const { renderer, graph } = window.vkrb;
+      const at = (k) => renderer.framedGraphToViewport(renderer.getNodeDisplayData(k));
+      let best = null;
+      graph.forEachEdge((e, attrs, s, t) => {
+        const a = at(s), b = at(t), m = { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+        let clear = Infinity;
+        graph.forEachNode((k) => {
+          const p = at(k), r = renderer.scaleSize(renderer.getNodeDisplayData(k).size);
+          clear = Math.min(clear, Math.hypot(p.x - m.x, p.y - m.y) - r);
+        });
+        if (!best || clear > best.clear) best = { e, s, t, m, clear };
+      });
+      return best;
+    });
+    assert.ok(found.clear > 10, JSON.stringify(found));
+    await page.mouse.move(found.m.x, found.m.y);
+    await page.waitForSelector("#tooltip:not([hidden])", { timeout: 3000 });
+    const text = await page.$eval("#tooltip", (e) => e.textContent);
+    const label = (id) => property("viewLabel").nodeValues.find(([n]) => n === id)[1];
+    assert.ok(text.startsWith(`${label(Number(found.s))} — ${label(Number(found.t))}`), text);
+    assert.ok(text.includes("id" + found.e), text);
+    await page.mouse.move(2, VIEW.height - 2);
   });
 
   test("clicking a node pins it and fades every node but its neighbours", async () => {
@@ -263,17 +269,8 @@ describe("a page of hostile text", () => {
 
 describe("a page of 100,000 nodes and 300,000 edges", () => {
   test("opens and answers a hover within 5 seconds", async () => {
-    // Each node linked to three others, most of them near it in id order.
-    let seed = 12345;
-    const random = () => ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296);
-    const n = 100000, lines = [];
-    for (let k = 0; k < 3 * n; k++) {
-      const s = Math.floor(random() * n);
-      const t = random() < 0.9 ? (s + 1 + Math.floor(random() * 40)) % n : Math.floor(random() * n);
-      lines.push(`${s} ${t}`);
-    }
-    const edges = join(OUT_DIR, "large.edges");
-    writeFileSync(edges, lines.join("\n") + "\n");
+    const n = 100000;
+    const edges = writeEdgeList(join(OUT_DIR, "large.edges"), n, 3 * n);
     const html = draw(edges, join(OUT_DIR, "large.html"));
     const { page, problems, wall } = await open(html);
     const timings = await page.evaluate(() => window.vkrb.timings);

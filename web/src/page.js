@@ -7,7 +7,7 @@ import Sigma from "sigma";
 import { EdgeArrowProgram, EdgeLineProgram, EdgeRectangleProgram, NodePointProgram } from "sigma/rendering";
 
 import { loadData } from "./data.js";
-import { NodeGrid } from "./pick.js";
+import { NodeGrid, nearestEdge } from "./pick.js";
 import { drawLabels, drawOutlines } from "./overlays.js";
 import { rgbaText, Values } from "./values.js";
 
@@ -15,6 +15,7 @@ const FADED = "#e4e4e4";
 const SEARCH_RESULTS = 8;
 // A node this close to the pointer (in pixels beyond its disc) is under it.
 const PICK_SLACK = 6;
+const EDGE_SLACK = 4;
 const $ = (id) => document.getElementById(id);
 
 function element(tag, text, className) {
@@ -98,7 +99,6 @@ async function main() {
     zoomToSizeRatioFunction: (r) => r,
     minEdgeThickness: 0.6,
     renderLabels: false,
-    enableEdgeEvents: !!edgeId,
     defaultEdgeType: edgeType,
     defaultNodeType: head.thin ? "point" : "circle",
     nodeProgramClasses: { point: NodePointProgram },
@@ -182,8 +182,10 @@ async function main() {
     if (pinned === null) tip.hidden = true;
     else showNodeTip(pinned);
   };
-  // Hover and click through the grid, so that nodes below a pixel can be picked too.
-  const grid = new NodeGrid(x, Float32Array.from(y, (v) => -v), radius);
+  // Hover and click through the grid, so that nodes below a pixel can be picked
+  // too; edges (on pages that carry their values) by their nearest segment.
+  const gy = Float32Array.from(y, (v) => -v);
+  const grid = new NodeGrid(x, gy, radius);
   const pixelsPerUnit = () => {
     const a = renderer.graphToViewport({ x: 0, y: 0 }), b = renderer.graphToViewport({ x: 100, y: 0 });
     return Math.hypot(b.x - a.x, b.y - a.y) / 100 || 1;
@@ -192,30 +194,30 @@ async function main() {
     const p = renderer.viewportToGraph({ x: px, y: py });
     return grid.nearest(p.x, p.y, PICK_SLACK / pixelsPerUnit());
   };
-  let hovered = -1, edgeTip = false;
+  const edgeAt = (px, py) => {
+    if (!edgeId) return -1;
+    const p = renderer.viewportToGraph({ x: px, y: py });
+    return nearestEdge(x, gy, source, target, p.x, p.y, EDGE_SLACK / pixelsPerUnit());
+  };
+  const showEdgeTip = (i, px, py) =>
+    showTip(`${labelOf(source[i])} ${head.directed ? "→" : "—"} ${labelOf(target[i])}`,
+            [["id", String(edgeId[i])], ...edgeProps.map((p) => [p.name, p.text(i)])], px, py);
+  let hovered = -1, hoveredEdge = -1;
   $("graph").addEventListener("mousemove", (e) => {
     const box = $("graph").getBoundingClientRect();
-    const i = nodeAt(e.clientX - box.left, e.clientY - box.top);
-    if (i === hovered) return;
-    hovered = i;
+    const px = e.clientX - box.left, py = e.clientY - box.top;
+    const i = nodeAt(px, py);
+    const edge = i >= 0 ? -1 : edgeAt(px, py);
+    if (i === hovered && edge === hoveredEdge) return;
+    hovered = i, hoveredEdge = edge;
     $("graph").style.cursor = i >= 0 ? "pointer" : "";
     if (i >= 0) showNodeTip(i);
-    else if (!edgeTip) hideTip();
+    else if (edge >= 0) showEdgeTip(edge, px, py);
+    else hideTip();
   });
   $("graph").addEventListener("mouseleave", () => {
-    hovered = -1;
+    hovered = hoveredEdge = -1;
     hideTip();
-  });
-  renderer.on("enterEdge", ({ edge, event }) => {
-    if (hovered >= 0) return;
-    const i = Number(edge);
-    edgeTip = true;
-    showTip(`${labelOf(source[i])} ${head.directed ? "→" : "—"} ${labelOf(target[i])}`,
-            [["id", String(edgeId[i])], ...edgeProps.map((p) => [p.name, p.text(i)])], event.x, event.y);
-  });
-  renderer.on("leaveEdge", () => {
-    edgeTip = false;
-    if (hovered < 0) hideTip();
   });
 
   const pin = (i) => {

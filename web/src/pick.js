@@ -60,3 +60,18 @@ export class NodeGrid {
     return best;
   }
 }
+
+// The edge (index into source/target) whose segment passes nearest to
+// (x, y), at most slack away (graph units); -1 for none. O(m): for pages
+// whose edges can be hovered (a few ten thousands at most).
+export function nearestEdge(xs, ys, source, target, x, y, slack) {
+  let best = -1, bestDistance = slack;
+  for (let e = 0; e < source.length; e++) {
+    const ax = xs[source[e]], ay = ys[source[e]], bx = xs[target[e]], by = ys[target[e]];
+    const dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const t = length2 > 0 ? Math.max(0, Math.min(1, ((x - ax) * dx + (y - ay) * dy) / length2)) : 0;
+    const d = Math.hypot(ax + t * dx - x, ay + t * dy - y);
+    if (d < bestDistance) (best = e), (bestDistance = d);
+  }
+  return best;
+}
