@@ -69,7 +69,7 @@ export function drawLabels(canvas, renderer, order, labelOf, hidden, textColor) 
     if (!text) continue;
     const r = renderer.scaleSize(d.size);
     const w = ctx.measureText(text).width;
-    const box = { x0: p.x + r + 2, y0: p.y - LABEL_HEIGHT / 2, x1: p.x + r + 4 + w, y1: p.y + LABEL_HEIGHT / 2 };
+    const box = { x0: p.x + r + 3, y0: p.y - LABEL_HEIGHT / 2, x1: p.x + r + 5 + w, y1: p.y + LABEL_HEIGHT / 2 };
     if (placed.overlaps(box)) continue;
     placed.add(box);
     shown.push({ node: i, box });

@@ -16,6 +16,7 @@ const SEARCH_RESULTS = 8;
 // A node this close to the pointer (in pixels beyond its disc) is under it.
 const PICK_SLACK = 6;
 const EDGE_SLACK = 4;
+const STAGE_PADDING = 20;
 const $ = (id) => document.getElementById(id);
 
 function element(tag, text, className) {
@@ -71,17 +72,34 @@ async function main() {
   $("counts").textContent = `${n} nodes, ${m} edges`;
   if (!head.transparent) document.body.style.background = head.background;
 
+  // The frame holds every node's disc and every outline (graph coordinates: y up).
+  const frame = { x: [Infinity, -Infinity], y: [Infinity, -Infinity] };
+  const grow = (px, py) => {
+    frame.x[0] = Math.min(frame.x[0], px), frame.x[1] = Math.max(frame.x[1], px);
+    frame.y[0] = Math.min(frame.y[0], py), frame.y[1] = Math.max(frame.y[1], py);
+  };
+  for (let i = 0; i < n; i++) grow(x[i] - radius[i], -y[i] - radius[i]), grow(x[i] + radius[i], -y[i] + radius[i]);
+  for (const s of head.subgraphs) for (let j = 0; j + 1 < s.outline.length; j += 2) grow(s.outline[j], -s.outline[j + 1]);
+
+  // The scene's radii and widths are pixels of a picture of the layout's extent:
+  // scaled to what one unit of it spans on this screen, as the renderer will
+  // frame it (checked once it has, and corrected if it differs).
+  const view = $("graph").getBoundingClientRect();
+  const framed = n > 0 && (!head.thin || head.subgraphs.length > 0);
+  const [x0, x1] = framed ? frame.x : extent(x), [y0, y1] = framed ? frame.y : extent(y);
+  const span = { width: x1 - x0 || 1, height: y1 - y0 || 1 };
+  const guess = framedPixelsPerUnit(view, span, STAGE_PADDING);
   const graph = new Graph({ type: head.directed ? "directed" : "undirected", multi: true, allowSelfLoops: true });
   const degree = new Uint32Array(n);
   for (let i = 0; i < n; i++)
-    graph.addNode(String(i), { x: x[i], y: -y[i], size: radius[i], color: rgbaText(fill, i) });
+    graph.addNode(String(i), { x: x[i], y: -y[i], size: radius[i] * guess, color: rgbaText(fill, i) });
   // Many nodes: one-pixel lines without arrows, as in the static picture.
   const edgeType = head.thin ? "thin" : head.directed ? "arrow" : "line";
   for (let i = 0; i < m; i++) {
     degree[source[i]]++;
     if (target[i] !== source[i]) degree[target[i]]++;
     graph.addEdgeWithKey(String(i), String(source[i]), String(target[i]), {
-      size: edgeWidth[i], color: rgbaText(edgeColor, i), type: edgeType,
+      size: edgeWidth[i] * guess, color: rgbaText(edgeColor, i), type: edgeType,
     });
   }
   const tGraph = performance.now();
@@ -105,7 +123,7 @@ async function main() {
     edgeProgramClasses: { arrow: EdgeArrowProgram, line: EdgeRectangleProgram, thin: EdgeLineProgram },
     minCameraRatio: 0.001,
     maxCameraRatio: 10,
-    stagePadding: 20,
+    stagePadding: STAGE_PADDING,
     defaultDrawNodeHover: (ctx, d) => {
       ctx.beginPath();
       ctx.arc(d.x, d.y, d.size + 3, 0, Math.PI * 2);
@@ -126,22 +144,16 @@ async function main() {
   });
 
   const tSigma = performance.now();
-  // The frame holds every node's disc and every outline (graph coordinates: y up).
-  const frame = { x: [Infinity, -Infinity], y: [Infinity, -Infinity] };
-  const grow = (px, py) => {
-    frame.x[0] = Math.min(frame.x[0], px), frame.x[1] = Math.max(frame.x[1], px);
-    frame.y[0] = Math.min(frame.y[0], py), frame.y[1] = Math.max(frame.y[1], py);
-  };
-  for (let i = 0; i < n; i++) grow(x[i] - radius[i], -y[i] - radius[i]), grow(x[i] + radius[i], -y[i] + radius[i]);
-  for (const s of head.subgraphs) for (let j = 0; j + 1 < s.outline.length; j += 2) grow(s.outline[j], -s.outline[j + 1]);
-  if (n) renderer.setCustomBBox(frame);
+  // The frame takes a second pass over the data: only where discs or outlines would be cut.
+  if (framed) renderer.setCustomBBox(frame).refresh();
 
-  // The scene's radii and widths are pixels of a picture of the layout's extent:
-  // scaled to what one unit of it spans on this screen.
   const origin = renderer.graphToViewport({ x: 0, y: 0 }), unit = renderer.graphToViewport({ x: 100, y: 0 });
   const k = Math.hypot(unit.x - origin.x, unit.y - origin.y) / 100 || 1;
-  graph.updateEachNodeAttributes((key, attrs) => ((attrs.size = radius[Number(key)] * k), attrs), { attributes: ["size"] });
-  graph.updateEachEdgeAttributes((key, attrs) => ((attrs.size = edgeWidth[Number(key)] * k), attrs), { attributes: ["size"] });
+  const rescaled = Math.abs(k / guess - 1) > 0.01;
+  if (rescaled) {
+    graph.updateEachNodeAttributes((key, a) => ((a.size = radius[Number(key)] * k), a), { attributes: ["size"] });
+    graph.updateEachEdgeAttributes((key, a) => ((a.size = edgeWidth[Number(key)] * k), a), { attributes: ["size"] });
+  }
 
   const tSized = performance.now();
   // Overlays.
@@ -321,8 +333,25 @@ async function main() {
   Object.assign(window.vkrb, {
     ready: true, renderer, graph, head, state, find, focus, recolor, pin,
     timings: { decode: tDecoded - t0, graph: tGraph - tDecoded, sigma: tSigma - tGraph, sized: tSized - tSigma,
-               panel: tPanel - tSized, frame: tFrame - tPanel, frame2: tReady - tFrame, total: tReady },
+               rescaled, panel: tPanel - tSized, frame: tFrame - tPanel, frame2: tReady - tFrame, total: tReady },
   });
+}
+
+// [min, max] of an array.
+function extent(values) {
+  let min = Infinity, max = -Infinity;
+  for (const v of values) (min = Math.min(min, v)), (max = Math.max(max, v));
+  return [min, max];
+}
+
+// Viewport pixels per graph unit when the renderer frames a graph of span
+// (graph units) in view (pixels) with padding, at the first zoom level.
+function framedPixelsPerUnit(view, span, padding) {
+  const smallest = Math.min(view.width, view.height) - 2 * padding;
+  const viewRatio = view.height / view.width, graphRatio = span.height / span.width;
+  const across = (viewRatio < 1 && graphRatio > 1) || (viewRatio > 1 && graphRatio < 1);
+  const correction = across ? 1 : Math.min(Math.max(graphRatio, 1 / graphRatio), Math.max(1 / viewRatio, viewRatio));
+  return (smallest * correction) / Math.max(span.width, span.height);
 }
 
 function luminanceOf(hex) {
