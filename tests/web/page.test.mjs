@@ -129,6 +129,7 @@ describe("karate club page", () => {
     assert.ok(text.startsWith(label), text);
     assert.ok(text.includes("betweenness" + String(valueOf("betweenness", id))), text);
     assert.ok(text.includes("degree" + String(valueOf("degree", id))), text);
+    await page.screenshot({ path: join(OUT_DIR, "karate-hover.png") }); // docs/web-page.png
     await page.mouse.move(2, VIEW.height - 2);
     await page.waitForSelector("#tooltip[hidden]", { timeout: 3000 });
   });

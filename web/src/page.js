@@ -183,7 +183,7 @@ async function main() {
     tip.style.left = Math.min(px + 14, box.width - tip.offsetWidth - 4) + "px";
     tip.style.top = Math.min(py + 14, box.height - tip.offsetHeight - 4) + "px";
   };
-  const nodeRows = (i) => [["id", String(nodeId[i])], ["degree", String(degree[i])],
+  const nodeRows = (i) => [["id", String(nodeId[i])], ["edges", String(degree[i])],
                            ...nodeProps.map((p) => [p.name, p.text(i)])];
   const showNodeTip = (i) => {
     const d = renderer.getNodeDisplayData(String(i));

@@ -109,7 +109,7 @@ void addDrawOptions(CLI::App& draw, DrawOptions& d) {
 
 CommandRun addDrawCommand(CLI::App& app, const GlobalOptions& global) {
   auto options = std::make_shared<DrawCommandOptions>();
-  CLI::App* draw = app.add_subcommand("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)");
+  CLI::App* draw = app.add_subcommand("draw", "a picture of the graph in OUT (.svg, .png, .pdf; .html: a page to explore; '-': SVG on standard output)");
   draw->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
   draw->add_option("OUT", options->out, "the picture to write ('-': standard output)")->required();
   addDrawOptions(*draw, options->draw);
