@@ -216,6 +216,16 @@ describe("karate club page", () => {
     assert.ok(after.length > 0 && after.length <= shownBefore + 34);
   });
 
+  test("a touch drag pans the view", async () => {
+    await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
+    await page.touchscreen.touchStart(300, 550);
+    for (let k = 1; k <= 5; k++) await page.touchscreen.touchMove(300 + 30 * k, 550);
+    await page.touchscreen.touchEnd();
+    await settle(page);
+    const camera = await page.evaluate(() => window.vkrb.renderer.getCamera().getState());
+    assert.ok(camera.x < 0.45, "the view follows the finger to the right: " + JSON.stringify(camera));
+  });
+
   test("the colour switch recolours the nodes through the colour map and updates the legend", async () => {
     await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
     const old = await page.evaluate(() => window.vkrb.graph.getNodeAttribute("0", "color"));
