@@ -112,9 +112,10 @@ async function main() {
   let neighbours = null;
   const state = { labelsShown: [] };
   const renderer = new Sigma(graph, $("graph"), {
-    // Sizes in pixels at the first zoom level, growing and shrinking with the zoom as positions do.
+    // Sizes in pixels at the first zoom level, growing with the square root of the
+    // zoom, so that zooming in pulls crowded nodes apart.
     itemSizesReference: "screen",
-    zoomToSizeRatioFunction: (r) => r,
+    zoomToSizeRatioFunction: Math.sqrt,
     minEdgeThickness: 0.6,
     renderLabels: false,
     defaultEdgeType: edgeType,
@@ -204,7 +205,7 @@ async function main() {
   };
   const nodeAt = (px, py) => {
     const p = renderer.viewportToGraph({ x: px, y: py });
-    return grid.nearest(p.x, p.y, PICK_SLACK / pixelsPerUnit());
+    return grid.nearest(p.x, p.y, PICK_SLACK / pixelsPerUnit(), Math.sqrt(renderer.getCamera().ratio));
   };
   const edgeAt = (px, py) => {
     if (!edgeId) return -1;

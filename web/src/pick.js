@@ -36,11 +36,12 @@ export class NodeGrid {
     return cy * this.cols + cx;
   }
 
-  // The node whose disc is nearest to (x, y), at most slack away from its
-  // edge (all in graph units); -1 for none. A point inside several discs
-  // picks the one whose centre is nearest relative to its radius.
-  nearest(x, y, slack) {
-    const reach = slack + this.maxRadius;
+  // The node whose disc (its radius times scale) is nearest to (x, y), at
+  // most slack away from its edge (all in graph units); -1 for none. A point
+  // inside several discs picks the one whose centre is nearest relative to
+  // its radius.
+  nearest(x, y, slack, scale = 1) {
+    const reach = slack + this.maxRadius * scale;
     const cx0 = Math.max(0, Math.floor((x - reach - this.x0) / this.cell));
     const cx1 = Math.min(this.cols - 1, Math.floor((x + reach - this.x0) / this.cell));
     const cy0 = Math.max(0, Math.floor((y - reach - this.y0) / this.cell));
@@ -51,7 +52,7 @@ export class NodeGrid {
         const c = cy * this.cols + cx;
         for (let k = this.start[c]; k < this.start[c + 1]; k++) {
           const i = this.items[k];
-          const d = Math.hypot(this.xs[i] - x, this.ys[i] - y), r = this.radii[i];
+          const d = Math.hypot(this.xs[i] - x, this.ys[i] - y), r = this.radii[i] * scale;
           if (d > r + slack) continue;
           const score = d <= r ? d / r - 1 : d - r; // inside: below 0
           if (score < bestScore) (best = i), (bestScore = score);
