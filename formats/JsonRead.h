@@ -1,7 +1,7 @@
 // Reading the JSON document of `vkrb dump` back into a graph: the input of
 // `vkrb convert IN.json OUT.vkrb`. docs/json.md describes the document.
-#ifndef VKRB_JSONREAD_H
-#define VKRB_JSONREAD_H
+#ifndef VEKRA_FORMATS_JSONREAD_H
+#define VEKRA_FORMATS_JSONREAD_H
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ class Graph;
 class PluginProgress;
 }
 
-namespace vkrb {
+namespace vkfmt {
 
 // Fills root, an empty root graph, from text, a JSON document of the form
 // `vkrb dump` writes (a UTF-8 byte-order mark first is skipped): the node
@@ -48,6 +48,6 @@ struct JsonFileResult {
 JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root,
                                  vkr::PluginProgress* progress = nullptr);
 
-}  // namespace vkrb
+}  // namespace vkfmt
 
 #endif
