@@ -221,7 +221,7 @@ bool writePropertyValuesAs(JsonWriter& w, const P& prop) {
          w.EndArray();
 }
 
-// The same for a class the command does not know: values as their text forms.
+// The same for a class the framework does not know: values as their text forms.
 bool writePropertyValuesAsText(JsonWriter& w, const vkr::PropertyInterface& p) {
   return w.Key("nodeDefault") && w.Text(p.getNodeDefaultStringValue()) && w.Key("edgeDefault") &&
          w.Text(p.getEdgeDefaultStringValue()) && w.Key("nodeValues") && w.StartArray() &&

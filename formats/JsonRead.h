@@ -1,5 +1,5 @@
-// Reading the JSON document of `vkrb dump` back into a graph: the input of
-// `vkrb convert IN.json OUT.vkrb`. docs/json.md describes the document.
+// Reading the JSON document of `vkrb dump` back into a graph: the reader of
+// the JSON Import plugin. docs/json.md describes the document.
 #ifndef VEKRA_FORMATS_JSONREAD_H
 #define VEKRA_FORMATS_JSONREAD_H
 
