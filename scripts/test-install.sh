@@ -60,6 +60,9 @@ if command -v help2man >/dev/null; then
   if command -v man >/dev/null; then
     page=$(MANWIDTH=100 man -l "$man" 2>/dev/null) || fail "man cannot show $man"
     grep -q "convert" <<<"$page" || fail "the man page does not describe convert"
+    for section in EXAMPLES "EXIT STATUS" FORMATS ENVIRONMENT; do
+      grep -q "^$section" <<<"$page" || fail "the man page has no $section section"
+    done
   fi
 fi
 

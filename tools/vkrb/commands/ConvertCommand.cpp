@@ -62,8 +62,8 @@ CommandRun addConvertCommand(CLI::App& app, const GlobalOptions& global) {
   convert->add_option("IN", options->in, "the graph file to read ('-': standard input)")->required();
   convert->add_option("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
       ->required();
-  convert->add_option("--from", options->from, "IN's format: " + knownFormats());
-  convert->add_option("--to", options->to, "OUT's format: " + knownFormats());
+  convert->add_option("--from", options->from, "IN's format: " + knownFormats())->type_name("FORMAT");
+  convert->add_option("--to", options->to, "OUT's format: " + knownFormats())->type_name("FORMAT");
   return [&global, options] { return runConvert(global, *options); };
 }
 

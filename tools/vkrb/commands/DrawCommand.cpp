@@ -66,7 +66,7 @@ const char* const VALUED[][3] = {
     {"--label", "NAME", "node labels from this property (default viewLabel)"},
     {"--edge-color", "NAME", "edge colours from this property"},
     {"--edge-width", "NAME", "edge widths from this property"},
-    {"--cmap", "NAME", "the colour map for numbers"},
+    {"--cmap", "viridis|magma|plasma|inferno|cividis", "the colour map for numbers"},
     {"--width", "PIXELS", "the picture's width"},
     {"--height", "PIXELS", "the picture's height"},
     {"--dpi", "N", "PNG resolution"},
