@@ -115,6 +115,6 @@ VEKRA_API Graph* newGraph();
 
 }  // namespace vkr
 
-#include "vekra/cxx/Graph.cxx"
+#include "vekra/cxx/Graph-inl.h"
 
 #endif
