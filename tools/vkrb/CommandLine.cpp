@@ -1,4 +1,5 @@
-// The CLI11 application of vkrb.
+// The CLI11 application of vkrb: the one translation unit that sees the
+// parser. Commands declare themselves through CommandDefinition.
 #include "CommandLine.h"
 
 #include <cstdio>
@@ -170,6 +171,27 @@ std::string completionScript(const CLI::App& app, const GlobalOptions& global) {
   return bashCompletionScript(d);
 }
 
+// The commands' view of the application.
+class Application : public CommandLineView {
+ public:
+  explicit Application(CLI::App& app) : app(app) {}
+  CommandDefinition command(const std::string& name, const std::string& help) override {
+    return CommandDefinition(app.add_subcommand(name, help));
+  }
+  std::vector<std::string> commandNames() const override {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+    return names;
+  }
+  std::string helpText(const std::string& command) const override {
+    if (command.empty()) return app.get_formatter()->make_help(&app, "vkrb", CLI::AppFormatMode::Normal);
+    return app.get_subcommand(command)->help("vkrb");
+  }
+
+ private:
+  CLI::App& app;
+};
+
 int usageError(const CLI::App& app, const CLI::ParseError& e) {
   std::string command;
   for (const CLI::App* sub : app.get_subcommands()) command = sub->get_name() + " ";
@@ -194,10 +216,11 @@ int parseAndRun(int argc, char** argv) {
   // Hidden (no group): the build writes the installed completion script with it.
   bool completion = false;
   app.add_flag("--bash-completion", completion, "print the bash completion script and exit")->group("");
+  Application cli(app);
   std::vector<std::pair<CLI::App*, CommandRun>> commands;
-  for (CommandRun (*add)(CLI::App&, const GlobalOptions&) :
+  for (CommandRun (*add)(CommandLineView&, const GlobalOptions&) :
        {addInfoCommand, addDumpCommand, addConvertCommand, addDrawCommand, addPluginsCommand, addHelpCommand}) {
-    CommandRun run = add(app, global);
+    CommandRun run = add(cli, global);
     commands.emplace_back(app.get_subcommands({}).back(), std::move(run));
   }
   app.footer(FOOTER);  // the main help's alone
@@ -220,6 +243,46 @@ int parseAndRun(int argc, char** argv) {
 }
 
 }  // namespace
+
+CommandDefinition& CommandDefinition::operand(const std::string& name, std::string& value, const std::string& help,
+                                              bool required) {
+  CLI::Option* o = app->add_option(name, value, help);
+  if (required) o->required();
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::operand(const std::string& name, std::string& value, const std::string& help,
+                                              bool required, std::function<std::string(const std::string&)> check) {
+  CLI::Option* o = app->add_option(name, value, help)->check(CLI::Validator(check, "", name));
+  if (required) o->required();
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::option(const std::string& name, std::string& value, const std::string& help,
+                                             const std::string& valueName) {
+  app->add_option(name, value, help)->type_name(valueName);
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::option(const std::string& name, const std::string& valueName,
+                                             const std::string& help,
+                                             std::function<std::string(const std::string&)> take) {
+  app->add_option(name, help)
+      ->type_name(valueName)
+      ->check(CLI::Validator([take](std::string& value) { return take(value); }, "", name));
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::flag(const std::string& name, bool& value, const std::string& help) {
+  app->add_flag(name, value, help);
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::flag(const std::string& name, const std::string& help,
+                                           std::function<void()> onSet) {
+  app->add_flag_callback(name, std::move(onSet), help);
+  return *this;
+}
 
 std::vector<std::string> parserWords(const std::vector<std::string>& args) {
   std::vector<std::string> words;
