@@ -47,7 +47,7 @@ struct ImportFormat {
   const FormatName* formats;  // what it reads
   const char* parameterName;  // an optional second parameter ("" for none)
   const char* parameterHelp;
-  ReadFunction read;
+  ReadFunction read;            // null only for a plugin class that reads the file itself
   RecogniseFunction recognise;  // null: recognises nothing
 };
 
@@ -57,7 +57,7 @@ struct ExportFormat {
   const FormatName* formats;  // what it writes; the first format's first extension is fileExtension()
   const char* parameterName;
   const char* parameterHelp;
-  WriteFunction write;
+  WriteFunction write;  // null only for a plugin class that writes the graph itself
 };
 
 // The declarations of a null-terminated list of formats.

@@ -1439,16 +1439,22 @@ void* mapTerminated(int fd, std::size_t size, std::size_t& mappedBytes) {
 
 JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr::PluginProgress* progress) {
   JsonFileResult result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const auto release = [&] {
+    if (fd >= 0 && !standardInput) ::close(fd);
+  };
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     result.error = std::strerror(fd < 0 || !S_ISDIR(st.st_mode) ? errno : EISDIR);
-    if (fd >= 0) ::close(fd);
+    release();
     return result;
   }
   void* map = MAP_FAILED;
   std::size_t mappedBytes = 0;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) map = mapTerminated(fd, static_cast<std::size_t>(st.st_size), mappedBytes);
+  // Standard input is read from where it stands, never mapped from its start.
+  if (!standardInput && S_ISREG(st.st_mode) && st.st_size > 0)
+    map = mapTerminated(fd, static_cast<std::size_t>(st.st_size), mappedBytes);
   std::string copy;
   if (map == MAP_FAILED) {
     // A pipe, a terminal or an empty file: read it whole.
@@ -1459,7 +1465,7 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr:
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         result.error = std::strerror(errno);
-        ::close(fd);
+        release();
         return result;
       }
       copy.append(buf, static_cast<std::size_t>(n));
@@ -1467,7 +1473,7 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr:
   } else {
     madvise(map, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL);
   }
-  ::close(fd);
+  release();
   result.readable = true;
   if (map == MAP_FAILED) {
     result.ok = readText(copy, false, root, result.error, progress);

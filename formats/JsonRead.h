@@ -34,7 +34,8 @@ namespace vkfmt {
 // was built before the fault. Allocation failures propagate as std::bad_alloc.
 bool readGraphJson(std::string_view text, vkr::Graph& root, std::string& error);
 
-// The same for the file at path: mapped when it is a regular file (the pages
+// The same for the file at path ("-": standard input, read from where it
+// stands and left open): mapped when it is a regular file (the pages
 // read are given back as the reading goes, so the text costs little
 // resident memory), read whole otherwise (a pipe). readable is false when
 // the file could not be opened or read, error then being the system's reason.

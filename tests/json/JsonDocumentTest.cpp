@@ -2,6 +2,9 @@
 // JSON Export plugins), in process.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +18,40 @@
 #include "vekra/Graph.h"
 
 namespace {
+
+// "-" reads standard input from where it stands (here a pipe, and a regular
+// file already partly read) and leaves it open.
+TEST(JsonRead, DashReadsStandardInputFromWhereItStands) {
+  const std::string doc = "{\"nodes\": 3, \"edges\": [[0, 2]]}";
+  const int saved = dup(0);
+  ASSERT_GE(saved, 0);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], doc.data(), doc.size()), static_cast<ssize_t>(doc.size()));
+  close(ends[1]);
+  dup2(ends[0], 0);
+  close(ends[0]);
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  const vkfmt::JsonFileResult piped = vkfmt::readGraphJsonFile("-", *g);
+  EXPECT_TRUE(piped.ok) << piped.error;
+  EXPECT_EQ(g->numberOfEdges(), 1u);
+
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::string skipped = "ignored ";
+  ASSERT_EQ(std::fwrite((skipped + doc).data(), 1, skipped.size() + doc.size(), file), skipped.size() + doc.size());
+  std::fflush(file);
+  dup2(fileno(file), 0);
+  ASSERT_EQ(lseek(0, static_cast<off_t>(skipped.size()), SEEK_SET), static_cast<off_t>(skipped.size()));
+  std::unique_ptr<vkr::Graph> h(vkr::newGraph());
+  const vkfmt::JsonFileResult redirected = vkfmt::readGraphJsonFile("-", *h);
+  EXPECT_TRUE(redirected.ok) << redirected.error;
+  EXPECT_EQ(h->numberOfNodes(), 3u);
+  EXPECT_NE(fcntl(0, F_GETFD), -1) << "standard input was closed";
+  dup2(saved, 0);
+  close(saved);
+  std::fclose(file);
+}
 
 TEST(JsonDump, FailedOutputIsReported) {
   std::FILE* full = std::fopen("/dev/full", "w");
