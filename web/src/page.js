@@ -9,6 +9,8 @@ import { EdgeArrowProgram, EdgeLineProgram, EdgeRectangleProgram, NodePointProgr
 import { loadData } from "./data.js";
 import { NodeGrid, nearestEdge } from "./pick.js";
 import { drawLabels, drawOutlines } from "./overlays.js";
+import { addOutlineToggles, colorLegend, describeScales, element } from "./panel.js";
+import { nodeFinder } from "./search.js";
 import { rgbaText, Values } from "./values.js";
 
 const FADED = "#e4e4e4";
@@ -18,38 +20,6 @@ const PICK_SLACK = 6;
 const EDGE_SLACK = 4;
 const STAGE_PADDING = 20;
 const $ = (id) => document.getElementById(id);
-
-function element(tag, text, className) {
-  const e = document.createElement(tag);
-  if (text !== undefined) e.textContent = text;
-  if (className) e.className = className;
-  return e;
-}
-
-function formatNumber(v) {
-  return Number.isInteger(v) ? String(v) : Number(v.toPrecision(4)).toString();
-}
-
-// The legend's colour part: bars and swatches.
-function colorLegend(box, legend) {
-  box.replaceChildren();
-  for (const bar of legend.bars || []) {
-    const row = element("div", undefined, "bar");
-    row.append(element("span", formatNumber(bar.min)));
-    const ramp = element("span", undefined, "ramp");
-    ramp.style.background = `linear-gradient(to right, ${bar.ramp.join(", ")})`;
-    row.append(ramp, element("span", formatNumber(bar.max)));
-    box.append(row);
-  }
-  for (const s of legend.swatches || []) {
-    const row = element("div", undefined, "swatch");
-    const dot = element("span", undefined, "dot");
-    dot.style.background = s.color;
-    row.append(dot, element("span", s.text));
-    box.append(row);
-  }
-  if (legend.note) box.append(element("div", legend.note, "note"));
-}
 
 async function main() {
   const t0 = performance.now();
@@ -251,20 +221,7 @@ async function main() {
 
   // Search by label or id.
   const search = $("search"), results = $("results");
-  let lowered = null;
-  const find = (query) => {
-    const q = query.trim().toLowerCase();
-    if (!q) return [];
-    if (!lowered) lowered = Array.from({ length: n }, (_, i) => labelOf(i).toLowerCase());
-    const exact = [], starts = [], contains = [];
-    for (let i = 0; i < n && exact.length < SEARCH_RESULTS; i++) {
-      const l = lowered[i], id = String(nodeId[i]);
-      if (l === q || id === q) exact.push(i);
-      else if (l.startsWith(q)) starts.length < SEARCH_RESULTS && starts.push(i);
-      else if (l.includes(q)) contains.length < SEARCH_RESULTS && contains.push(i);
-    }
-    return [...exact, ...starts, ...contains].slice(0, SEARCH_RESULTS);
-  };
+  const find = nodeFinder(n, labelOf, nodeId, SEARCH_RESULTS);
   const focus = (i) => {
     const d = renderer.getNodeDisplayData(String(i));
     const camera = renderer.getCamera();
@@ -304,27 +261,11 @@ async function main() {
   };
   select.addEventListener("change", () => recolor(select.value));
   colorLegend($("color-legend"), legend.color);
-  const scaleText = (s) => (s.min !== undefined ? `${s.name}: ${formatNumber(s.min)} to ${formatNumber(s.max)}` : s.name);
-  if (legend.size) $("size-legend").textContent = "size: " + scaleText(legend.size);
-  const edgeParts = [];
-  if (legend.edgeColor) edgeParts.push("edge colour: " + legend.edgeColor);
-  if (legend.edgeWidth) edgeParts.push("edge width: " + scaleText(legend.edgeWidth));
-  if (head.directed && !head.thin) edgeParts.push("arrows: edge direction");
-  $("edge-legend").textContent = edgeParts.join("; ");
-  const outlines = $("subgraphs");
-  head.subgraphs.forEach((s, k) => {
-    const label = element("label", undefined, "outline");
-    const box = element("input");
-    box.type = "checkbox";
-    box.checked = true;
-    box.addEventListener("change", () => { shownOutlines[k] = box.checked; redrawOverlays(); });
-    const dot = element("span", undefined, "dot");
-    dot.style.borderColor = s.color;
-    label.style.paddingLeft = (s.depth - 1) * 10 + "px";
-    label.append(box, dot, element("span", s.caption));
-    outlines.append(label);
+  describeScales(head, { size: $("size-legend"), edges: $("edge-legend") });
+  addOutlineToggles($("subgraphs"), head.subgraphs, (k, shown) => {
+    shownOutlines[k] = shown;
+    redrawOverlays();
   });
-  outlines.hidden = head.subgraphs.length === 0;
 
   const tPanel = performance.now();
   await new Promise((resolve) => requestAnimationFrame(resolve));
