@@ -31,6 +31,12 @@ async function main() {
   const edgeWidth = data.array("edgeWidth"), edgeColor = data.array("edgeColor");
   const nodeId = data.array("nodeId") || Uint32Array.from({ length: n }, (_, i) => i);
   const edgeId = data.array("edgeId");
+  for (const [name, a, count] of [["x", x, n], ["y", y, n], ["radius", radius, n], ["fill", fill, 4 * n],
+                                  ["source", source, m], ["target", target, m], ["edgeWidth", edgeWidth, m],
+                                  ["edgeColor", edgeColor, 4 * m], ["nodeId", nodeId, n]])
+    if (!a || a.length !== count) throw new Error(`the page's data is damaged (${name})`);
+  for (let i = 0; i < m; i++)
+    if (source[i] >= n || target[i] >= n) throw new Error("the page's data is damaged (edge ends)");
   const labels = data.texts("label");
   const nodeProps = head.nodeProperties.map((p) => new Values(p, data));
   const edgeProps = head.edgeProperties.map((p) => new Values(p, data));

@@ -229,7 +229,7 @@ std::string scriptSafe(std::string_view json) {
 
 bool haveWebPage(std::string& error) {
   if (WEB_TEMPLATE_SIZE > 0) return true;
-  error = "this vkrb was built without Node.js: install nodejs and npm (scripts/setup-deps.sh web) and rebuild to write .html";
+  error = "this vkrb was built without its web page: install nodejs and npm (scripts/setup-deps.sh web) and rebuild to write .html";
   return false;
 }
 
