@@ -278,6 +278,28 @@ describe("a page of hostile text", () => {
   });
 });
 
+describe("a damaged page", () => {
+  // Each case: the page's data element changed, and what the page must say.
+  const cases = [
+    ["payload cut short", (b64) => b64.slice(0, Math.floor(b64.length / 2))],
+    ["not base64", (b64) => b64.slice(0, 100) + "*" + b64.slice(101)],
+    ["bytes changed", (b64) => b64.slice(0, 200) + (b64[200] === "A" ? "B" : "A") + b64.slice(201)],
+  ];
+  for (const [name, damage] of cases)
+    test(`${name}: one line on the page, no graph`, async () => {
+      const good = readFileSync(draw(join(SOURCE_DIR, "data/karate.json"), join(OUT_DIR, "karate-good.html")), "utf8");
+      const html = good.replace(/(<script id="vkrb-data" type="application\/octet-stream">)([^<]*)/, (_, tag, b64) => tag + damage(b64));
+      assert.notEqual(html, good);
+      const path = join(OUT_DIR, "damaged.html");
+      writeFileSync(path, html);
+      const opened = await openPage(browser, path, VIEW);
+      assert.notEqual(opened.error, null);
+      const shown = await opened.page.$eval("#error", (e) => (e.hidden ? "" : e.textContent));
+      assert.match(shown, /^This page cannot show its graph: /);
+      await opened.page.close();
+    });
+});
+
 describe("a page of 100,000 nodes and 300,000 edges", () => {
   test("opens and answers a hover within 5 seconds", async () => {
     const n = 100000;
