@@ -6,7 +6,10 @@
 #include <rapidjson/document.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +19,9 @@
 #include "WebPage.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/DataSet.h"
+#include "vekra/ColorProperty.h"
 #include "vekra/DoubleProperty.h"
+#include "vekra/IntegerProperty.h"
 #include "vekra/StringProperty.h"
 
 namespace {
@@ -93,24 +98,49 @@ TEST(PageData, SectionsReadBackFromTheirPlanes) {
   EXPECT_EQ(std::string(payload.begin() + s[4].offset + 1, payload.begin() + s[4].offset + 5), "Zoë");
 }
 
+// A page written in memory, its header parsed and its payload decoded.
 struct Page {
   std::string html, head, error;
   std::vector<std::string> notes;
   bool ok = false;
+  rapidjson::Document doc;
+  std::vector<std::uint8_t> payload;
+
+  // The section called name (count 0 when there is none).
+  PageData::Section section(const std::string& name) const {
+    PageData::Section s;
+    if (!doc.IsObject()) return s;
+    for (const auto& v : doc["sections"].GetArray())
+      if (name == v["name"].GetString())
+        s = {name, v["type"].GetString(), v["count"].GetUint64(), v["offset"].GetUint64()};
+    return s;
+  }
+  template <class T>
+  T at(const std::string& name, std::size_t i) const {
+    return element<T>(payload, section(name), i);
+  }
+  // Text i of the list stored as NAME.bytes and NAME.ends.
+  std::string text(const std::string& name, std::size_t i) const {
+    const PageData::Section bytes = section(name + ".bytes");
+    const std::uint32_t begin = i ? at<std::uint32_t>(name + ".ends", i - 1) : 0, end = at<std::uint32_t>(name + ".ends", i);
+    return std::string(payload.begin() + bytes.offset + begin, payload.begin() + bytes.offset + end);
+  }
 };
 
-Page pageOf(const vkr::Graph& g, const vkrb::draw::DrawOptions& options = {}) {
-  Page p;
+std::string between(const std::string& html, const std::string& open) {
+  const std::size_t at = html.find(open);
+  if (at == std::string::npos) return "";
+  return html.substr(at + open.size(), html.find("</script>", at) - at - open.size());
+}
+
+void load(Page& p, const vkr::Graph& g, const vkrb::draw::DrawOptions& options = {}) {
   std::ostringstream out;
   p.ok = vkrb::draw::writeWebPage(g, options, out, p.notes, p.error);
   p.html = out.str();
-  const std::string open = "<script id=\"vkrb-head\" type=\"application/json\">";
-  const std::size_t at = p.html.find(open);
-  if (at != std::string::npos) {
-    const std::size_t end = p.html.find("</script>", at);
-    p.head = p.html.substr(at + open.size(), end - at - open.size());
-  }
-  return p;
+  p.head = between(p.html, "<script id=\"vkrb-head\" type=\"application/json\">");
+  if (p.doc.Parse(p.head.c_str()).HasParseError()) return;
+  p.payload = inflate(unbase64(between(p.html, "<script id=\"vkrb-data\" type=\"application/octet-stream\">")),
+                      p.doc["size"].GetUint64());
 }
 
 TEST(WebPage, HeaderNamesTheGraphAndEverySection) {
@@ -120,10 +150,12 @@ TEST(WebPage, HeaderNamesTheGraphAndEverySection) {
   drawtest::place(*g, {{0, 0}, {1, 0}, {2, 1}});
   g->getLocalProperty<vkr::DoubleProperty>("weight")->setNodeValue(vkr::node(1), 2.5);
   g->getLocalProperty<vkr::StringProperty>("kind")->setAllNodeValue("plain");
-  const Page p = pageOf(*g);
+  Page p;
+  load(p, *g);
   ASSERT_TRUE(p.ok) << p.error;
-  rapidjson::Document head;
-  ASSERT_FALSE(head.Parse(p.head.c_str()).HasParseError()) << p.head.substr(0, 200);
+  const rapidjson::Document& head = p.doc;
+  ASSERT_TRUE(head.IsObject()) << p.head.substr(0, 200);
+  EXPECT_EQ(p.payload.size(), head["size"].GetUint64());
   EXPECT_EQ(head["nodes"].GetUint(), 3u);
   EXPECT_EQ(head["edges"].GetUint(), 2u);
   std::vector<std::string> properties, sections;
@@ -145,12 +177,87 @@ TEST(WebPage, MarkupInValuesCannotEndTheScript) {
   g->addSubGraph(1, &all)->mutableAttributes().set("name", std::string("</script>"));
   vkrb::draw::DrawOptions options;
   options.subgraphs = true;
-  const Page p = pageOf(*g, options);
+  Page p;
+  load(p, *g, options);
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_EQ(p.head.find("</"), std::string::npos);
-  rapidjson::Document head;
-  ASSERT_FALSE(head.Parse(p.head.c_str()).HasParseError());
-  EXPECT_STREQ(head["nodeProperties"][0]["name"].GetString(), "</script><b>");
+  ASSERT_TRUE(p.doc.IsObject());
+  EXPECT_STREQ(p.doc["nodeProperties"][0]["name"].GetString(), "</script><b>");
+  EXPECT_STREQ(p.doc["subgraphs"][0]["caption"].GetString(), "subgraph 1: </script>");
+}
+
+TEST(WebPage, EveryKindOfValueReadsBack) {
+  std::string why;
+  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  auto g = drawtest::graphWith(3, {{0, 1}});
+  drawtest::place(*g, {{0, 0}, {1, 0}, {2, 1}});
+  g->getLocalProperty<vkr::DoubleProperty>("d")->setNodeValue(vkr::node(1), -2.5);
+  g->getLocalProperty<vkr::IntegerProperty>("i")->setNodeValue(vkr::node(2), 7);
+  g->getLocalProperty<vkr::BooleanProperty>("b")->setNodeValue(vkr::node(2), true);
+  g->getLocalProperty<vkr::StringProperty>("s")->setNodeValue(vkr::node(1), "Zoë");
+  g->getLocalProperty<vkr::ColorProperty>("c")->setNodeValue(vkr::node(0), vkr::Color(200, 10, 20, 128));
+  Page p;
+  load(p, *g);
+  ASSERT_TRUE(p.ok) << p.error;
+  std::map<std::string, std::pair<std::string, std::string>> props;  // name -> kind, section
+  for (const auto& v : p.doc["nodeProperties"].GetArray())
+    props[v["name"].GetString()] = {v["kind"].GetString(), v["section"].GetString()};
+  EXPECT_EQ(props["d"].first, "number");
+  EXPECT_EQ(p.at<double>(props["d"].second, 1), -2.5);
+  EXPECT_EQ(props["i"].first, "number");
+  EXPECT_EQ(p.at<double>(props["i"].second, 2), 7);
+  EXPECT_EQ(p.at<double>(props["i"].second, 0), 0);
+  EXPECT_EQ(props["b"].first, "bool");
+  EXPECT_EQ(p.at<double>(props["b"].second, 2), 1);
+  EXPECT_EQ(props["s"].first, "text");
+  EXPECT_EQ(p.text(props["s"].second + ".dict", p.at<std::uint32_t>(props["s"].second, 1)), "Zoë");
+  EXPECT_EQ(p.text(props["s"].second + ".dict", p.at<std::uint32_t>(props["s"].second, 0)), "");
+  EXPECT_EQ(props["c"].first, "color");
+  const PageData::Section c = p.section(props["c"].second);
+  EXPECT_EQ(std::vector<int>(p.payload.begin() + c.offset, p.payload.begin() + c.offset + 4),
+            (std::vector<int>{200, 10, 20, 128}));
+}
+
+// Beyond the edges that can be hovered, edges are stored by source: each keeps
+// its own target, colour and width.
+TEST(WebPage, ManyEdgesAreStoredBySourceWithTheirOwnColours) {
+  std::string why;
+  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  const unsigned int n = 1000;
+  const std::size_t m = vkrb::draw::PAGE_EDGE_HOVER_MAX + 1;
+  drawtest::Edges edges;
+  std::uint32_t seed = 7;
+  for (std::size_t k = 0; k < m; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned int s = (seed >> 8) % n;
+    seed = seed * 1103515245u + 12345u;
+    edges.emplace_back(s, (seed >> 8) % n);
+  }
+  auto g = drawtest::graphWith(n, edges);
+  std::vector<std::pair<float, float>> grid;
+  for (unsigned int i = 0; i < n; ++i) grid.emplace_back(float(i % 40), float(i / 40));
+  drawtest::place(*g, grid);
+  auto* colors = g->getLocalProperty<vkr::ColorProperty>("parity");
+  for (std::size_t e = 0; e < m; ++e)
+    colors->setEdgeValue(vkr::edge(unsigned(e)), edges[e].second % 2 ? vkr::Color(255, 0, 0) : vkr::Color(0, 0, 255));
+  vkrb::draw::DrawOptions options;
+  options.edgeColor = "parity";
+  Page p;
+  load(p, *g, options);
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.section("edgeId").count, 0u);
+  EXPECT_TRUE(std::any_of(p.notes.begin(), p.notes.end(), [](const std::string& s) { return s.find("hover") != std::string::npos; }));
+  std::multiset<std::pair<unsigned int, unsigned int>> want(edges.begin(), edges.end()), got;
+  const PageData::Section colour = p.section("edgeColor");
+  for (std::size_t k = 0; k < m; ++k) {
+    const std::uint32_t s = p.at<std::uint32_t>("source", k), t = p.at<std::uint32_t>("target", k);
+    if (k) {
+      ASSERT_LE(p.at<std::uint32_t>("source", k - 1), s) << k;
+    }
+    got.emplace(s, t);
+    ASSERT_EQ(p.payload.at(colour.offset + 4 * k), t % 2 ? 255 : 0) << "edge " << k << " to " << t;
+  }
+  EXPECT_EQ(got, want);
 }
 
 TEST(WebPage, ChosenByTheHtmlExtension) {
