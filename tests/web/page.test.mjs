@@ -6,6 +6,7 @@
 // or the driver is missing.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -275,6 +276,29 @@ describe("a page of hostile text", () => {
     assert.deepEqual(await page.evaluate(() => window.vkrb.find("zoë")), [1]);
     assert.deepEqual(problems, []);
     await page.close();
+  });
+});
+
+describe("a page served over HTTP", () => {
+  test("works from a static web server as from the disk", async () => {
+    const path = draw(join(SOURCE_DIR, "data/karate.json"), join(OUT_DIR, "served.html"));
+    const served = [];
+    const server = createServer((req, res) => {
+      served.push(req.url);
+      if (req.url !== "/served.html") return res.writeHead(404).end();
+      res.writeHead(200, { "Content-Type": "text/html" }).end(readFileSync(path));
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    try {
+      const opened = await openPage(browser, `http://127.0.0.1:${server.address().port}/served.html`, VIEW);
+      assert.equal(opened.error, null);
+      assert.equal(await opened.page.evaluate(() => window.vkrb.head.nodes), 34);
+      assert.deepEqual(opened.problems, []);
+      assert.deepEqual(served, ["/served.html"], "nothing but the page is fetched");
+      await opened.page.close();
+    } finally {
+      server.close();
+    }
   });
 });
 

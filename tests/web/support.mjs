@@ -26,24 +26,27 @@ export function launch(puppeteer, chromium) {
   });
 }
 
-// Opens path from file:// and waits until the page is ready or has failed.
+// Opens path from file:// (or a URL) and waits until the page is ready or has failed.
 // Every request outside file:, data: and blob: is refused and recorded in
 // problems, as are console errors and exceptions. wall: milliseconds from the
 // start of the navigation to the page's ready flag; error: the page's own.
+// A URL (http://...) is opened as it is, and requests to its own origin are allowed.
 export async function openPage(browser, path, viewport) {
+  const url = /^https?:/.test(path) ? path : "file://" + path;
+  const own = /^https?:/.test(path) ? new URL(path).origin : null;
   const page = await browser.newPage();
   await page.setViewport(viewport);
   const problems = [];
   await page.setRequestInterception(true);
   page.on("request", (r) => {
-    if (/^(file|data|blob):/.test(r.url())) return r.continue();
+    if (/^(file|data|blob):/.test(r.url()) || (own && r.url().startsWith(own + "/"))) return r.continue();
     problems.push("request " + r.url());
     r.abort();
   });
   page.on("console", (m) => m.type() === "error" && problems.push("console " + m.text()));
   page.on("pageerror", (e) => problems.push("exception " + e.message));
   const started = Date.now();
-  await page.goto("file://" + path, { waitUntil: "domcontentloaded" });
+  await page.goto(url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction("window.vkrb && (window.vkrb.ready || window.vkrb.error)", { timeout: 120000, polling: 20 });
   const wall = Date.now() - started;
   return { page, problems, wall, error: await page.evaluate("window.vkrb.error") };
