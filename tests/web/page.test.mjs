@@ -302,6 +302,27 @@ describe("a page served over HTTP", () => {
   });
 });
 
+describe("tiny graphs", () => {
+  // Each: DOT text, the nodes and edges the page must hold.
+  const cases = [
+    ["empty", "graph { }", 0, 0],
+    ["one node", "graph { a }", 1, 0],
+    ["one self-loop", "digraph { a -> a }", 1, 1],
+    ["two nodes in one place", 'graph { a [pos="1,1"]; b [pos="1,1"]; a -- b }', 2, 1],
+  ];
+  for (const [name, dot, nodes, edges] of cases)
+    test(`${name}: the page opens without an error`, async () => {
+      const file = join(OUT_DIR, "tiny.dot");
+      writeFileSync(file, dot + "\n");
+      const opened = await openPage(browser, draw(file, join(OUT_DIR, "tiny.html")), VIEW);
+      assert.equal(opened.error, null);
+      assert.deepEqual(await opened.page.evaluate(() => [window.vkrb.head.nodes, window.vkrb.head.edges]), [nodes, edges]);
+      await opened.page.mouse.move(300, 300);
+      assert.deepEqual(opened.problems, []);
+      await opened.page.close();
+    });
+});
+
 describe("a damaged page", () => {
   // Each case: the page's data element changed, and what the page must say.
   const cases = [

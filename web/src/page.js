@@ -63,7 +63,8 @@ async function main() {
   const view = $("graph").getBoundingClientRect();
   const framed = n > 0 && (!head.thin || head.subgraphs.length > 0);
   const [x0, x1] = framed ? frame.x : extent(x), [y0, y1] = framed ? frame.y : extent(y);
-  const span = { width: x1 - x0 || 1, height: y1 - y0 || 1 };
+  const side = (a, b) => (b > a ? b - a : 1); // no node, or all in one place: any unit
+  const span = { width: side(x0, x1), height: side(y0, y1) };
   const guess = framedPixelsPerUnit(view, span, STAGE_PADDING);
   const graph = new Graph({ type: head.directed ? "directed" : "undirected", multi: true, allowSelfLoops: true });
   const degree = new Uint32Array(n);

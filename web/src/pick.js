@@ -13,6 +13,7 @@ export class NodeGrid {
       x0 = Math.min(x0, xs[i]), x1 = Math.max(x1, xs[i]), y0 = Math.min(y0, ys[i]), y1 = Math.max(y1, ys[i]);
       this.maxRadius = Math.max(this.maxRadius, radii[i]);
     }
+    if (!n) x0 = y0 = x1 = y1 = 0;
     const side = Math.max(1, Math.ceil(Math.sqrt(n / 2)));
     this.x0 = x0, this.y0 = y0;
     this.cell = Math.max((x1 - x0) / side, (y1 - y0) / side, 1e-9);
