@@ -43,18 +43,12 @@ void pushColor(std::vector<std::uint8_t>& out, const vkr::Color& c) {
   out.push_back(c.getR()), out.push_back(c.getG()), out.push_back(c.getB()), out.push_back(c.getA());
 }
 
-std::vector<std::uint32_t> nodeIds(const vkr::Graph& g) {
+// The ids of what elements walks over (taking ownership of it), in its order.
+template <class Element>
+std::vector<std::uint32_t> idsOf(vkr::Iterator<Element>* elements, std::size_t count) {
+  std::unique_ptr<vkr::Iterator<Element>> it(elements);
   std::vector<std::uint32_t> ids;
-  ids.reserve(g.numberOfNodes());
-  std::unique_ptr<vkr::Iterator<vkr::node>> it(g.getNodes());
-  while (it->hasNext()) ids.push_back(it->next().id);
-  return ids;
-}
-
-std::vector<std::uint32_t> edgeIds(const vkr::Graph& g) {
-  std::vector<std::uint32_t> ids;
-  ids.reserve(g.numberOfEdges());
-  std::unique_ptr<vkr::Iterator<vkr::edge>> it(g.getEdges());
+  ids.reserve(count);
   while (it->hasNext()) ids.push_back(it->next().id);
   return ids;
 }
@@ -251,7 +245,8 @@ bool writeWebPage(const vkr::Graph& graph, const DrawOptions& options, std::ostr
   notes.erase(std::remove_if(notes.begin(), notes.end(),
                              [](const std::string& n) { return n.find("--max-labels") != std::string::npos; }),
               notes.end());
-  const std::vector<std::uint32_t> nodes = nodeIds(graph), edges = edgeIds(graph);
+  const std::vector<std::uint32_t> nodes = idsOf(graph.getNodes(), graph.numberOfNodes());
+  const std::vector<std::uint32_t> edges = idsOf(graph.getEdges(), graph.numberOfEdges());
   const std::size_t n = scene.nodes.size(), m = scene.edges.size();
   PageData data;
   std::vector<float> x(n), y(n), radius(n), width(m);
