@@ -12,12 +12,15 @@
 #include "MemoryOption.h"
 #include "Command.h"
 #include "Failure.h"
+#include "GraphInput.h"
+#include "vekra/host/OutputFile.h"
 
 namespace vkrb {
 namespace {
 
 const char DESCRIPTION[] =
-    "Reads and writes Vekra graph files (.vkrb, .json) through the Vekra plugins.";
+    "Reads and writes graph files (VKRB, JSON, GraphML, GML, DOT, edge lists, and what other plugins read)\n"
+    "through the Vekra plugins.";
 
 const char FOOTER[] =
     "Run 'vkrb help COMMAND' or 'vkrb COMMAND --help' for the options of a command.\n"
@@ -122,6 +125,8 @@ int parseAndRun(int argc, char** argv) {
     std::vector<std::string> words = parserWords(std::vector<std::string>(argv + 1, argv + argc));
     app.parse(words);
   } catch (const CLI::CallForHelp&) {
+    // The formats are the loaded plugins' (the --plugins folders when given before --help).
+    app.footer(std::string(FOOTER) + "\n\nFormats (--from, --to): " + knownFormats(global));
     return writeStdout(app.help()) ? 0 : EXIT_FAILED;
   } catch (const CLI::CallForVersion& e) {
     return writeStdout(std::string(e.what()) + "\n") ? 0 : EXIT_FAILED;
@@ -130,6 +135,7 @@ int parseAndRun(int argc, char** argv) {
     return usageError(app, e);
   }
   setQuiet(global.quiet);
+  vkr::OutputFile::cleanUpOnSignals();
   for (auto& [sub, run] : commands)
     if (sub->parsed()) return run();
   return EXIT_USAGE;

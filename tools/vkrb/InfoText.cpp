@@ -8,7 +8,7 @@
 #include <list>
 #include <utility>
 
-#include "PluginHost.h"
+#include "vekra/host/PluginFolders.h"
 #include "Text.h"
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"

@@ -1,5 +1,4 @@
 // vkrb dump FILE: the whole graph as one JSON document on standard output.
-#include <cerrno>
 #include <memory>
 
 #include "CLI/CLI.hpp"
@@ -7,8 +6,6 @@
 #include "Failure.h"
 #include "GraphInput.h"
 #include "GraphLifetime.h"
-#include "JsonDump.h"
-#include "OutputFile.h"
 #include "vekra/Graph.h"
 
 namespace vkrb {
@@ -16,29 +13,23 @@ namespace {
 
 struct DumpOptions {
   std::string file;
+  std::string from;
   bool partial = false;
   bool pretty = false;
 };
 
-// Dumps graph to standard output; the exit status of the output alone.
-int dumpToStdout(const vkr::Graph& graph, bool pretty) {
-  OutputFile out("-");
-  std::string reason;
-  if (!out.open(reason)) return failOutput(out.path(), reason);
-  errno = 0;
-  JsonWriterOptions format;
-  format.pretty = pretty;
-  if (!dumpGraphJson(graph, out.stream(), format)) out.writeFailed(errno);
-  return out.commit(reason) ? 0 : failOutput(out.path(), reason);
+// The JSON export to standard output.
+bool dumpToStdout(const GlobalOptions& global, vkr::Graph& graph, bool pretty) {
+  return exportGraph(global, graph, "-", "json", {}, {{"json::pretty", pretty ? "true" : "false"}});
 }
 
 int runDump(const GlobalOptions& global, const DumpOptions& options) {
   GraphUntilExit graph(vkr::newGraph());
-  if (!importGraph(global, options.file, "", *graph)) {
-    if (options.partial) dumpToStdout(*graph, options.pretty);
+  if (!importGraph(global, options.file, options.from, *graph)) {
+    if (options.partial) dumpToStdout(global, *graph, options.pretty);
     return EXIT_FAILED;
   }
-  return dumpToStdout(*graph, options.pretty);
+  return dumpToStdout(global, *graph, options.pretty) ? 0 : EXIT_FAILED;
 }
 
 }  // namespace
@@ -47,6 +38,8 @@ CommandRun addDumpCommand(CLI::App& app, const GlobalOptions& global) {
   auto options = std::make_shared<DumpOptions>();
   CLI::App* dump = app.add_subcommand("dump", "the whole graph as one JSON document on standard output");
   dump->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
+  dump->add_option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)")
+      ->type_name("NAME");
   dump->add_flag("--partial", options->partial, "print what was imported even when the import fails");
   dump->add_flag("--pretty", options->pretty, "indent the document, one member per line");
   return [&global, options] { return runDump(global, *options); };

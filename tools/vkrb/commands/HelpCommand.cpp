@@ -4,7 +4,7 @@
 #include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
-#include "OutputFile.h"
+#include "vekra/host/OutputFile.h"
 
 namespace vkrb {
 
@@ -22,7 +22,7 @@ CommandRun addHelpCommand(CLI::App& app, const GlobalOptions&) {
   return [&app, command] {
     const std::string text = command->empty() ? app.get_formatter()->make_help(&app, "vkrb", CLI::AppFormatMode::Normal)
                                               : app.get_subcommand(*command)->help("vkrb");
-    OutputFile out("-");
+    vkr::OutputFile out("-");
     std::string reason;
     if (!out.open(reason)) return failOutput(out.path(), reason);
     out.ostream() << text;
