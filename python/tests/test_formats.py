@@ -75,13 +75,13 @@ def test_a_failed_save_keeps_the_old_file(karate_file, tmp_path):
     assert sorted(p.name for p in tmp_path.iterdir()) == ["dir.vkrb", "kept.vkrb"]
 
 
-@pytest.mark.parametrize("call", [
-    lambda d: vekra.load(d / "graph.json"),
-    lambda d: vekra.save(vekra.Graph(), d / "graph.json"),
-    lambda d: vekra.load(d / "graph.xyz", format="nosuchformat"),
+@pytest.mark.parametrize("call,error", [
+    (lambda d: vekra.load(d / "graph.json"), vekra.ImportError),  # missing: a format is chosen by content too
+    (lambda d: vekra.save(vekra.Graph(), d / "graph.json"), ValueError),
+    (lambda d: vekra.load(d / "graph.xyz", format="nosuchformat"), ValueError),
 ], ids=["load_json", "save_json", "unknown_format"])
-def test_formats_without_a_plugin_are_refused(tmp_path, call):
-    with pytest.raises(ValueError):
+def test_formats_without_a_plugin_are_refused(tmp_path, call, error):
+    with pytest.raises(error):
         call(tmp_path)
 
 

@@ -1,0 +1,148 @@
+// Both front ends read every format by its content as well as by its name:
+// from a file without an extension, from standard input (streamed, the VKRB
+// reader from a copy), from a pipe between two commands, through a FIFO that
+// gives a malformed file (one failure line, no second open that would hang);
+// a wrong extension is overruled by the content with a warning, and a folder
+// is "Is a directory" for both.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "FrontEnds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample in every format the command writes, each once per test program.
+const TempFolder& samples() {
+  static const TempFolder folder(0755);
+  return folder;
+}
+
+std::string sample(const std::string& format) {
+  const std::string path = samples().path("karate." + format);
+  if (!fs::exists(path)) {
+    const RunResult r =
+        runVkrb({"convert", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", path, "--to", format});
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  return path;
+}
+
+struct Format {
+  const char* name;
+  const char* counts;  // what vkrb info prints about the sample
+};
+
+void PrintTo(const Format& f, std::ostream* os) { *os << f.name; }
+
+const Format FORMATS[] = {
+    {"vkrb", "34 nodes, 78 edges, 2 subgraphs"},   {"json", "34 nodes, 78 edges, 2 subgraphs"},
+    {"graphml", "34 nodes, 78 edges, 2 subgraphs"}, {"gml", "34 nodes, 78 edges, 0 subgraphs"},
+    {"dot", "34 nodes, 78 edges, 2 subgraphs"},     {"csv", "34 nodes, 78 edges, 0 subgraphs"},
+    {"tsv", "34 nodes, 78 edges, 0 subgraphs"},     {"edgelist", "34 nodes, 78 edges, 0 subgraphs"},
+};
+
+bool hasPlugin(const std::string& format) {
+  const RunResult r = runVkrb({"--help"});
+  return r.out.find(format) != std::string::npos;
+}
+
+class EveryFormat : public ::testing::TestWithParam<Format> {};
+
+TEST_P(EveryFormat, IsReadByContentFromFilesStandardInputAndPipes) {
+  const Format& f = GetParam();
+  if (!hasPlugin(std::string(", ") + f.name) && !hasPlugin(std::string(": ") + f.name))
+    GTEST_SKIP() << "no plugin for " << f.name;
+  const std::string file = sample(f.name);
+  const std::string bare = samples().path(std::string("bare-") + f.name);
+  if (!fs::exists(bare)) fs::copy_file(file, bare);
+
+  const RunResult byContent = runVkrb({"info", bare});
+  EXPECT_EQ(byContent.status, 0) << byContent.err;
+  EXPECT_EQ(byContent.out.rfind(bare + ": " + f.counts + "\n", 0), 0u) << byContent.out;
+
+  const RunResult fromStdin = runShell("exec \"$0\" info - < " + shellQuote(file));
+  EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+  EXPECT_EQ(fromStdin.out.rfind(std::string("-: ") + f.counts + "\n", 0), 0u) << fromStdin.out;
+
+  // The command's own output on a pipe, in this format, read back by content.
+  const RunResult piped =
+      runShell("\"$0\" convert " + shellQuote(file) + " - --to " + f.name + " 2>/dev/null | \"$0\" info -");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out.rfind(std::string("-: ") + f.counts + "\n", 0), 0u) << piped.out;
+
+  // --from on every command that reads.
+  for (const char* command : {"info", "dump"}) {
+    const RunResult named = runVkrb({command, "--from", f.name, bare});
+    EXPECT_EQ(named.status, 0) << command << ": " << named.err;
+  }
+
+  if (!pythonSkip().empty() || std::string(f.name) == "json") return;  // JSON: the command's own for now
+  const RunResult python = runPython("g = vekra.load(sys.argv[2]); print(g.num_nodes, g.num_edges)", {bare});
+  EXPECT_EQ(python.status, 0) << python.err;
+  EXPECT_EQ(python.out, "34 78\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, EveryFormat, ::testing::ValuesIn(FORMATS),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+TEST(HostInput, AWrongExtensionIsOverruledByTheContentWithAWarning) {
+  if (!hasPlugin("graphml")) GTEST_SKIP() << "no GraphML plugin";
+  const TempFolder folder;
+  const std::string named = folder.path("graph.csv");
+  fs::copy_file(sample("graphml"), named);
+  const RunResult r = runVkrb({"info", named});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(named + ": 34 nodes, 78 edges, 2 subgraphs\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.errLines(),
+            std::vector<std::string>{"warning: " + named + ": read as graphml, by its content (its extension says csv)"});
+  if (!pythonSkip().empty()) return;
+  const RunResult python = runPython(
+      "import warnings\n    warnings.simplefilter('always')\n    print(vekra.load(sys.argv[2]).num_edges)", {named});
+  EXPECT_EQ(python.status, 0) << python.err;
+  EXPECT_EQ(python.out, "78\n");
+  EXPECT_NE(python.err.find("read as graphml, by its content (its extension says csv)"), std::string::npos)
+      << python.err;
+}
+
+TEST(HostInput, UnrecognisedContentAndFoldersAreOneLine) {
+  const TempFolder folder;
+  const std::string blob = folder.write("blob", std::string("\0\1\2\3 binary", 11));
+  const RunResult r = runVkrb({"info", blob});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_EQ(r.errLines()[0].rfind("vkrb: cannot tell the format of " + blob + " (looks like binary data): give --from NAME (",
+                                  0),
+            0u)
+      << r.err;
+  const std::string dir = folder.path("graphs.gml");
+  fs::create_directory(dir);
+  const RunResult vkrb = runVkrb({"info", dir});
+  EXPECT_EQ(vkrb.errLines(), std::vector<std::string>{"vkrb: " + dir + ": Is a directory"});
+  if (!pythonSkip().empty()) return;
+  const RunResult python = runPython("vekra.load(sys.argv[2])", {dir});
+  EXPECT_EQ(python.status, 1);
+  EXPECT_EQ(python.errLines(), std::vector<std::string>{"vekra: " + dir + ": Is a directory"});
+}
+
+TEST(HostInput, AMalformedFileThroughAFifoFailsOnceWithoutHanging) {
+  if (!hasPlugin("graphml")) GTEST_SKIP() << "no GraphML plugin";
+  const TempFolder folder;
+  const std::string fifo = folder.path("broken.graphml");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // One writer: a second open by the command would wait for a writer forever.
+  std::thread writer([&] { std::ofstream(fifo) << "<graphml><graph><node id=\"a\"></graph>"; });
+  const RunResult r = runVkrb({"info", fifo});
+  writer.join();
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+  EXPECT_EQ(r.errLines()[0].rfind("vkrb: " + fifo + ": ", 0), 0u) << r.err;
+}
+
+}  // namespace
