@@ -84,13 +84,16 @@ bool chooseInputFormat(const std::string& path, const std::string& name, std::st
     return true;
   }
   if (content.score > 0 && formatNamed(content.format, out.format)) return true;
+  // An extension no plugin declares: maybe a plugin that did not load.
   const std::string extension = path == "-" ? std::string() : fileExtension(path);
+  std::string unknownExtension;
   if (!extension.empty() && !formatOfFile(path, byExtension)) {
-    reason = "no plugin reads ." + extension + " files " + searchedText(loadPlugins().folders);
-    return false;
+    std::string searched = searchedText(loadPlugins().folders);
+    searched = searched.substr(1, searched.size() - 2);
+    unknownExtension = "; no plugin reads ." + extension + " files, " + searched;
   }
-  reason = "cannot tell the format of " + inputLabel(path) + " (looks like " + describeContent(head) + "): give " +
-           hint.input + " (" + formatList() + ")";
+  reason = "cannot tell the format of " + inputLabel(path) + " (looks like " + describeContent(head) +
+           unknownExtension + "): give " + hint.input + " (" + formatList() + ")";
   reasonNamesFile = true;
   return false;
 }

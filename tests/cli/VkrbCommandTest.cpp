@@ -411,7 +411,8 @@ TEST(VkrbPlugins, CommandLineFolderThenEnvironmentThenBuiltIn) {
   const RunResult fromEnvEmpty = runVkrb({"info", sample}, {{"VEKRA_PLUGIN_PATH", none.c_str()}});
   EXPECT_EQ(fromEnvEmpty.status, 1);
   ASSERT_EQ(fromEnvEmpty.errLines().size(), 1u) << fromEnvEmpty.err;
-  EXPECT_NE(fromEnvEmpty.err.find("no plugin reads .vkrb files (searched " + none + ")"), std::string::npos)
+  EXPECT_NE(fromEnvEmpty.err.find("; no plugin reads .vkrb files, searched " + none + "): give --from NAME"),
+            std::string::npos)
       << fromEnvEmpty.err;
 
   const RunResult optionWins =

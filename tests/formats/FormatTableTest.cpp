@@ -173,7 +173,7 @@ const Detection DETECTIONS[] = {
     {"Binary", "blob", "", std::string("\x00\x01\x02garbage", 10), "",
      "cannot tell the format of blob (looks like binary data): give --from NAME", ""},
     {"EmptyStdin", "-", "", "", "", "cannot tell the format of standard input (looks like an empty file)", ""},
-    {"OtherXml", "pic.xml", "", "<?xml version=\"1.0\"?><svg width=\"1\"/>", "", "(looks like XML whose root is <svg>)", ""},
+    {"OtherXml", "pic.xml", "", "<?xml version=\"1.0\"?><svg width=\"1\"/>", "", "(looks like XML whose root is <svg>; no plugin reads .xml files, searched ", ""},
     {"Prose", "notes", "", "The quick brown fox jumps over it.\n", "", "looks like text starting with \"The quick", ""},
 };
 

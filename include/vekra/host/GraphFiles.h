@@ -38,9 +38,10 @@ struct FormatHint {
 // The reader of a file whose first bytes are head: the format named (name
 // not ""), else the one of path's extension unless another format is likely
 // (score >= 50) and more likely by the content, else the one the content is
-// recognised as. False with reason: an unknown name, "no plugin reads .EXT
-// files (searched ...)" for an extension no plugin declares, or "cannot tell
-// the format of LABEL (looks like ...): give --from NAME" (reasonNamesFile).
+// recognised as. False with reason: an unknown name, or "cannot tell the
+// format of LABEL (looks like ...): give --from NAME (FORMATS)"
+// (reasonNamesFile), which for an extension no plugin declares adds "; no
+// plugin reads .EXT files, searched DIR" to what it looks like.
 VEKRA_API bool chooseInputFormat(const std::string& path, const std::string& name, std::string_view head,
                                  FormatChoice& out, std::string& reason, bool& reasonNamesFile,
                                  const FormatHint& hint = FormatHint());
