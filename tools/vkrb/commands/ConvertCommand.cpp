@@ -3,7 +3,6 @@
 // --from name them.
 #include <memory>
 
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
@@ -42,17 +41,16 @@ int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
 
 }  // namespace
 
-CommandRun addConvertCommand(CLI::App& app, const GlobalOptions& global) {
+CommandRun addConvertCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<ConvertOptions>();
-  CLI::App* convert = app.add_subcommand(
-      "convert",
-      "IN to OUT in another format: IN's chosen by --from, else its extension, else its content; OUT's by "
-      "--to, else its extension (.vkrb, .json, .graphml, .gml, .dot/.gv, .csv, .tsv, .edges/.edgelist/.txt)");
-  convert->add_option("IN", options->in, "the graph file to read ('-': standard input)")->required();
-  convert->add_option("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
-      ->required();
-  convert->add_option("--from", options->from, "IN's format, by name (vkrb --help lists them)")->type_name("NAME");
-  convert->add_option("--to", options->to, "OUT's format, by name (vkrb --help lists them)")->type_name("NAME");
+  cli.command("convert",
+              "IN to OUT in another format: IN's chosen by --from, else its extension, else its content; "
+              "OUT's by --to, else its extension (.vkrb, .json, .graphml, .gml, .dot/.gv, .csv, .tsv, "
+              ".edges/.edgelist/.txt)")
+      .operand("IN", options->in, "the graph file to read ('-': standard input)")
+      .operand("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
+      .option("--from", options->from, "IN's format, by name (vkrb --help lists them)", "FORMAT")
+      .option("--to", options->to, "OUT's format, by name (vkrb --help lists them)", "FORMAT");
   return [&global, options] { return runConvert(global, *options); };
 }
 
