@@ -27,9 +27,14 @@ inline RunResult runPython(const std::string& body, const std::vector<std::strin
       "    print('vekra:', e, file=sys.stderr)\n"
       "    sys.exit(1)\n";
   std::vector<std::string> launcher = before;
-  for (const std::string& a : {std::string("/usr/bin/env"), "PYTHONPATH=" + std::string(VEKRA_PYTHON_PATH),
-                               std::string("/usr/bin/python3"), std::string("-c"), script})
-    launcher.push_back(a);
+  launcher.push_back("/usr/bin/env");
+  launcher.push_back("PYTHONPATH=" + std::string(VEKRA_PYTHON_PATH));
+  if (!std::string(VEKRA_PYTHON_PRELOAD).empty()) {
+    launcher.push_back("LD_PRELOAD=" + std::string(VEKRA_PYTHON_PRELOAD));
+    launcher.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
+  }
+  for (const char* a : {"/usr/bin/python3", "-c"}) launcher.push_back(a);
+  launcher.push_back(script);
   return runVkrb(args, {}, 0, launcher);
 }
 
