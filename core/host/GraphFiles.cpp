@@ -34,7 +34,8 @@ Recognition recognisedBy(const std::string& plugin, std::string_view head) {
   return import ? import->recognise(head.substr(0, RECOGNITION_HEAD_SIZE)) : Recognition();
 }
 
-// text with every whole "/proc/self/fd/N" of from replaced by to.
+// text with every occurrence of from that no digit follows replaced by to
+// (so "/proc/self/fd/5" leaves "/proc/self/fd/55" alone).
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   std::size_t at = 0;
   while ((at = text.find(from, at)) != std::string::npos) {

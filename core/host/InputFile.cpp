@@ -78,6 +78,7 @@ struct InputFile::State {
 
   void stopPump() {
     if (pump.joinable()) {
+      // An eventfd write of 1 cannot fail short of a counter at its maximum.
       const std::uint64_t one = 1;
       if (::write(stop, &one, sizeof one) < 0) {
       }

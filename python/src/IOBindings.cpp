@@ -148,9 +148,12 @@ void bindIO(py::module_& m) {
   m.attr("ExportError").attr("__doc__") = "An export failed; the message names the file and why, as vkrb prints it.";
 
   m.def("load", &load, py::arg("path"), py::arg("format") = py::none(),
-        "a new root graph read from the file by the import plugin of its extension (or of format)");
+        "a new root graph read from the file: its format by format= (a name or an extension), else by the "
+        "file's extension, else by its content; a wrong extension that the content overrules is a warning");
   m.def("save", &save, py::arg("graph"), py::arg("path"), py::arg("format") = py::none(),
-        "writes the graph to the file with the export plugin of its extension (or of format)");
+        "writes the graph to the file with the export plugin of format= or of its extension, through a "
+        "temporary that replaces it only when whole (a symbolic link keeps pointing at its replaced target; "
+        "a device or a FIFO is written in place)");
   m.def("plugins", &plugins, "the registered plugins: name, category, extensions, library");
   m.def("formats", [] {
     ensurePlugins();

@@ -230,4 +230,35 @@ TEST(FormatTable, RecognisersTakeTheirOpeningsOnly) {
   }
 }
 
+// The writer: the name asked for, else the extension; refusals name what to give.
+TEST(FormatTable, OutputFormatByNameThenExtension) {
+  fmt_test::loadFormatPlugins();
+  struct Case {
+    const char* path;
+    const char* asked;
+    const char* chosen;  // "" : refused
+    const char* reason;
+  } cases[] = {
+      {"out.gml", "", "gml", ""},
+      {"OUT.CSV", "", "csv", ""},
+      {"out.gml", "edgelist", "edgelist", ""},
+      {"-", "gml", "gml", ""},
+      {"-", "", "", "cannot tell the format to write from the name '-'; give --to NAME ("},
+      {"out.data", "", "", "cannot tell the format to write from the name 'out.data'"},
+      {"out.gml", "nosuch", "", "unknown output format 'nosuch' (known: "},
+  };
+  for (const Case& c : cases) {
+    vkr::FileFormat f;
+    std::string reason;
+    const bool chosen = vkr::chooseOutputFormat(c.path, c.asked, f, reason);
+    EXPECT_EQ(chosen, c.chosen[0] != '\0') << c.path << " " << reason;
+    if (chosen) {
+      EXPECT_EQ(f.name, c.chosen) << c.path;
+      EXPECT_FALSE(f.exportPlugin.empty()) << c.path;
+    } else {
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+  }
+}
+
 }  // namespace

@@ -1,13 +1,14 @@
 // One output file of a host, written safely. The bytes go to a temporary
 // file in OUT's own folder (unnamed with O_TMPFILE where the file system
-// allows, else a hidden named one that is removed on every failure path and
-// on SIGINT/SIGTERM), are flushed and fsync'ed, and replace OUT by one rename
+// allows, else a hidden named one that is removed on every failure path, and
+// on SIGINT/SIGTERM/SIGHUP after cleanUpOnSignals()), are flushed and fsync'ed, and replace OUT by one rename
 // only when commit() succeeds. So a failed, interrupted or killed run leaves
 // the old OUT whole, and writers racing on one OUT leave exactly one complete
 // result. When OUT is a symbolic link its final target is replaced and the
 // link kept; when OUT exists and is not a regular file (a device such as
 // /dev/null or /dev/full, a FIFO) it is written in place. "-" is standard
-// output, written directly.
+// output, written directly. The temporary's name stays within NAME_MAX
+// whatever the length of OUT's. Objects on several threads are independent.
 #ifndef VEKRA_HOST_OUTPUTFILE_H
 #define VEKRA_HOST_OUTPUTFILE_H
 
