@@ -202,7 +202,9 @@ bool InputFile::open(const std::string& path, std::string& reason) {
     reason = std::strerror(EISDIR);
     return false;
   }
-  s.regular = S_ISREG(st.st_mode);
+  // Standard input already read into (a shell's "{ read; cmd; } < file") goes on from
+  // where it is: it is handed over as a stream, not reopened from its start.
+  s.regular = S_ISREG(st.st_mode) && (s.ownFd || ::lseek(s.fd, 0, SEEK_CUR) == 0);
   s.head.resize(RECOGNITION_HEAD_SIZE);
   ssize_t n;
   if (s.regular) {

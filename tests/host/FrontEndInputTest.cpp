@@ -145,4 +145,13 @@ TEST(HostInput, AMalformedFileThroughAFifoFailsOnceWithoutHanging) {
   EXPECT_EQ(r.errLines()[0].rfind("vkrb: " + fifo + ": ", 0), 0u) << r.err;
 }
 
+TEST(HostInput, StandardInputGoesOnFromWhereItIs) {
+  const TempFolder folder;
+  const std::string file = folder.write("pairs.edges", "5 6\n0 1\n");
+  // The shell reads the first line; the command gets the rest.
+  const RunResult r = runShell("{ IFS= read -r first; exec \"$0\" info -; } < " + shellQuote(file));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("-: 2 nodes, 1 edge, 0 subgraphs\n", 0), 0u) << r.out;
+}
+
 }  // namespace
