@@ -83,24 +83,42 @@ vkr::Recognition recogniseGraphML(std::string_view head) {
 
 vkr::Recognition recogniseGml(std::string_view head) {
   std::string_view s = withoutBom(head);
-  while (true) {
+  bool creator = false;  // the opening key is Creator or Version
+  // Pairs up to the end: GML only when head was cut before the graph came.
+  const bool cut = head.size() >= vkr::RECOGNITION_HEAD_SIZE;
+  const auto pairsOnly = [&] { return cut ? answer(creator ? 70 : 30, "gml") : answer(0, ""); };
+  for (int pairs = 0;; ++pairs) {
+    while (true) {
+      skipSpace(s);
+      if (s.empty() || s[0] != '#') break;
+      skipLine(s);
+    }
+    if (s.empty()) return pairs == 0 ? answer(0, "") : pairsOnly();
+    std::size_t end = 0;
+    while (end < s.size() && (std::isalnum(static_cast<unsigned char>(s[end])) || s[end] == '_')) ++end;
+    if (end == 0 || !std::isalpha(static_cast<unsigned char>(s[0]))) return answer(0, "");
+    const std::string_view key = s.substr(0, end);
+    if (pairs == 0) creator = key == "Creator" || key == "Version";
+    s.remove_prefix(end);
+    if (!s.empty() && !isSpace(s[0]) && s[0] != '[' && s[0] != '"') return answer(0, "");
     skipSpace(s);
-    if (s.empty() || s[0] != '#') break;
-    skipLine(s);
+    if (s.empty()) return pairsOnly();
+    if (key == "graph") return s[0] == '[' ? answer(80, "gml") : answer(0, "");
+    // A top-level value before the graph: a string or a number.
+    if (s[0] == '"') {
+      s.remove_prefix(1);
+      if (!skipPast(s, "\"")) return pairsOnly();
+    } else if (s[0] == '-' || s[0] == '+' || s[0] == '.' || std::isdigit(static_cast<unsigned char>(s[0]))) {
+      std::size_t n = 1;
+      while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) || s[n] == '.' || s[n] == 'e' ||
+                              s[n] == 'E' || s[n] == '-' || s[n] == '+'))
+        ++n;
+      if (n < s.size() && !isSpace(s[n])) return answer(0, "");
+      s.remove_prefix(n);
+    } else {
+      return answer(0, "");
+    }
   }
-  if (startsWithWord(s, "graph")) {
-    s.remove_prefix(5);
-    skipSpace(s);
-    if (!s.empty() && s[0] == '[') return answer(80, "gml");
-    return answer(0, "");
-  }
-  if (startsWithWord(s, "Creator") || startsWithWord(s, "Version")) {
-    s.remove_prefix(7);
-    skipSpace(s);
-    if (!s.empty() && (s[0] == '"' || s[0] == '-' || std::isdigit(static_cast<unsigned char>(s[0]))))
-      return answer(70, "gml");
-  }
-  return answer(0, "");
 }
 
 vkr::Recognition recogniseDot(std::string_view head) {

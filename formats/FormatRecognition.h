@@ -13,8 +13,9 @@ namespace vkfmt {
 
 // XML (prolog, comments, doctype allowed) whose root element is graphml: 90.
 vkr::Recognition recogniseGraphML(std::string_view head);
-// GML: a first key "graph" followed by "[" (80), or "Creator"/"Version" (70);
-// "#" comment lines skipped.
+// GML: top-level "key value" pairs (strings, numbers; "#" comment lines
+// skipped) then "graph [" (80); pairs alone up to the end of a head that was
+// cut short: 70 when the first key is Creator or Version, else 30.
 vkr::Recognition recogniseGml(std::string_view head);
 // DOT: "graph" or "digraph", optionally after "strict", then an optional id
 // and "{" (80); C, C++ and "#" comments skipped; keywords in any case.

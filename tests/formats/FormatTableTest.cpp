@@ -216,6 +216,12 @@ TEST(FormatTable, RecognisersTakeTheirOpeningsOnly) {
       {"Version 1\ngraph [ ]", "gml"},
       {"graph\n[", "gml"},
       {"graphs [", ""},
+      {"directed 1\ncomment \"a [b]\" graph [", "gml"},
+      {"label 1.5e3 graph [", "gml"},
+      {"directed x graph [", ""},
+      {"0 1\n", "edgelist"},
+      {"Creator \"x\"\n" + std::string(vkr::RECOGNITION_HEAD_SIZE, ' '), "gml"},
+      {"Creator \"x\"\n", "edgelist"},  // no graph: two fields a line
       {"digraph", VEKRA_HAVE_DOT ? "dot" : ""},
       {"digraph g -> {", ""},
       {"a b c d\n", ""},

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -152,6 +153,42 @@ TEST(HostInput, StandardInputGoesOnFromWhereItIs) {
   const RunResult r = runShell("{ IFS= read -r first; exec \"$0\" info -; } < " + shellQuote(file));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("-: 2 nodes, 1 edge, 0 subgraphs\n", 0), 0u) << r.out;
+}
+
+// Files the peers write, named without or with a wrong extension, or given on
+// standard input, are read by their content.
+TEST(HostInput, PeerFilesAreReadByContent) {
+  const TempFolder folder;
+  const std::string write =
+      "import sys, networkx as nx\n"
+      "G = nx.karate_club_graph()\n"
+      "d = sys.argv[1]\n"
+      "nx.write_graphml(G, d + '/club')\n"
+      "nx.write_gml(G, d + '/club.graphml')\n"
+      "nx.write_edgelist(G, d + '/club.txt.gz.x', data=False)\n"
+      "nx.write_edgelist(G, d + '/club.gml', delimiter=',', data=False)\n";
+  const int wrote = std::system(("/usr/bin/python3 -c " + shellQuote(write) + " " + folder.dir() + " 2>/dev/null").c_str());
+  if (wrote != 0) GTEST_SKIP() << "NetworkX is not installed for /usr/bin/python3";
+  struct Case {
+    std::string file;
+    const char* plugin;  // which must be loaded
+    bool warned;         // the content overruled the extension
+  } cases[] = {{"club", "graphml", false}, {"club.graphml", "gml", true}, {"club.txt.gz.x", "edgelist", false}};
+  // Content only plausible (an edge list) does not overrule an extension: the failure says what it looks like.
+  const RunResult csvNamedGml = runVkrb({"info", folder.path("club.gml")});
+  EXPECT_EQ(csvNamedGml.status, 1);
+  EXPECT_NE(csvNamedGml.err.find(" (it looks like csv: give --from csv)\n"), std::string::npos) << csvNamedGml.err;
+  EXPECT_EQ(runVkrb({"info", "--from", "csv", folder.path("club.gml")}).status, 0);
+  for (const Case& c : cases) {
+    if (!hasPlugin(c.plugin)) continue;
+    const std::string path = folder.path(c.file);
+    const RunResult byName = runVkrb({"info", path});
+    EXPECT_EQ(byName.status, 0) << c.file << ": " << byName.err;
+    EXPECT_EQ(byName.out.rfind(path + ": 34 nodes, 78 edges", 0), 0u) << c.file << ": " << byName.out;
+    EXPECT_EQ(byName.err.find("read as ") != std::string::npos, c.warned) << c.file << ": " << byName.err;
+    const RunResult piped = runShell("exec \"$0\" info - < " + shellQuote(path));
+    EXPECT_EQ(piped.out.rfind("-: 34 nodes, 78 edges", 0), 0u) << c.file << ": " << piped.err;
+  }
 }
 
 }  // namespace
