@@ -23,6 +23,7 @@ struct ByFile {
 
 const ByFile BY_FILE[] = {
     {"a.vkrb", "vkrb", "VKRB Import", ""},
+    {"dir.x/A.JSON", "json", "JSON Import", ""},
     {"g.GraphML", "graphml", "GraphML Import", ""},
     {"g.gml", "gml", "GML Import", ""},
     {"g.gv", "dot", "DOT Import", ""},
@@ -84,7 +85,7 @@ TEST(FormatTable, PluginsDescribeThemselves) {
   struct Case {
     const char* name;
     const char* extension;
-  } cases[] = {{"GML Import", "gml"}, {"Edge List Import", "csv"}
+  } cases[] = {{"GML Import", "gml"}, {"Edge List Import", "csv"}, {"JSON Import", "json"}
 #if VEKRA_HAVE_GRAPHML
                , {"GraphML Import", "graphml"}
 #endif

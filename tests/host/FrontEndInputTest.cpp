@@ -84,7 +84,7 @@ TEST_P(EveryFormat, IsReadByContentFromFilesStandardInputAndPipes) {
     EXPECT_EQ(named.status, 0) << command << ": " << named.err;
   }
 
-  if (!pythonSkip().empty() || std::string(f.name) == "json") return;  // JSON: the command's own for now
+  if (!pythonSkip().empty()) return;
   const RunResult python = runPython("g = vekra.load(sys.argv[2]); print(g.num_nodes, g.num_edges)", {bare});
   EXPECT_EQ(python.status, 0) << python.err;
   EXPECT_EQ(python.out, "34 78\n");

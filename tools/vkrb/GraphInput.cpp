@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "CommandJsonPlugins.h"
 #include "Failure.h"
 #include "InfoText.h"
 #include "ProgressBar.h"
@@ -27,11 +26,6 @@ bool failedRun(const std::string& path, const vkr::PluginRunResult& result, bool
 }  // namespace
 
 void loadCommandPlugins(const GlobalOptions& global, bool warnLoadErrors) {
-  registerCommandJsonPlugins();
-  loadPluginLibraries(global, warnLoadErrors);
-}
-
-void loadPluginLibraries(const GlobalOptions& global, bool warnLoadErrors) {
   vkr::PluginFolderOptions options;
   options.folders = global.pluginDirs;
   options.allowWritable = global.allowWritablePlugins;

@@ -19,9 +19,6 @@ namespace vkrb {
 // Loads the plugins of the command's folders (once), and prints the
 // libraries that failed to load as warnings when warnLoadErrors.
 void loadCommandPlugins(const GlobalOptions& global, bool warnLoadErrors = false);
-// The same without the command's own JSON plugins (CommandJsonPlugins.h):
-// the libraries alone, as `vkrb plugins` lists them.
-void loadPluginLibraries(const GlobalOptions& global, bool warnLoadErrors = false);
 
 // Reads path ("-": standard input) into target, an empty root graph, the
 // format chosen by format (a short name; "": by extension, then content).

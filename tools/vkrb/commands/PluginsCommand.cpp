@@ -10,7 +10,7 @@ namespace vkrb {
 namespace {
 
 int runPlugins(const GlobalOptions& global) {
-  loadPluginLibraries(global, true);
+  loadCommandPlugins(global, true);
   const vkr::LoadedPlugins& loaded = vkr::loadPlugins();
   vkr::OutputFile out("-");
   std::string reason;
