@@ -49,8 +49,9 @@ class Placed {
 
 // Draws the labels of the most important visible nodes (order: node indices,
 // most important first) that fit without touching another label or a pinned
-// node's. Returns [{node, box}] of the labels drawn (box in viewport pixels).
-export function drawLabels(canvas, renderer, order, labelOf, hidden, textColor) {
+// node's, in textColor on a halo of haloColor. Returns [{node, box}] of the
+// labels drawn (box in viewport pixels).
+export function drawLabels(canvas, renderer, order, labelOf, hidden, textColor, haloColor) {
   const { width, height } = renderer.getDimensions();
   const ctx = fitCanvas(canvas, width, height);
   ctx.font = LABEL_FONT;
@@ -73,6 +74,10 @@ export function drawLabels(canvas, renderer, order, labelOf, hidden, textColor) 
     if (placed.overlaps(box)) continue;
     placed.add(box);
     shown.push({ node: i, box });
+    ctx.lineWidth = 3;
+    ctx.lineJoin = "round";
+    ctx.strokeStyle = haloColor;
+    ctx.strokeText(text, box.x0 + 1, p.y);
     ctx.fillStyle = textColor;
     ctx.fillText(text, box.x0 + 1, p.y);
   }

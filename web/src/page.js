@@ -135,11 +135,12 @@ async function main() {
 
   const tSized = performance.now();
   // Overlays.
-  const textColor = head.transparent || luminanceOf(head.background) > 0.4 ? "#222" : "#eee";
+  const light = head.transparent || luminanceOf(head.background) > 0.4;
+  const textColor = light ? "#222" : "#eee", haloColor = light ? "rgba(255,255,255,0.8)" : "rgba(0,0,0,0.6)";
   const shownOutlines = head.subgraphs.map(() => true);
   const redrawOverlays = () => {
     state.labelsShown = drawLabels($("labels"), renderer, order, labelOf,
-                                   neighbours ? (i) => !neighbours.has(String(i)) : null, textColor);
+                                   neighbours ? (i) => !neighbours.has(String(i)) : null, textColor, haloColor);
     drawOutlines($("outlines"), renderer, head.subgraphs, shownOutlines);
   };
   renderer.on("afterRender", redrawOverlays);
