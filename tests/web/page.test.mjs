@@ -176,10 +176,19 @@ describe("karate club page", () => {
     assert.ok(result.faded.length > 0 && result.faded.every((c) => c === "#e4e4e4"), String(result.faded));
     assert.ok(result.kept.every((c) => c !== FADED));
     assert.ok(result.tip, "the pinned node keeps its tooltip");
-    const empty = { x: 5, y: VIEW.height - 5 };
-    await page.mouse.click(empty.x, empty.y);
+    // Let go by a click on nothing, then by Escape.
+    const far = await page.evaluate(() => window.vkrb.graph.filterNodes((k) => k !== "0" && !window.vkrb.graph.areNeighbors("0", k))[0]);
+    const faded = () => page.evaluate((k) => window.vkrb.renderer.getNodeDisplayData(k).color === "#e4e4e4", far);
+    assert.equal(await faded(), true);
+    await page.mouse.click(5, VIEW.height - 5);
     await settle(page);
-    assert.equal(await page.evaluate(() => window.vkrb.renderer.getNodeDisplayData("5").color === "#e4e4e4"), false);
+    assert.equal(await faded(), false);
+    await page.mouse.click(at.x, at.y);
+    await settle(page);
+    assert.equal(await faded(), true);
+    await page.keyboard.press("Escape");
+    await settle(page);
+    assert.equal(await faded(), false);
   });
 
   test("the search finds a node by label and by id and centres the view on it", async () => {

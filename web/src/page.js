@@ -225,6 +225,7 @@ async function main() {
   renderer.on("clickNode", clicked);
   renderer.on("clickStage", clicked);
   renderer.on("clickEdge", clicked);
+  document.addEventListener("keydown", (e) => e.key === "Escape" && pinned !== null && pin(null));
   renderer.getCamera().on("updated", () => { if (pinned !== null) showNodeTip(pinned); });
 
   // Search by label or id.
