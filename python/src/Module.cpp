@@ -7,6 +7,7 @@
 PYBIND11_MODULE(_vekra, m) {
   m.doc() = "Vekra graphs: load and save through the plugins, elements as NumPy arrays, typed properties";
   vekra_py::bindGraph(m);
+  vekra_py::bindStructure(m);
   vekra_py::bindProperties(m);
   vekra_py::bindIO(m);
 }

@@ -19,9 +19,12 @@ from . import _vekra
 from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, formats, load,
                      plugin_load_errors, plugins, save)
 from ._networkx import from_networkx, to_networkx
+from . import _pickle, _structure
+from ._pickle import from_bytes
+from ._structure import from_scipy
 
 __all__ = ["Graph", "Property", "Error", "ImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
-           "plugins", "plugin_load_errors", "from_networkx", "to_networkx"]
+           "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy"]
 
 for _cls in (Error, ImportError, ExportError):
     _cls.__module__ = "vekra"
@@ -107,3 +110,12 @@ def _set_attributes(graph, values):
 Graph.properties = property(Properties, doc="the graph's own properties, by name")
 Graph.attributes = property(_attributes, _set_attributes, doc="the graph's attribute set")
 Graph.to_networkx = to_networkx
+Graph.degree = _structure.degree
+Graph.in_edges = _structure.in_edges
+Graph.out_edges = _structure.out_edges
+Graph.__iter__ = _structure.iterate
+Graph.is_directed = _structure.is_directed
+Graph.adjacency = _structure.adjacency
+Graph.to_bytes = _pickle.to_bytes
+Graph.__reduce__ = _pickle.reduce
+Graph.__deepcopy__ = _pickle.deepcopy
