@@ -1,7 +1,8 @@
 """Pickling and copying graphs through the bytes of a VKRB file.
 
 A pickled Graph is its whole hierarchy written by the VKRB export plugin
-(nodes, edges, subgraphs, properties, attributes) plus the id of the graph
+(nodes, edges, subgraphs, properties, attributes; not the subgraphs' names,
+which the file format does not hold) plus the id of the graph
 within it, so a subgraph comes back as that subgraph of a copy of its root.
 The file is written to and read from a private temporary folder.
 """

@@ -10,15 +10,36 @@ from . import _vekra
 _NUMERIC_KINDS = "biuf"
 
 
+def find_property(graph, name):
+    """The property of that name seen from graph: its own, else the nearest ancestor's; None when none has it."""
+    while graph is not None:
+        prop = graph._property(name)
+        if prop is not None:
+            return prop
+        graph = graph.parent
+    return None
+
+
+def values_on(prop, graph, nodes):
+    """The values of prop (a property of graph or of an ancestor) on graph's nodes or edges, ascending ids."""
+    values = prop.node_values() if nodes else prop.edge_values()
+    owner = prop.graph
+    if owner == graph:
+        return values
+    mine, theirs = (graph.nodes, owner.nodes) if nodes else (graph.edge_ids, owner.edge_ids)
+    at = np.searchsorted(theirs, mine)
+    return values[at] if isinstance(values, np.ndarray) else [values[i] for i in at.tolist()]
+
+
 def _edge_weights(graph, weight, what):
     """One float64 per edge of graph (ascending ids) from a property name or an array; None stays None."""
     if weight is None:
         return None
     if isinstance(weight, (str, bytes)):
-        prop = graph._property(weight)
+        prop = find_property(graph, weight)
         if prop is None:
             raise ValueError("%s: graph %d has no property %r" % (what, graph.id, weight))
-        values = prop.edge_values()
+        values = values_on(prop, graph, False)
         if not isinstance(values, np.ndarray) or values.ndim != 1 or values.dtype.kind not in _NUMERIC_KINDS:
             raise TypeError("%s: weight %r is a %s property, not a number" % (what, weight, prop.type))
         return values.astype(np.float64, copy=False)
