@@ -19,12 +19,13 @@ from . import _vekra
 from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, formats, load,
                      plugin_load_errors, plugins, save)
 from ._networkx import from_networkx, to_networkx
-from . import _pickle, _structure
+from . import _pandas, _pickle, _structure
+from ._pandas import from_pandas
 from ._pickle import from_bytes
 from ._structure import from_scipy
 
 __all__ = ["Graph", "Property", "Error", "ImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
-           "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy"]
+           "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy", "from_pandas"]
 
 for _cls in (Error, ImportError, ExportError):
     _cls.__module__ = "vekra"
@@ -119,3 +120,5 @@ Graph.adjacency = _structure.adjacency
 Graph.to_bytes = _pickle.to_bytes
 Graph.__reduce__ = _pickle.reduce
 Graph.__deepcopy__ = _pickle.deepcopy
+Graph.nodes_frame = _pandas.nodes_frame
+Graph.edges_frame = _pandas.edges_frame
