@@ -19,28 +19,6 @@ from . import _networkx, _structure, _vekra
 _EXACT = 2 ** 53
 
 
-def visible_properties(graph, nodes=None):
-    """{name: property} of the properties graph sees: its own and those of its ancestors it does not shadow.
-
-    nodes=True leaves out the properties with edge values of their own and no
-    node value (edge properties), nodes=False the node properties likewise.
-    """
-    found = {}
-    while graph is not None:
-        for name in graph._property_names():
-            if name not in found:
-                found[name] = graph._property(name)
-        graph = graph.parent
-    if nodes is None:
-        return found
-    kept = {}
-    for name, prop in found.items():
-        mine, other = (prop.non_default_nodes(), prop.non_default_edges())[::1 if nodes else -1]
-        if len(mine) or not len(other):
-            kept[name] = prop
-    return kept
-
-
 def _column(values):
     """A frame column of property values: 1-D arrays as they are, rows of 2-D arrays as tuples, lists as objects."""
     if isinstance(values, np.ndarray) and values.ndim == 1:
@@ -64,7 +42,7 @@ def nodes_frame(graph):
     import pandas as pd
 
     columns = {name: _column(_structure.values_on(prop, graph, True))
-               for name, prop in visible_properties(graph, True).items()}
+               for name, prop in _structure.visible_properties(graph, True).items()}
     return pd.DataFrame(columns, index=pd.Index(graph.nodes, name="id"))
 
 
@@ -88,7 +66,7 @@ def edges_frame(graph, source="source", target="target"):
     ids = graph.edge_ids
     ends = graph.edges if graph.is_root else graph.ends(ids)
     columns = {source: ends[:, 0], target: ends[:, 1]}
-    for name, prop in visible_properties(graph, False).items():
+    for name, prop in _structure.visible_properties(graph, False).items():
         if name in columns:
             raise ValueError("edges_frame: the graph has a property %r; name the end columns otherwise "
                              "(source=..., target=...)" % name)

@@ -20,6 +20,28 @@ def find_property(graph, name):
     return None
 
 
+def visible_properties(graph, nodes=None):
+    """{name: property} of the properties graph sees: its own and those of its ancestors it does not shadow.
+
+    nodes=True leaves out the properties with edge values of their own and no
+    node value (edge properties), nodes=False the node properties likewise.
+    """
+    found = {}
+    while graph is not None:
+        for name in graph._property_names():
+            if name not in found:
+                found[name] = graph._property(name)
+        graph = graph.parent
+    if nodes is None:
+        return found
+    kept = {}
+    for name, prop in found.items():
+        mine, other = (prop.non_default_nodes(), prop.non_default_edges())[::1 if nodes else -1]
+        if len(mine) or not len(other):
+            kept[name] = prop
+    return kept
+
+
 def values_on(prop, graph, nodes):
     """The values of prop (a property of graph or of an ancestor) on graph's nodes or edges, ascending ids."""
     values = prop.node_values() if nodes else prop.edge_values()
