@@ -22,8 +22,9 @@ The nodes themselves are kept unless they are 0, 1, ... in order: str keys in
 a string property, integers within 32 bits in an int one, other keys (tuples,
 mixes, large integers) as literals, in the node property node_key ("id"; a
 free name near it when a node attribute has that name). A multigraph's edge
-keys go to the edge property "key" alike. The graph attribute set "networkx"
-tells to_networkx where these are; "directed" holds G.is_directed().
+keys go to the edge property "key" alike. The graph attribute "networkx" (the
+literal of a dict) tells to_networkx where these are; "directed" holds
+G.is_directed().
 """
 import ast
 import numbers
@@ -75,7 +76,8 @@ def to_networkx(graph, directed=None, multigraph=None, node_key=_KEPT):
     if multigraph is not None and not isinstance(multigraph, (bool, np.bool_)):
         raise TypeError("to_networkx: multigraph must be None or a bool, not %s" % type(multigraph).__name__)
     root_attributes = graph.root._attributes()
-    meta = root_attributes.get(_META) if isinstance(root_attributes.get(_META), dict) else {}
+    meta = _decoded(root_attributes[_META]) if isinstance(root_attributes.get(_META), str) else {}
+    meta = meta if isinstance(meta, dict) else {}
     literal = set(meta.get("literal", []))
     complete_nodes, complete_edges = set(meta.get("complete_nodes", [])), set(meta.get("complete_edges", []))
     attributes = graph._attributes()
@@ -316,7 +318,7 @@ def from_networkx(G, types=None, node_key="id", exact=True):
     for kind, names in complete.items():
         if names:
             meta["complete_" + kind] = names
-    g._set_attribute(_META, meta)
+    g._set_attribute(_META, repr(meta))  # text, which every format keeps
     g._set_attribute("directed", G.is_directed())
     return g
 
