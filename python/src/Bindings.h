@@ -13,7 +13,7 @@ void bindGraph(pybind11::module_& m);
 void bindStructure(pybind11::module_& m);
 // vekra.Property and Graph.add_property / Graph's property lookup.
 void bindProperties(pybind11::module_& m);
-// load, save, the plugin registry, vekra.ImportError and vekra.ExportError.
+// load, save, the plugin registry, vekra.GraphImportError and vekra.ExportError.
 void bindIO(pybind11::module_& m);
 
 }  // namespace vekra_py

@@ -9,26 +9,86 @@
 
 Graphs, subgraphs and properties of one hierarchy stay valid as long as any of
 them is referenced. Arrays returned are copies made once in C++, never views
-of the graph. Failed imports raise vekra.ImportError, failed exports
+of the graph. Failed imports raise vekra.GraphImportError, failed exports
 vekra.ExportError, with the one-line reason the vkrb command prints; wrong
 arguments raise TypeError or ValueError.
 """
 from collections.abc import Mapping, MutableMapping
 
 from . import _vekra
-from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, formats, load,
-                     plugin_load_errors, plugins, save)
+from ._vekra import PROPERTY_TYPES, Error, ExportError, Graph, GraphImportError, Property
 from ._networkx import from_networkx, to_networkx
 from . import _pandas, _pickle, _structure
 from ._pandas import from_pandas
 from ._pickle import from_bytes
 from ._structure import from_scipy
 
-__all__ = ["Graph", "Property", "Error", "ImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
+__all__ = ["Graph", "Property", "Error", "GraphImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
            "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy", "from_pandas"]
 
-for _cls in (Error, ImportError, ExportError):
+for _cls in (Error, GraphImportError, ExportError):
     _cls.__module__ = "vekra"
+
+
+def load(path, format=None):
+    """A new root graph read from the file by the import plugin of its extension (or of format).
+
+    Raises GraphImportError with the command's one-line reason when the file
+    cannot be read, ValueError when no plugin reads that format.
+
+        >>> g = vekra.load("karate.vkrb")
+        >>> g.num_nodes, g.num_edges
+        (34, 78)
+    """
+    return _vekra.load(path, format)
+
+
+def save(graph, path, format=None):
+    """Writes the graph to the file with the export plugin of its extension (or of format).
+
+    The file is replaced only once the whole graph is written; ExportError
+    otherwise, with the reason.
+
+        >>> vekra.save(vekra.from_networkx(networkx.karate_club_graph()), "karate.graphml")
+    """
+    return _vekra.save(graph, path, format)
+
+
+def formats():
+    """The names of the file formats, for format=... of load and save.
+
+        >>> "graphml" in vekra.formats()
+        True
+    """
+    return _vekra.formats()
+
+
+def plugins():
+    """The registered plugins: one dict each with name, category, extensions, library.
+
+        >>> sorted(p["name"] for p in vekra.plugins())[:1]
+        ['CSV Export']
+    """
+    return _vekra.plugins()
+
+
+def plugin_load_errors():
+    """The plugin libraries that failed to load, with the reason (an empty list when all loaded).
+
+        >>> vekra.plugin_load_errors()
+        []
+    """
+    return _vekra.plugin_load_errors()
+
+
+def __getattr__(name):
+    # The old name of GraphImportError, kept out of __all__ so that "from vekra import *"
+    # leaves Python's own ImportError alone.
+    if name == "ImportError":
+        import warnings
+        warnings.warn("vekra.ImportError is deprecated: use vekra.GraphImportError", DeprecationWarning, stacklevel=2)
+        return GraphImportError
+    raise AttributeError("module 'vekra' has no attribute %r" % name)
 
 
 class Properties(Mapping):

@@ -1,0 +1,64 @@
+"""The package's names: no built-in shadowed, the old exception name deprecated, messages whatever their bytes."""
+import os
+import subprocess
+import sys
+import warnings
+
+import pytest
+
+import vekra
+
+
+def test_star_import_leaves_the_builtins_alone():
+    scope = {}
+    exec("from vekra import *", scope)
+    import builtins
+    shadowed = sorted(name for name in scope if name != "__builtins__" and hasattr(builtins, name))
+    assert shadowed == []
+    assert "GraphImportError" in scope and "ImportError" not in vekra.__all__
+    exec("try:\n    import no_such_module_here\nexcept ImportError:\n    caught = True", scope)
+    assert scope["caught"]
+
+
+def test_the_old_exception_name_is_a_deprecated_alias():
+    with pytest.warns(DeprecationWarning, match="GraphImportError"):
+        old = vekra.ImportError
+    assert old is vekra.GraphImportError and issubclass(old, vekra.Error) and not issubclass(old, ImportError)
+    with pytest.raises(AttributeError):
+        vekra.NoSuchName
+
+
+def test_every_public_name_is_documented_with_an_example():
+    for name in vekra.__all__:
+        obj = getattr(vekra, name)
+        if callable(obj) and not isinstance(obj, type):
+            assert obj.__doc__ and ">>>" in obj.__doc__, name
+
+
+def _gml_with_a_bad_key(folder):
+    path = folder / "badkey.gml"
+    path.write_bytes(b"graph [ \xff 1 ]")
+    return path
+
+
+MESSAGES = [  # a failing call, the exception, the words its message holds
+    ("bad-key", lambda d: vekra.load(_gml_with_a_bad_key(d)), vekra.GraphImportError, "badkey.gml: "),
+    ("bad-path", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/\xff.vkrb")), vekra.GraphImportError,
+     "\ufffd.vkrb: No such file or directory"),
+    ("bad-extension", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/x.\xff")), ValueError, "x.\ufffd by its extension"),
+    ("bad-save", lambda d: vekra.save(vekra.Graph(), os.fsdecode(bytes(d) + b"/\xff/none/x.vkrb")), vekra.ExportError,
+     "\ufffd/none/x.vkrb: No such file or directory"),
+]
+
+
+@pytest.mark.parametrize("name,call,error,words", MESSAGES, ids=[m[0] for m in MESSAGES])
+def test_messages_keep_their_reason_whatever_its_bytes(tmp_path, name, call, error, words):
+    with pytest.raises(error) as raised:
+        call(tmp_path)
+    assert words in str(raised.value)
+
+
+def test_help_shows_the_overview():
+    out = subprocess.run([sys.executable, "-c", "import vekra; help(vekra)"], capture_output=True, text=True,
+                         env=dict(os.environ, PAGER="cat", TERM="dumb"), check=True).stdout
+    assert "Vekra graphs in Python" in out and "from_pandas" in out
