@@ -22,9 +22,10 @@ from . import _pandas, _pickle, _structure
 from ._pandas import from_pandas
 from ._pickle import from_bytes
 from ._structure import from_scipy
+from ._vkrbfile import edge_view
 
 __all__ = ["Graph", "Property", "Error", "GraphImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
-           "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy", "from_pandas"]
+           "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy", "from_pandas", "edge_view"]
 
 for _cls in (Error, GraphImportError, ExportError):
     _cls.__module__ = "vekra"
@@ -67,7 +68,7 @@ def plugins():
     """The registered plugins: one dict each with name, category, extensions, library.
 
         >>> sorted(p["name"] for p in vekra.plugins())[:1]
-        ['CSV Export']
+        ['DOT Export']
     """
     return _vekra.plugins()
 
