@@ -31,28 +31,59 @@ for _cls in (Error, GraphImportError, ExportError):
     _cls.__module__ = "vekra"
 
 
+def _interruptible(work, *args):
+    """work(*args) on a thread of its own while this one waits, so that Ctrl-C (SIGINT) raises
+    KeyboardInterrupt here at once instead of when the work ends (a plugin cannot be stopped midway).
+    An interrupted load finishes in the background and its graph is dropped; an interrupted save
+    finishes in the background too (the file is then whole, or left as it was when the save fails).
+    The interpreter waits for such work before it exits."""
+    import threading
+
+    if threading.current_thread() is not threading.main_thread():
+        return work(*args)  # signals reach the main thread only
+    outcome = []
+
+    def run():
+        try:
+            outcome.append((True, work(*args)))
+        except BaseException as e:  # handed to the caller
+            outcome.append((False, e))
+
+    worker = threading.Thread(target=run, name="vekra-" + work.__name__)
+    worker.start()
+    while worker.is_alive():
+        worker.join(0.1)
+    ok, value = outcome[0]
+    if ok:
+        return value
+    raise value.with_traceback(value.__traceback__)
+
+
 def load(path, format=None):
     """A new root graph read from the file by the import plugin of its extension (or of format).
 
     Raises GraphImportError with the command's one-line reason when the file
-    cannot be read, ValueError when no plugin reads that format.
+    cannot be read, ValueError when no plugin reads that format. Ctrl-C during
+    a long load raises KeyboardInterrupt at once (the load ends in the
+    background and its graph is dropped).
 
         >>> g = vekra.load("karate.vkrb")
         >>> g.num_nodes, g.num_edges
         (34, 78)
     """
-    return _vekra.load(path, format)
+    return _interruptible(_vekra.load, path, format)
 
 
 def save(graph, path, format=None):
     """Writes the graph to the file with the export plugin of its extension (or of format).
 
     The file is replaced only once the whole graph is written; ExportError
-    otherwise, with the reason.
+    otherwise, with the reason. Ctrl-C during a long save raises
+    KeyboardInterrupt at once; the save itself ends in the background.
 
         >>> vekra.save(vekra.from_networkx(networkx.karate_club_graph()), "karate.graphml")
     """
-    return _vekra.save(graph, path, format)
+    return _interruptible(_vekra.save, graph, path, format)
 
 
 def formats():
