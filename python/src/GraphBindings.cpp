@@ -296,18 +296,41 @@ never views of the graph.)");
         return g.graph == g.hierarchy->root.get() ? rootEnds(g) : edgeIds(g);
       }, "root: (num_edges, 2) uint32 array of (source, target) by edge id; subgraph: its edge ids, ascending")
       .def_property_readonly("edge_ids", &edgeIds, "the edge ids, ascending (uint32 array)")
-      .def("ends", &edgeEnds, py::arg("edges"), "(k, 2) uint32 array of the ends of these edges of the graph")
+      .def("ends", &edgeEnds, py::arg("edges"), R"((k, 2) uint32 array of the ends of these edges of the graph.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1], [1, 2]])
+    >>> g.ends([1]).tolist()
+    [[1, 2]])")
       .def("add_nodes", &addNodes, py::arg("count"),
-           "creates count nodes (in a subgraph: also in its ancestors); returns their ids")
+           R"(Creates count nodes (in a subgraph: also in its ancestors); returns their ids.
+
+    >>> vekra.Graph().add_nodes(3).tolist()
+    [0, 1, 2])")
       .def("add_edges", &addEdges, py::arg("ends"),
-           "creates one edge per (source, target) row of nodes of this graph; returns their ids")
+           R"(Creates one edge per (source, target) row of nodes of this graph; returns their ids.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2)
+    >>> g.add_edges([[0, 1], [1, 1]]).tolist()
+    [0, 1])")
       .def("add_subgraph", &addSubgraph, py::arg("nodes") = py::none(), py::arg("edges") = py::none(),
            py::arg("name") = py::none(), py::arg("id") = py::none(),
-           "a new subgraph of these nodes and edges of this graph (an edge brings its ends); "
-           "id: a free one when not given")
+           R"(A new subgraph of these nodes and edges of this graph (an edge brings its ends); id: a free one when not given.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1]])
+    >>> s = g.add_subgraph(edges=[0], name="pair")
+    >>> s.id, s.nodes.tolist()
+    (1, [0, 1]))")
       .def_property_readonly("subgraphs", &subgraphsOf, "the direct subgraphs, in creation order")
-      .def("descendants", &descendantsOf, "every graph below this one, depth first, each before its subgraphs")
-      .def("find_subgraph", &findSubgraph, py::arg("id"), "the graph of that id below this one, or None")
+      .def("descendants", &descendantsOf, R"(Every graph below this one, depth first, each before its subgraphs.
+
+    >>> g = vekra.Graph(); a = g.add_subgraph(); b = a.add_subgraph()
+    >>> [s.id for s in g.descendants()]
+    [1, 2])")
+      .def("find_subgraph", &findSubgraph, py::arg("id"), R"(The graph of that id below this one, or None.
+
+    >>> g = vekra.Graph(); _ = g.add_subgraph(id=5)
+    >>> g.find_subgraph(5).id, g.find_subgraph(6)
+    (5, None))")
       .def("_attributes", &attributesOf)
       .def("_attribute", &attributeOf)
       .def("_attribute_type", &attributeTypeOf)

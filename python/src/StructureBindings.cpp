@@ -173,7 +173,7 @@ mode "out": targets of the edges leaving n; "in": sources of the edges into
 n; "all": both (a loop gives n once). A node joined by parallel edges comes
 once per edge. One walk over the graph's edges.
 
-    >>> g = vekra.Graph(); g.add_nodes(3); g.add_edges([[0, 1], [2, 0]])
+    >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1], [2, 0]])
     >>> g.neighbors(0).tolist(), g.neighbors(0, mode="out").tolist()
     ([1, 2], [1]))")
       .def(
@@ -184,7 +184,7 @@ once per edge. One walk over the graph's edges.
           py::arg("n"), py::arg("mode") = "all",
           R"(The ids of the edges at node n, ascending (uint32 array); mode as for neighbors.
 
-    >>> g = vekra.Graph(); g.add_nodes(3); g.add_edges([[0, 1], [2, 0]])
+    >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1], [2, 0]])
     >>> g.incident(0, mode="in").tolist()
     [1])");
 }

@@ -62,3 +62,37 @@ def test_help_shows_the_overview():
     out = subprocess.run([sys.executable, "-c", "import vekra; help(vekra)"], capture_output=True, text=True,
                          env=dict(os.environ, PAGER="cat", TERM="dumb"), check=True).stdout
     assert "Vekra graphs in Python" in out and "from_pandas" in out
+
+
+def test_the_examples_in_the_docstrings_run(tmp_path, karate_file, monkeypatch):
+    """Every >>> example of the package, run in a folder holding the files they name."""
+    import doctest
+    import shutil
+
+    import numpy as np
+    nx = pytest.importorskip("networkx")
+    pytest.importorskip("pandas")
+    pytest.importorskip("scipy")
+    vd = pytest.importorskip("vekra.dask")
+    monkeypatch.chdir(tmp_path)
+    shutil.copy(karate_file, "karate.vkrb")
+    big = vekra.Graph()
+    big.add_nodes(3)
+    big.add_edges([[0, 1], [1, 2]])
+    big.add_property("weight", "double").set_node_values(np.array([0.5, 1.0, 2.0]))
+    big.properties["weight"].set_edge_values(np.array([1.5, 2.5]))
+    vekra.save(big, "big.vkrb")
+    finder = doctest.DocTestFinder()
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    seen = set()
+    objects = [getattr(vekra, n) for n in vekra.__all__] + [getattr(vd, n) for n in ("edges", "node_values", "edge_values")]
+    for cls in (vekra.Graph, vekra.Property):
+        objects += [getattr(cls, n) for n in dir(cls) if not n.startswith("_")]
+    for obj in objects:
+        for test in finder.find(obj, name=getattr(obj, "__name__", "?"), globs={"vekra": vekra, "networkx": nx}):
+            if test.docstring in seen:
+                continue
+            seen.add(test.docstring)
+            runner.run(test)
+    result = runner.summarize(verbose=False)
+    assert result.attempted > 0 and result.failed == 0

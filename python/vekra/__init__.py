@@ -2,16 +2,32 @@
 
     import vekra
     g = vekra.load("graph.vkrb")           # any format an import plugin reads, by extension
-    g.num_nodes, g.num_edges
+    len(g), g.num_edges
     g.edges                                # (num_edges, 2) uint32 array: (source, target) by edge id
     labels = g.properties["viewLabel"]     # a typed property: labels.node_values(), labels[3] = "x"
     vekra.save(g, "out.vkrb")
 
+Structure, in C++ without a Python loop: g.degree(mode="all"|"in"|"out",
+weight=None), g.neighbors(n), g.in_edges(n), g.out_edges(n), g.incident(n),
+iteration over node ids, g.adjacency(weight) as a scipy.sparse CSR array.
+
+Other libraries: vekra.from_pandas(edges, nodes) and g.nodes_frame(),
+g.edges_frame(); vekra.from_scipy(A); vekra.from_networkx(G) and
+g.to_networkx(), which give each other's graphs back. pickle and
+copy.deepcopy copy a whole hierarchy (g.to_bytes(), vekra.from_bytes()).
+
+Files larger than memory: vekra.edge_view(path) maps a VKRB file's edge
+records read-only in constant time; vekra.dask.edges(path) and
+vekra.dask.node_values/edge_values make Dask arrays whose chunks each worker
+reads straight from the file.
+
 Graphs, subgraphs and properties of one hierarchy stay valid as long as any of
 them is referenced. Arrays returned are copies made once in C++, never views
-of the graph. Failed imports raise vekra.GraphImportError, failed exports
-vekra.ExportError, with the one-line reason the vkrb command prints; wrong
-arguments raise TypeError or ValueError.
+of the graph (edge_view excepted). Failed imports raise
+vekra.GraphImportError, failed exports vekra.ExportError, with the one-line
+reason the vkrb command prints; wrong argument types raise TypeError, wrong
+values ValueError, naming the argument. Ctrl-C during a long load or save
+raises KeyboardInterrupt at once.
 """
 from collections.abc import Mapping, MutableMapping
 

@@ -35,7 +35,7 @@ def nodes_frame(graph):
     with edge values only, gives a column of the value of every node; bool, int and double columns are NumPy
     columns, colours and points tuples, vectors lists.
 
-        >>> g = vekra.Graph(); g.add_nodes(2); g.add_property("x", "double").set_node_values([0.5, 1.5])
+        >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_property("x", "double").set_node_values([0.5, 1.5])
         >>> g.nodes_frame()["x"].tolist()
         [0.5, 1.5]
     """
@@ -53,7 +53,7 @@ def edges_frame(graph, source="source", target="target"):
     end columns is a ValueError: give source= and
     target= other names then.
 
-        >>> g = vekra.Graph(); g.add_nodes(2); g.add_edges([[0, 1]])
+        >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]])
         >>> g.edges_frame().values.tolist()
         [[0, 1]]
     """

@@ -15,7 +15,7 @@ from . import _vekra
 def to_bytes(graph):
     """The VKRB bytes of the graph's whole hierarchy (its root and everything below).
 
-        >>> g = vekra.Graph(); g.add_nodes(2)
+        >>> g = vekra.Graph(); _ = g.add_nodes(2)
         >>> vekra.from_bytes(g.to_bytes()).num_nodes
         2
     """
@@ -29,7 +29,7 @@ def to_bytes(graph):
 def from_bytes(data):
     """A new root graph read from the bytes of a VKRB file (see Graph.to_bytes).
 
-        >>> g = vekra.Graph(); g.add_nodes(2)
+        >>> g = vekra.Graph(); _ = g.add_nodes(2)
         >>> vekra.from_bytes(g.to_bytes()).num_nodes
         2
     """

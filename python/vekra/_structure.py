@@ -83,7 +83,7 @@ def degree(graph, mode="all", weight=None):
     an array of one number per edge (ascending edge ids); the degree is then the
     sum of the weights. One walk over the edges, in C++.
 
-        >>> g = vekra.Graph(); g.add_nodes(3); g.add_edges([[0, 1], [0, 2]])
+        >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1], [0, 2]])
         >>> g.degree().tolist(), g.degree(mode="in").tolist()
         ([2, 1, 1], [0, 1, 1])
     """
@@ -95,7 +95,7 @@ def degree(graph, mode="all", weight=None):
 def in_edges(graph, n):
     """The ids of the edges whose target is node n, ascending (uint32 array).
 
-        >>> g = vekra.Graph(); g.add_nodes(2); g.add_edges([[0, 1], [1, 0]])
+        >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1], [1, 0]])
         >>> g.in_edges(1).tolist()
         [0]
     """
@@ -105,7 +105,7 @@ def in_edges(graph, n):
 def out_edges(graph, n):
     """The ids of the edges whose source is node n, ascending (uint32 array).
 
-        >>> g = vekra.Graph(); g.add_nodes(2); g.add_edges([[0, 1], [1, 0]])
+        >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1], [1, 0]])
         >>> g.out_edges(1).tolist()
         [1]
     """
@@ -144,7 +144,7 @@ def adjacency(graph, weight=None):
     the j-th; parallel edges are summed. An undirected graph (see is_directed)
     gives a symmetric matrix, a loop counted once on the diagonal.
 
-        >>> g = vekra.Graph(); g.add_nodes(2); g.add_edges([[0, 1], [0, 1]])
+        >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1], [0, 1]])
         >>> g.adjacency().toarray().tolist()
         [[0, 2], [0, 0]]
     """
