@@ -96,3 +96,22 @@ def test_the_examples_in_the_docstrings_run(tmp_path, karate_file, monkeypatch):
             runner.run(test)
     result = runner.summarize(verbose=False)
     assert result.attempted > 0 and result.failed == 0
+
+
+def test_the_type_stubs_cover_the_public_names():
+    import ast
+    import pathlib
+
+    package = pathlib.Path(vekra.__file__).parent
+    assert (package / "py.typed").exists()
+    tree = ast.parse((package / "__init__.pyi").read_text())
+    top = {n.name for n in tree.body if isinstance(n, (ast.FunctionDef, ast.ClassDef))} | \
+        {t.id for n in tree.body if isinstance(n, ast.AnnAssign) for t in [n.target]}
+    assert set(vekra.__all__) <= top
+    graph = next(n for n in tree.body if isinstance(n, ast.ClassDef) and n.name == "Graph")
+    stubbed = {n.name for n in graph.body if isinstance(n, ast.FunctionDef)} | \
+        {n.target.id for n in graph.body if isinstance(n, ast.AnnAssign)}
+    public = {n for n in dir(vekra.Graph) if not n.startswith("_")} | {"__len__", "__iter__"}
+    assert public <= stubbed
+    dask_stub = ast.parse((package / "dask.pyi").read_text())
+    assert {"edges", "node_values", "edge_values"} <= {n.name for n in dask_stub.body if isinstance(n, ast.FunctionDef)}
