@@ -85,6 +85,20 @@ seconds = time.perf_counter() - start
 assert G.number_of_edges() == int(sys.argv[2])
 print("seconds=%f" % seconds)
 """,
+    # Mapping the edge records: the time of the call and the growth of the resident set it causes.
+    "vekra_edge_view": """
+import sys, time, vekra
+def rss_kb():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * 4
+before = rss_kb()
+start = time.perf_counter()
+edges = vekra.edge_view(sys.argv[1])
+seconds = time.perf_counter() - start
+growth = rss_kb() - before
+assert edges.shape == (int(sys.argv[2]), 2) and growth < 1024, growth  # the map itself reads no page
+print("seconds=%f" % seconds)
+""",
     # The frames: the file's edges as int64 columns and two numeric columns, made before the clock starts.
     "vekra_from_pandas": """
 import sys, time, numpy as np, pandas as pd, vekra
@@ -207,6 +221,7 @@ def main():
         ("g.to_networkx() (100k edges)", [py, "-c", CHILD["to_networkx"], files["100k"]["vkrb"], str(NX_EDGES)], 1),
         ("networkx from_edgelist (100k edges)",
          [py, "-c", CHILD["networkx_from_edgelist"], files["100k"]["vkrb"], str(NX_EDGES)], 1),
+        ("vekra.edge_view", [py, "-c", CHILD["vekra_edge_view"], files["10M"]["vkrb"], str(EDGES)], 1),
         ("vekra.from_pandas", [py, "-c", CHILD["vekra_from_pandas"], files["10M"]["vkrb"], str(EDGES)], 1),
         # The peers build Python objects per edge: at 1M edges, scaled by 10.
         ("igraph Graph.DataFrame (1M edges, x10)",
@@ -253,6 +268,7 @@ def table(times, o):
         % (med("g.to_networkx() (100k edges)", 0) / med("networkx from_edgelist (100k edges)", 0)),
         "| vekra.load in process over vkrb info, whole process | %.2f | at most 1.1 |"
         % (med("vekra.load", 0) / med("vkrb info", 1)),
+        "| vekra.edge_view, 10M edges, in process (ms) | %.3f | under 1 |" % (med("vekra.edge_view", 0) * 1e3),
         "| vekra.from_pandas, 10M edges, two numeric columns, in process (s) | %.2f | under 2 |"
         % med("vekra.from_pandas", 0),
         "| igraph Graph.DataFrame over vekra.from_pandas, in process | %.1f | at least 10 |"
