@@ -34,6 +34,15 @@ SMALL_NODES, SMALL_EDGES = 100_000, 1_000_000
 NX_NODES, NX_EDGES = 10_000, 100_000
 SEED = 20121307
 
+# The frame of the from_pandas cases: the file's edges as int64 columns and two numeric columns, made
+# before the clock starts.
+FRAME = """
+ends = vekra.load(sys.argv[1]).edges.astype(np.int64)
+rng = np.random.default_rng(1)
+frame = pd.DataFrame({"source": ends[:, 0], "target": ends[:, 1], "weight": rng.random(len(ends)),
+                      "count": rng.integers(0, 1000, len(ends))})
+"""
+
 # The child programs: each prints "seconds=S" for the work it times.
 CHILD = {
     "vekra_load_edges": """
@@ -99,14 +108,9 @@ growth = rss_kb() - before
 assert edges.shape == (int(sys.argv[2]), 2) and growth < 1024, growth  # the map itself reads no page
 print("seconds=%f" % seconds)
 """,
-    # The frames: the file's edges as int64 columns and two numeric columns, made before the clock starts.
     "vekra_from_pandas": """
 import sys, time, numpy as np, pandas as pd, vekra
-ends = vekra.load(sys.argv[1]).edges.astype(np.int64)
-rng = np.random.default_rng(1)
-frame = pd.DataFrame({"source": ends[:, 0], "target": ends[:, 1], "weight": rng.random(len(ends)),
-                      "count": rng.integers(0, 1000, len(ends))})
-start = time.perf_counter()
+""" + FRAME + """start = time.perf_counter()
 g = vekra.from_pandas(frame)
 seconds = time.perf_counter() - start
 assert g.num_edges == int(sys.argv[2]) and g.properties["weight"].type == "double"
@@ -114,11 +118,7 @@ print("seconds=%f" % seconds)
 """,
     "igraph_dataframe": """
 import sys, time, numpy as np, pandas as pd, vekra, igraph
-ends = vekra.load(sys.argv[1]).edges.astype(np.int64)
-rng = np.random.default_rng(1)
-frame = pd.DataFrame({"source": ends[:, 0], "target": ends[:, 1], "weight": rng.random(len(ends)),
-                      "count": rng.integers(0, 1000, len(ends))})
-start = time.perf_counter()
+""" + FRAME + """start = time.perf_counter()
 g = igraph.Graph.DataFrame(frame, directed=True, use_vids=True)
 seconds = time.perf_counter() - start
 assert g.ecount() == int(sys.argv[2])
@@ -126,11 +126,7 @@ print("seconds=%f" % seconds)
 """,
     "networkx_from_pandas": """
 import sys, time, numpy as np, pandas as pd, vekra, networkx as nx
-ends = vekra.load(sys.argv[1]).edges.astype(np.int64)
-rng = np.random.default_rng(1)
-frame = pd.DataFrame({"source": ends[:, 0], "target": ends[:, 1], "weight": rng.random(len(ends)),
-                      "count": rng.integers(0, 1000, len(ends))})
-start = time.perf_counter()
+""" + FRAME + """start = time.perf_counter()
 g = nx.from_pandas_edgelist(frame, edge_attr=["weight", "count"], create_using=nx.MultiDiGraph)
 seconds = time.perf_counter() - start
 assert g.number_of_edges() == int(sys.argv[2])

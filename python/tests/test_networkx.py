@@ -77,11 +77,13 @@ TYPES = [  # node attribute values, edge attribute values, the property type (ex
     ([["a"], []], [], "vector<string>"),
     ([[(1.0, 2.0)], []], [], "vector<coord>"),
     ([{"a": 1}], [], "string"),
+    ([2 ** 1100, 1], [], "string"),
+    ([[1, "x"], ["y"]], [], "vector<string>"),
 ]
 
 
 # What exact=True changes: values the inferred type would not give back as they are become literals.
-EXACT_TYPES = {6: "string", 8: "string", 9: "string", 10: "string", 14: "string"}
+EXACT_TYPES = {6: "string", 8: "string", 9: "string", 10: "string", 14: "string", 17: "string"}
 
 
 @pytest.mark.parametrize("exact", [False, True], ids=["inferred", "exact"])

@@ -36,6 +36,7 @@ from ._structure import values_on as _values_on, visible_properties as _visible
 
 _INT32 = (-(2 ** 31), 2 ** 31 - 1)
 _EXACT_DOUBLE = 2 ** 53
+_LARGEST_DOUBLE = int(np.finfo(np.float64).max)
 _META = "networkx"  # the graph attribute set that tells how from_networkx stored G
 _KEPT = object()  # to_networkx's default node_key: the keys from_networkx kept
 
@@ -411,6 +412,8 @@ def _converted(value, type_name):
         return value if isinstance(value, str) else str(value)
     if type_name == "color":
         return _padded(value, 4, 255)
+    if type_name == "vector<string>":
+        return [e if isinstance(e, str) else str(e) for e in value]
     return value
 
 
@@ -426,7 +429,9 @@ def _scalar_type(v):
     if isinstance(v, (bool, np.bool_)):
         return "bool"
     if _is_int(v):
-        return "int" if _INT32[0] <= v <= _INT32[1] else "double"
+        if _INT32[0] <= v <= _INT32[1]:
+            return "int"
+        return "double" if abs(v) <= _LARGEST_DOUBLE else "string"  # past every double: its digits
     if _is_real(v):
         return "double"
     if isinstance(v, str):
