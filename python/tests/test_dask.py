@@ -85,7 +85,7 @@ def test_degrees_on_a_cluster_whose_workers_hold_less_than_the_edges(tmp_path):
     raw_file(path, nodes, edges, seed=7)
     assert edges * 8 > limit or "VEKRA_TEST_DASK_EDGES" in os.environ
     with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, memory_limit=limit,
-                                  dashboard_address=None) as cluster, distributed.Client(cluster) as client:
+                                  dashboard_address=":0") as cluster, distributed.Client(cluster) as client:
         e = vd.edges(path, chunk_edges=1 << 20)
         degree = (da.bincount(e[:, 0], minlength=nodes) + da.bincount(e[:, 1], minlength=nodes)).compute()
         out_degree = da.bincount(e[:, 0], minlength=nodes).compute()
