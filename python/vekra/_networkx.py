@@ -32,7 +32,7 @@ import numbers
 import numpy as np
 
 from . import _vekra
-from ._structure import values_on as _values_on, visible_properties as _visible
+from ._structure import type_default, values_on as _values_on, visible_properties as _visible
 
 _INT32 = (-(2 ** 31), 2 ** 31 - 1)
 _EXACT_DOUBLE = 2 ** 53
@@ -326,9 +326,8 @@ def from_networkx(G, types=None, node_key="id", exact=True):
 
 def _holds_default(node_values, edge_values, type_name, defaults, name):
     """Whether some value equals the default it would get, so that it would read as no value."""
-    zero = _vekra.Graph().add_property("_", type_name)
-    node_default = defaults["node_default"].get(name, zero.node_default)
-    edge_default = defaults["edge_default"].get(name, zero.edge_default)
+    node_default = defaults["node_default"].get(name, type_default(type_name))
+    edge_default = defaults["edge_default"].get(name, type_default(type_name, nodes=False))
     return any(_same(v, node_default) or _same(_converted(v, type_name), node_default)
                for v in node_values.values()) or \
         any(_same(v, edge_default) or _same(_converted(v, type_name), edge_default) for v in edge_values.values())

@@ -127,20 +127,17 @@ def _typed_column(series, name):
                 raw = np.array([0 if _missing(v) else v for v in values], dtype=np.uint64 if big else np.int64)
                 return _integers(raw, missing if missing.any() else None, name)
         type_name = _networkx._infer_type(present, [])
-        default = _vekra.Graph().add_property("_", type_name).node_default
+        default = _structure.type_default(type_name)
         return type_name, [default if _missing(v) else _networkx._converted(v, type_name) for v in values], default
     # datetimes, periods, intervals, ...: their text
     return "string", ["" if _missing(v) else str(v) for v in series.tolist()], ""
 
 
 def _missing(v):
-    if v is None:
-        return True
-    try:
-        import pandas as pd
-        return v is pd.NA or v is pd.NaT or (isinstance(v, float) and v != v)
-    except ImportError:
-        return isinstance(v, float) and v != v
+    """Whether a cell holds no value: None, NaN, pandas.NA or NaT."""
+    import pandas as pd
+
+    return v is None or v is pd.NA or v is pd.NaT or (isinstance(v, float) and v != v)
 
 
 def _set_column(g, name, type_name, values, default, nodes):

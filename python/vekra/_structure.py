@@ -10,6 +10,12 @@ from . import _vekra
 _NUMERIC_KINDS = "biuf"
 
 
+def type_default(type_name, nodes=True):
+    """The default node (or edge) value a new property of that type has."""
+    prop = _vekra.Graph().add_property("_", type_name)
+    return prop.node_default if nodes else prop.edge_default
+
+
 def find_property(graph, name):
     """The property of that name seen from graph: its own, else the nearest ancestor's; None when none has it."""
     while graph is not None:
