@@ -76,6 +76,8 @@ def raw_file(path, nodes, edges, seed):
         f.write(struct.pack("<III", 0, 0, 0) + b"()")
 
 
+@pytest.mark.skipif("libasan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="a sanitizer's shadow memory alone is past the workers' memory limit")
 def test_degrees_on_a_cluster_whose_workers_hold_less_than_the_edges(tmp_path):
     distributed = pytest.importorskip("distributed", reason="python3-distributed is not installed")
     edges = int(os.environ.get("VEKRA_TEST_DASK_EDGES", 40_000_000))
