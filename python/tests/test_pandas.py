@@ -67,7 +67,8 @@ DTYPES = [  # column, property type, values read back, elements with a value of 
 ]
 
 
-@pytest.mark.parametrize("column,type_name,values,own", DTYPES, ids=lambda v: str(v).split("\n")[-1])
+@pytest.mark.parametrize("column,type_name,values,own", DTYPES,
+                         ids=["%d-%s-to-%s" % (i, d[0].dtype, d[1]) for i, d in enumerate(DTYPES)])
 def test_column_dtypes_become_property_types(column, type_name, values, own):
     edges = pd.DataFrame({"source": [0, 1, 2], "target": [1, 2, 0], "c": column})
     with warnings.catch_warnings(record=True) as caught:
@@ -91,7 +92,7 @@ KEYS = [  # source values, target values, edges, the node property "id" (None: n
 ]
 
 
-@pytest.mark.parametrize("s,t,ends,keys", KEYS, ids=lambda v: str(v))
+@pytest.mark.parametrize("s,t,ends,keys", KEYS, ids=["ids", "strings", "negative-ints", "floats", "empty"])
 def test_edge_ends_are_ids_or_keys(s, t, ends, keys):
     g = vekra.from_pandas(pd.DataFrame({"source": s, "target": t}))
     assert g.edges.tolist() == ends and ("id" in g.properties) == (keys is not None)

@@ -27,7 +27,9 @@ DEGREES = [  # mode, weight, expected degree per node
 ]
 
 
-@pytest.mark.parametrize("mode,weight,expected", DEGREES, ids=lambda v: str(v))
+@pytest.mark.parametrize("mode,weight,expected", DEGREES,
+                         ids=["%s-%s" % (d[0], "count" if d[1] is None else "property" if isinstance(d[1], str)
+                                         else "array") for d in DEGREES])
 def test_degrees_count_edges_or_sum_weights(mode, weight, expected):
     d = small().degree(mode=mode, weight=weight)
     assert d.tolist() == expected
@@ -51,7 +53,7 @@ NEIGHBOURS = [  # node, mode, neighbours, incident edges
 ]
 
 
-@pytest.mark.parametrize("n,mode,others,edges", NEIGHBOURS, ids=lambda v: str(v))
+@pytest.mark.parametrize("n,mode,others,edges", NEIGHBOURS, ids=["node%d-%s" % (c[0], c[1]) for c in NEIGHBOURS])
 def test_neighbours_and_incident_edges(n, mode, others, edges):
     g = small()
     assert g.neighbors(n, mode=mode).tolist() == others and g.incident(n, mode=mode).tolist() == edges
@@ -125,7 +127,8 @@ SCIPY = [  # matrix, directed argument, edges, weights (None: no property), dire
 ]
 
 
-@pytest.mark.parametrize("matrix,directed,edges,weights,stated", SCIPY, ids=lambda v: str(v))
+@pytest.mark.parametrize("matrix,directed,edges,weights,stated", SCIPY,
+                         ids=["asymmetric", "symmetric", "symmetric-directed", "loop-undirected", "zero"])
 def test_from_scipy(sp, matrix, directed, edges, weights, stated):
     g = vekra.from_scipy(sp.csr_array(np.array(matrix)), directed=directed)
     assert g.num_nodes == len(matrix) and g.edges.tolist() == edges and g.attributes["directed"] is stated
