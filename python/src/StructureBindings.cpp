@@ -160,6 +160,15 @@ void bindStructure(py::module_& m) {
   graph
       .def("__len__", [](const GraphRef& g) { return locked(*g.hierarchy, [&] { return g.graph->numberOfNodes(); }); },
            "the number of nodes")
+      .def(
+          "__contains__",
+          [](const GraphRef& g, py::handle n) {
+            if (!isInteger(n)) return false;
+            const long long id = n.cast<long long>();
+            if (id < 0 || id >= int64_t(UINT32_MAX)) return false;
+            return locked(*g.hierarchy, [&] { return g.graph->isElement(vkr::node(static_cast<uint32_t>(id))); });
+          },
+          py::arg("n"), "whether n is the id of a node of this graph (n in g), in constant time")
       .def("_degree", &degreeOf, py::arg("mode"), py::arg("weights"))
       .def(
           "neighbors",
