@@ -164,11 +164,14 @@ void bindStructure(py::module_& m) {
           "__contains__",
           [](const GraphRef& g, py::handle n) {
             if (!isInteger(n)) return false;
-            const long long id = n.cast<long long>();
-            if (id < 0 || id >= int64_t(UINT32_MAX)) return false;
+            const py::int_ value = py::reinterpret_steal<py::int_>(PyNumber_Index(n.ptr()));
+            if (!value) throw py::error_already_set();
+            int overflow = 0;
+            const long long id = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+            if (overflow != 0 || id < 0 || id >= int64_t(UINT32_MAX)) return false;
             return locked(*g.hierarchy, [&] { return g.graph->isElement(vkr::node(static_cast<uint32_t>(id))); });
           },
-          py::arg("n"), "whether n is the id of a node of this graph (n in g), in constant time")
+          py::arg("n"), "whether n is the id of a node of this graph (n in g), in constant time; booleans and floats are no ids")
       .def("_degree", &degreeOf, py::arg("mode"), py::arg("weights"))
       .def(
           "neighbors",

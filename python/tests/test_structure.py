@@ -86,8 +86,8 @@ def test_the_graph_as_sequence_of_node_ids():
     g = small()
     assert len(g) == 5 and list(g) == [0, 1, 2, 3, 4] and len(vekra.Graph()) == 0
     s = g.add_subgraph(nodes=[1, 3])
-    assert [n in s for n in (0, 1, 3, 5, -1, 2 ** 40, "1", np.uint8(3))] == \
-        [False, True, True, False, False, False, False, True]
+    assert [n in s for n in (0, 1, 3, 5, -1, 2 ** 40, 2 ** 70, -2 ** 70, "1", 1.0, True, np.uint8(3))] == \
+        [False, True, True, False, False, False, False, False, False, False, False, True]
     assert 4 in g and 5 not in g
 
 
