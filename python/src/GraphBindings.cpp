@@ -322,7 +322,8 @@ never views of the graph.)");
         return g.graph == g.hierarchy->root.get() ? rootEnds(g) : edgeIds(g);
       }, "root: (num_edges, 2) uint32 array of (source, target) by edge id; subgraph: its edge ids, ascending")
       .def_property_readonly("edge_ids", &edgeIds, "the edge ids, ascending (uint32 array)")
-      .def("ends", &edgeEnds, py::arg("edges"), R"((k, 2) uint32 array of the ends of these edges of the graph.
+      .def("ends", &edgeEnds, py::arg("edges"),
+           R"((k, 2) uint32 array of the ends of these edges of the graph.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1], [1, 2]])
     >>> g.ends([1]).tolist()
@@ -340,14 +341,16 @@ never views of the graph.)");
     [0, 1])")
       .def("add_subgraph", &addSubgraph, py::arg("nodes") = py::none(), py::arg("edges") = py::none(),
            py::arg("name") = py::none(), py::arg("id") = py::none(),
-           R"(A new subgraph of these nodes and edges of this graph (an edge brings its ends); id: a free one when not given.
+           R"(A new subgraph of these nodes and edges of this graph (an edge brings its ends);
+id: a free one when not given.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1]])
     >>> s = g.add_subgraph(edges=[0], name="pair")
     >>> s.id, s.nodes.tolist()
     (1, [0, 1]))")
       .def_property_readonly("subgraphs", &subgraphsOf, "the direct subgraphs, in creation order")
-      .def("descendants", &descendantsOf, R"(Every graph below this one, depth first, each before its subgraphs.
+      .def("descendants", &descendantsOf,
+           R"(Every graph below this one, depth first, each before its subgraphs.
 
     >>> g = vekra.Graph(); a = g.add_subgraph(); b = a.add_subgraph()
     >>> [s.id for s in g.descendants()]

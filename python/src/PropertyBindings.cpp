@@ -251,12 +251,14 @@ lists otherwise. Setting a default drops every value of that kind.)");
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.edge_values().tolist()
     [0.0])")
-      .def("set_node_values", &setAllValues<vkr::node>, py::arg("values"), R"(Sets one value per node of the graph, ascending ids.
+      .def("set_node_values", &setAllValues<vkr::node>, py::arg("values"),
+           R"(Sets one value per node of the graph, ascending ids.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.set_node_values([1.5, 2.5]); p[1]
     2.5)")
-      .def("set_edge_values", &setAllValues<vkr::edge>, py::arg("values"), R"(Sets one value per edge of the graph, ascending ids.
+      .def("set_edge_values", &setAllValues<vkr::edge>, py::arg("values"),
+           R"(Sets one value per edge of the graph, ascending ids.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.set_edge_values([0.5]); p.edge_value(0)
@@ -271,24 +273,28 @@ lists otherwise. Setting a default drops every value of that kind.)");
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.edge_value(0)
     0.0)")
-      .def("set_node_value", &setValueOf<vkr::node>, py::arg("node"), py::arg("value"), R"(Sets the value of one node (p[node] = value too).
+      .def("set_node_value", &setValueOf<vkr::node>, py::arg("node"), py::arg("value"),
+           R"(Sets the value of one node (p[node] = value too).
 
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.set_node_value(0, 3.0); p[0]
     3.0)")
-      .def("set_edge_value", &setValueOf<vkr::edge>, py::arg("edge"), py::arg("value"), R"(Sets the value of one edge.
+      .def("set_edge_value", &setValueOf<vkr::edge>, py::arg("edge"), py::arg("value"),
+           R"(Sets the value of one edge.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.set_edge_value(0, 3.0); p.edge_value(0)
     3.0)")
       .def("__getitem__", &valueOf<vkr::node>, py::arg("node"), "the value of a node")
       .def("__setitem__", &setValueOf<vkr::node>, py::arg("node"), py::arg("value"))
-      .def("non_default_nodes", &nonDefault<vkr::node>, R"(Ids of the nodes with a value of their own (other than the default), ascending.
+      .def("non_default_nodes", &nonDefault<vkr::node>,
+           R"(Ids of the nodes with a value of their own (other than the default), ascending.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p[1] = 2.0; p.non_default_nodes().tolist()
     [1])")
-      .def("non_default_edges", &nonDefault<vkr::edge>, R"(Ids of the edges with a value of their own (other than the default), ascending.
+      .def("non_default_edges", &nonDefault<vkr::edge>,
+           R"(Ids of the edges with a value of their own (other than the default), ascending.
 
     >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
     >>> p.non_default_edges().tolist()

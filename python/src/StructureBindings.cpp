@@ -85,20 +85,24 @@ py::array degreeOf(const GraphRef& g, const std::string& modeName, py::object we
     py::array raw = py::array::ensure(weights);
     if (!raw || (raw.size() != 0 && raw.dtype().kind() != 'f' && raw.dtype().kind() != 'i' &&
                  raw.dtype().kind() != 'u' && raw.dtype().kind() != 'b'))
-      throw py::type_error("degree: weight must be a property name or an array of numbers, not " + typeNameOf(weights));
+      throw py::type_error("degree: weight must be a property name or an array of numbers, not " +
+                           typeNameOf(weights));
     w = py::array_t<double, py::array::c_style | py::array::forcecast>(raw);
     if (w.ndim() != 1 || static_cast<std::size_t>(w.size()) != edgeCount)
-      throw py::value_error("degree: weight must hold one number per edge (" + std::to_string(edgeCount) + "), not " +
-                            std::to_string(w.size()));
+      throw py::value_error("degree: weight must hold one number per edge (" + std::to_string(edgeCount) +
+                            "), not " + std::to_string(w.size()));
   }
   const double* weight = weights.is_none() ? nullptr : w.data();
   std::vector<double> sums;
   std::vector<int64_t> counts;
   lockedWithoutGil(*g.hierarchy, [&] {
-    if (g.graph->numberOfEdges() != edgeCount) throw std::runtime_error("degree: the graph changed during the call");
+    if (g.graph->numberOfEdges() != edgeCount)
+      throw std::runtime_error("degree: the graph changed during the call");
     const NodeIndex index = nodeIndexOf(*g.graph);
-    if (weight) sums.assign(index.ids.size(), 0.0);
-    else counts.assign(index.ids.size(), 0);
+    if (weight)
+      sums.assign(index.ids.size(), 0.0);
+    else
+      counts.assign(index.ids.size(), 0);
     std::size_t k = 0;  // the edge's position among g's edges
     forEachEdge(*g.graph, [&](uint32_t, uint32_t s, uint32_t t) {
       const uint32_t ps = index.position[s], pt = index.position[t];
@@ -158,8 +162,10 @@ long long nodeArgument(py::handle n, const char* what) {
 void bindStructure(py::module_& m) {
   py::class_<GraphRef> graph = py::reinterpret_borrow<py::class_<GraphRef>>(m.attr("Graph"));
   graph
-      .def("__len__", [](const GraphRef& g) { return locked(*g.hierarchy, [&] { return g.graph->numberOfNodes(); }); },
-           "the number of nodes")
+      .def(
+          "__len__",
+          [](const GraphRef& g) { return locked(*g.hierarchy, [&] { return g.graph->numberOfNodes(); }); },
+          "the number of nodes")
       .def(
           "__contains__",
           [](const GraphRef& g, py::handle n) {
@@ -169,14 +175,18 @@ void bindStructure(py::module_& m) {
             int overflow = 0;
             const long long id = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
             if (overflow != 0 || id < 0 || id >= int64_t(UINT32_MAX)) return false;
-            return locked(*g.hierarchy, [&] { return g.graph->isElement(vkr::node(static_cast<uint32_t>(id))); });
+            return locked(*g.hierarchy,
+                          [&] { return g.graph->isElement(vkr::node(static_cast<uint32_t>(id))); });
           },
-          py::arg("n"), "whether n is the id of a node of this graph (n in g), in constant time; booleans and floats are no ids")
+          py::arg("n"),
+          "whether n is the id of a node of this graph (n in g), in constant time; booleans and floats are "
+          "no ids")
       .def("_degree", &degreeOf, py::arg("mode"), py::arg("weights"))
       .def(
           "neighbors",
           [](const GraphRef& g, py::handle n, const std::string& mode) {
-            return idArray(incidenceOf(g, nodeArgument(n, "neighbors"), modeOf(mode, "neighbors"), "neighbors").second);
+            return idArray(
+                incidenceOf(g, nodeArgument(n, "neighbors"), modeOf(mode, "neighbors"), "neighbors").second);
           },
           py::arg("n"), py::arg("mode") = "all",
           R"(The nodes at the other end of each edge at node n, by ascending edge id (uint32 array).
@@ -191,7 +201,8 @@ once per edge. One walk over the graph's edges.
       .def(
           "incident",
           [](const GraphRef& g, py::handle n, const std::string& mode) {
-            return idArray(incidenceOf(g, nodeArgument(n, "incident"), modeOf(mode, "incident"), "incident").first);
+            return idArray(
+                incidenceOf(g, nodeArgument(n, "incident"), modeOf(mode, "incident"), "incident").first);
           },
           py::arg("n"), py::arg("mode") = "all",
           R"(The ids of the edges at node n, ascending (uint32 array); mode as for neighbors.
