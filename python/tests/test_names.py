@@ -45,7 +45,8 @@ MESSAGES = [  # a failing call, the exception, the words its message holds
     ("bad-key", lambda d: vekra.load(_gml_with_a_bad_key(d)), vekra.GraphImportError, "badkey.gml: "),
     ("bad-path", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/\xff.vkrb")), vekra.GraphImportError,
      "\ufffd.vkrb: No such file or directory"),
-    ("bad-extension", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/x.\xff")), ValueError, "x.\ufffd by its extension"),
+    ("bad-extension", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/x.\xff")), ValueError,
+     "x.\ufffd by its extension"),
     ("bad-save", lambda d: vekra.save(vekra.Graph(), os.fsdecode(bytes(d) + b"/\xff/none/x.vkrb")), vekra.ExportError,
      "\ufffd/none/x.vkrb: No such file or directory"),
 ]
@@ -85,7 +86,8 @@ def test_the_examples_in_the_docstrings_run(tmp_path, karate_file, monkeypatch):
     finder = doctest.DocTestFinder()
     runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
     seen = set()
-    objects = [getattr(vekra, n) for n in vekra.__all__] + [getattr(vd, n) for n in ("edges", "node_values", "edge_values")]
+    objects = [getattr(vekra, n) for n in vekra.__all__]
+    objects += [getattr(vd, n) for n in ("edges", "node_values", "edge_values")]
     for cls in (vekra.Graph, vekra.Property):
         objects += [getattr(cls, n) for n in dir(cls) if not n.startswith("_")]
     for obj in objects:

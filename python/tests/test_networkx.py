@@ -93,7 +93,8 @@ def test_attribute_types_are_inferred(case, exact):
     G = nx.DiGraph()
     G.add_nodes_from((i, {"a": v}) for i, v in enumerate(node_values))
     G.add_edges_from((0, 0, {"a": v}) for v in edge_values)
-    assert vekra.from_networkx(G, exact=exact).properties["a"].type == (EXACT_TYPES.get(case, wanted) if exact else wanted)
+    expected = EXACT_TYPES.get(case, wanted) if exact else wanted
+    assert vekra.from_networkx(G, exact=exact).properties["a"].type == expected
 
 
 def test_types_can_be_named():
@@ -145,7 +146,8 @@ def equal_graphs(G, H):
     assert list(G.nodes) == list(H.nodes) and [type(n) for n in G.nodes] == [type(n) for n in H.nodes]
     assert _same(dict(G.nodes(data=True)), dict(H.nodes(data=True)))
     def edges(X):  # {(ends, key): data}, the ends a set when undirected
-        rows = X.edges(keys=True, data=True) if X.is_multigraph() else ((u, v, None, d) for u, v, d in X.edges(data=True))
+        rows = X.edges(keys=True, data=True) if X.is_multigraph() else \
+            ((u, v, None, d) for u, v, d in X.edges(data=True))
         out = {((u, v) if X.is_directed() else frozenset((u, v)), k): d for u, v, k, d in rows}
         assert len(out) == X.number_of_edges()
         return out

@@ -40,8 +40,9 @@ from ._pickle import from_bytes
 from ._structure import from_scipy
 from ._vkrbfile import edge_view
 
-__all__ = ["Graph", "Property", "Error", "GraphImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
-           "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy", "from_pandas", "edge_view"]
+__all__ = ["Graph", "Property", "Error", "GraphImportError", "ExportError", "PROPERTY_TYPES", "load", "save",
+           "formats", "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy",
+           "from_pandas", "edge_view"]
 
 for _cls in (Error, GraphImportError, ExportError):
     _cls.__module__ = "vekra"

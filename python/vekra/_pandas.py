@@ -47,7 +47,8 @@ def nodes_frame(graph):
 
 
 def edges_frame(graph, source="source", target="target"):
-    """A pandas DataFrame of the graph's edges: index "id" (edge ids), columns source and target, then one per edge property.
+    """A pandas DataFrame of the graph's edges: index "id" (edge ids), columns source and target, then
+    one per edge property.
 
     Properties with node values only are left out. A property named like the
     end columns is a ValueError: give source= and
