@@ -83,8 +83,8 @@ def _unreadable(path):
 
 
 @pytest.mark.parametrize("call,error", [
-    (lambda d: vekra.load(_unreadable(d / "graph.unknownformat")), vekra.ImportError),
-    (lambda d: vekra.load(_unreadable(d / "no_extension")), vekra.ImportError),
+    (lambda d: vekra.load(_unreadable(d / "graph.unknownformat")), vekra.GraphImportError),
+    (lambda d: vekra.load(_unreadable(d / "no_extension")), vekra.GraphImportError),
     (lambda d: vekra.load(d / "graph.vkrb", format="nosuchformat"), ValueError),
     (lambda d: vekra.load(42), TypeError),
     (lambda d: vekra.save("not a graph", d / "x.vkrb"), TypeError),

@@ -41,14 +41,21 @@ def _gml_with_a_bad_key(folder):
     return path
 
 
+def _binary(folder, name):
+    path = os.path.join(os.fsencode(folder), name)
+    with open(path, "wb") as f:
+        f.write(b"\x01\x02 no graph")
+    return os.fsdecode(path)
+
+
 MESSAGES = [  # a failing call, the exception, the words its message holds
     ("bad-key", lambda d: vekra.load(_gml_with_a_bad_key(d)), vekra.GraphImportError, "badkey.gml: "),
     ("bad-path", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/\xff.vkrb")), vekra.GraphImportError,
      "\ufffd.vkrb: No such file or directory"),
-    ("bad-extension", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/x.\xff")), ValueError,
-     "x.\ufffd by its extension"),
+    ("bad-extension", lambda d: vekra.load(_binary(d, b"x.\xff")), vekra.GraphImportError,
+     "x.\ufffd (looks like binary data; no plugin reads .\ufffd files"),
     ("bad-save", lambda d: vekra.save(vekra.Graph(), os.fsdecode(bytes(d) + b"/\xff/none/x.vkrb")), vekra.ExportError,
-     "\ufffd/none/x.vkrb: No such file or directory"),
+     "\ufffd/none/x.vkrb: cannot write: No such file or directory"),
 ]
 
 
