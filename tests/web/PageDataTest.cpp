@@ -260,6 +260,17 @@ TEST(WebPage, ManyEdgesAreStoredBySourceWithTheirOwnColours) {
   EXPECT_EQ(got, want);
 }
 
+TEST(WebPage, AFailedWriteIsReported) {
+  std::string why;
+  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  auto g = drawtest::graphWith(2, {{0, 1}});
+  std::ostream broken(nullptr);  // every write fails
+  std::vector<std::string> notes;
+  std::string error;
+  EXPECT_FALSE(vkrb::draw::writeWebPage(*g, {}, broken, notes, error));
+  EXPECT_EQ(error, "cannot write the page");
+}
+
 TEST(WebPage, ChosenByTheHtmlExtension) {
   std::string why;
   const bool have = vkrb::draw::haveWebPage(why);
