@@ -311,6 +311,27 @@ describe("a page served over HTTP", () => {
   });
 });
 
+describe("legend", () => {
+  test("numbers behind edge colours and node sizes get their ranges", async () => {
+    const file = join(OUT_DIR, "weights.dot");
+    writeFileSync(file, "graph { a [n=2]; b [n=8]; c [n=4]; a -- b [w=1]; b -- c [w=5] }\n");
+    const html = draw(file, join(OUT_DIR, "weights.html"), "--edge-color", "w", "--size", "n", "--edge-width", "w");
+    const opened = await openPage(browser, html, VIEW);
+    assert.equal(opened.error, null);
+    const legend = await opened.page.evaluate(() => ({
+      size: document.getElementById("size-legend").textContent,
+      edges: document.getElementById("edge-legend").textContent,
+      ramps: document.querySelectorAll("#edge-legend .ramp").length,
+    }));
+    assert.equal(legend.size, "size: n: 2 to 8");
+    assert.match(legend.edges, /^edge colour: w; edge width: w: 1 to 5/);
+    assert.match(legend.edges, /15$/, "the colour bar's ends: " + legend.edges);
+    assert.equal(legend.ramps, 1);
+    assert.deepEqual(opened.problems, []);
+    await opened.page.close();
+  });
+});
+
 describe("tiny graphs", () => {
   // Each: DOT text, the nodes and edges the page must hold.
   const cases = [

@@ -39,10 +39,15 @@ export function describeScales(head, boxes) {
   const scaleText = (s) => (s.min !== undefined ? `${s.name}: ${formatNumber(s.min)} to ${formatNumber(s.max)}` : s.name);
   if (legend.size) boxes.size.textContent = "size: " + scaleText(legend.size);
   const parts = [];
-  if (legend.edgeColor) parts.push("edge colour: " + legend.edgeColor);
+  if (legend.edgeColor) parts.push("edge colour: " + legend.edgeColor.name);
   if (legend.edgeWidth) parts.push("edge width: " + scaleText(legend.edgeWidth));
   if (head.directed && !head.thin) parts.push("arrows: edge direction");
-  boxes.edges.textContent = parts.join("; ");
+  boxes.edges.replaceChildren(element("div", parts.join("; ")));
+  if (legend.edgeColor && legend.edgeColor.ramp) {
+    const bar = element("div");
+    colorLegend(bar, { bars: [legend.edgeColor] });
+    boxes.edges.append(bar);
+  }
 }
 
 // One checkbox per subgraph ({caption, color, depth}) into box, indented by

@@ -150,6 +150,13 @@ void writeScaleLegend(const vkr::PropertyInterface* p, const std::string& name, 
   w.EndObject();
 }
 
+// Nine colours of map from 0 to 1, for a legend's colour bar.
+void writeRamp(ColorMap map, JsonWriter& w) {
+  w.StartArray();
+  for (int k = 0; k <= 8; ++k) w.String(hex(mapColor(map, k / 8.0)).c_str());
+  w.EndArray();
+}
+
 void writeLegend(const Scene& scene, const Channels& ch, const DrawOptions& options,
                  const std::vector<std::uint32_t>& nodes, const std::vector<std::uint32_t>& edges, JsonWriter& w) {
   w.StartObject();
@@ -160,9 +167,7 @@ void writeLegend(const Scene& scene, const Channels& ch, const DrawOptions& opti
     w.StartObject();
     w.Key("name"), w.String(bar.name.c_str());
     w.Key("min"), w.Double(bar.min), w.Key("max"), w.Double(bar.max);
-    w.Key("ramp"), w.StartArray();
-    for (int k = 0; k <= 8; ++k) w.String(hex(mapColor(bar.map, k / 8.0)).c_str());
-    w.EndArray();
+    w.Key("ramp"), writeRamp(bar.map, w);
     w.EndObject();
   }
   w.EndArray();
@@ -177,11 +182,20 @@ void writeLegend(const Scene& scene, const Channels& ch, const DrawOptions& opti
   w.Key("size"), writeScaleLegend(ch.size, options.size, true, nodes, w);
   w.Key("edgeWidth"), writeScaleLegend(ch.edgeWidth, options.edgeWidth.empty() ? options.size : options.edgeWidth,
                                        false, edges, w);
+  // {"name"} of the edge colour property, with {"min", "max", "ramp"} for numbers.
   w.Key("edgeColor");
-  if (ch.edgeColor)
-    w.String(options.edgeColor.empty() ? options.color.c_str() : options.edgeColor.c_str());
-  else
+  if (ch.edgeColor) {
+    w.StartObject();
+    w.Key("name"), w.String(options.edgeColor.empty() ? options.color.c_str() : options.edgeColor.c_str());
+    double min = 0, max = 0;
+    if (isNumeric(ch.edgeColor) && numberRange(ch.edgeColor, false, edges, min, max)) {
+      w.Key("min"), w.Double(min), w.Key("max"), w.Double(max);
+      w.Key("ramp"), writeRamp(options.colorMap, w);
+    }
+    w.EndObject();
+  } else {
     w.Null();
+  }
   w.EndObject();
 }
 
