@@ -233,6 +233,42 @@ std::string scriptSafe(std::string_view json) {
   return out;
 }
 
+// The scene's geometry and colours as sections of data: positions, radii and
+// fills by node; ends, widths and colours by edge (by source unless edges are
+// hovered, when they keep the graph's order and their ids).
+void addScene(const Scene& scene, const std::vector<std::uint32_t>& nodes, const std::vector<std::uint32_t>& edges,
+              bool edgeHover, PageData& data) {
+  const std::size_t n = scene.nodes.size(), m = scene.edges.size();
+  std::vector<float> x(n), y(n), radius(n), width(m);
+  std::vector<std::uint8_t> fill, edgeColor;
+  std::vector<std::uint32_t> source(m), target(m);
+  fill.reserve(4 * n), edgeColor.reserve(4 * m);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SceneNode& s = scene.nodes[i];
+    x[i] = float(s.at.x), y[i] = float(s.at.y), radius[i] = float(s.radius);
+    pushColor(fill, s.fill);
+  }
+  // Without edge hover the edges' order is free: by source, so that the sources compress to almost nothing.
+  std::vector<std::uint32_t> order(m);
+  for (std::uint32_t i = 0; i < m; ++i) order[i] = i;
+  if (!edgeHover)
+    std::stable_sort(order.begin(), order.end(),
+                     [&scene](std::uint32_t a, std::uint32_t b) { return scene.edges[a].source < scene.edges[b].source; });
+  for (std::size_t k = 0; k < m; ++k) {
+    const SceneEdge& e = scene.edges[order[k]];
+    source[k] = e.source, target[k] = e.target, width[k] = float(e.width);
+    pushColor(edgeColor, e.color);
+  }
+  data.addF32("x", x), data.addF32("y", y), data.addF32("radius", radius), data.addU8("fill", fill);
+  data.addU32("source", source), data.addU32("target", target);
+  data.addF32("edgeWidth", width), data.addU8("edgeColor", edgeColor);
+  // Node ids 0 to n - 1 in order (any graph read from a file) go without their list.
+  bool denseIds = true;
+  for (std::size_t i = 0; i < n && denseIds; ++i) denseIds = nodes[i] == i;
+  if (!denseIds) data.addU32("nodeId", nodes);
+  if (edgeHover) data.addU32("edgeId", edges);
+}
+
 }  // namespace
 
 bool haveWebPage(std::string& error) {
@@ -263,38 +299,11 @@ bool writeWebPage(const vkr::Graph& graph, const DrawOptions& options, std::ostr
   const std::vector<std::uint32_t> edges = idsOf(graph.getEdges(), graph.numberOfEdges());
   const std::size_t n = scene.nodes.size(), m = scene.edges.size();
   PageData data;
-  std::vector<float> x(n), y(n), radius(n), width(m);
-  std::vector<std::uint8_t> fill, edgeColor;
-  std::vector<std::uint32_t> source(m), target(m);
-  fill.reserve(4 * n), edgeColor.reserve(4 * m);
-  for (std::size_t i = 0; i < n; ++i) {
-    const SceneNode& s = scene.nodes[i];
-    x[i] = float(s.at.x), y[i] = float(s.at.y), radius[i] = float(s.radius);
-    pushColor(fill, s.fill);
-  }
   const bool edgeHover = m <= PAGE_EDGE_HOVER_MAX && edges.size() == m;
   if (!edgeHover && m > 0)
     notes.push_back(std::to_string(m) + " edges, more than " + std::to_string(PAGE_EDGE_HOVER_MAX) +
                     ": the page shows no edge values on hover");
-  // Without edge hover the edges' order is free: by source, so that the sources compress to almost nothing.
-  std::vector<std::uint32_t> order(m);
-  for (std::uint32_t i = 0; i < m; ++i) order[i] = i;
-  if (!edgeHover)
-    std::stable_sort(order.begin(), order.end(),
-                     [&scene](std::uint32_t a, std::uint32_t b) { return scene.edges[a].source < scene.edges[b].source; });
-  for (std::size_t k = 0; k < m; ++k) {
-    const SceneEdge& e = scene.edges[order[k]];
-    source[k] = e.source, target[k] = e.target, width[k] = float(e.width);
-    pushColor(edgeColor, e.color);
-  }
-  data.addF32("x", x), data.addF32("y", y), data.addF32("radius", radius), data.addU8("fill", fill);
-  data.addU32("source", source), data.addU32("target", target);
-  data.addF32("edgeWidth", width), data.addU8("edgeColor", edgeColor);
-  // Node ids 0 to n - 1 in order (any graph read from a file) go without their list.
-  bool denseIds = true;
-  for (std::size_t i = 0; i < n && denseIds; ++i) denseIds = nodes[i] == i;
-  if (!denseIds) data.addU32("nodeId", nodes);
-  if (edgeHover) data.addU32("edgeId", edges);
+  addScene(scene, nodes, edges, edgeHover, data);
 
   rapidjson::StringBuffer buffer;
   JsonWriter w(buffer);
