@@ -236,6 +236,23 @@ describe("karate club page", () => {
     assert.ok(camera.x < 0.45, "the view follows the finger to the right: " + JSON.stringify(camera));
   });
 
+  test("two fingers spreading apart zoom in", async () => {
+    await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
+    const cdp = await page.createCDPSession();
+    const touch = (type, spread) =>
+      cdp.send("Input.dispatchTouchEvent", {
+        type,
+        touchPoints: type === "touchEnd" ? [] : [{ x: 400 - spread, y: 350, id: 0 }, { x: 400 + spread, y: 350, id: 1 }],
+      });
+    await touch("touchStart", 40);
+    for (let spread = 60; spread <= 200; spread += 20) await touch("touchMove", spread);
+    await touch("touchEnd", 0);
+    await cdp.detach();
+    await settle(page);
+    const ratio = await page.evaluate(() => window.vkrb.renderer.getCamera().ratio);
+    assert.ok(ratio < 0.5, "camera ratio after the pinch: " + ratio);
+  });
+
   test("the colour switch recolours the nodes through the colour map and updates the legend", async () => {
     await page.evaluate(() => window.vkrb.renderer.getCamera().setState({ x: 0.5, y: 0.5, ratio: 1 }));
     const old = await page.evaluate(() => window.vkrb.graph.getNodeAttribute("0", "color"));
