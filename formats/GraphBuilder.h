@@ -59,8 +59,12 @@ class Column {
   // The value of id as text (numbers in their shortest form).
   std::string asText(unsigned int id) const;
   const Value& defaultValue() const { return default_; }
+  // How many LONG values were set whose double differs from them.
+  std::size_t rounded() const { return rounded_; }
 
  private:
+  // The stored value of a present numeric id, as a value of the column's kind.
+  Value storedValue(unsigned int id) const;
   void grow(unsigned int id);
   Kind kind_ = Kind::NONE;
   std::vector<unsigned char> present;
@@ -68,6 +72,7 @@ class Column {
   std::vector<std::string> str;  // STRING
   bool hasDefault_ = false;
   Value default_;
+  std::size_t rounded_ = 0;
 };
 
 class GraphBuilder {

@@ -8,11 +8,11 @@
 #include "GraphMLFormat.h"
 #include "GraphMLNesting.h"
 #include "GraphSource.h"
-#include "XmlText.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/Iterator.h"
 #include "vekra/PropertyInterface.h"
+#include "vekra/XmlText.h"
 
 namespace vkfmt {
 namespace {
@@ -21,6 +21,7 @@ const char* typeName(Kind k) {
   switch (k) {
     case Kind::BOOL: return "boolean";
     case Kind::INT: return "int";
+    case Kind::LONG: return "long";
     case Kind::DOUBLE: return "double";
     default: return "string";
   }
@@ -38,7 +39,7 @@ const std::size_t LOOK_AHEAD = 16;
 
 // The text of v as a value of the (wider or equal) kind k.
 std::string textAs(const Value& v, Kind k) {
-  if (v.kind == Kind::BOOL && (k == Kind::INT || k == Kind::DOUBLE)) return v.number != 0 ? "1" : "0";
+  if (v.kind == Kind::BOOL && k != Kind::BOOL && k != Kind::STRING) return v.number != 0 ? "1" : "0";
   return valueText(v);
 }
 
@@ -59,7 +60,7 @@ class GraphMLWriter {
     writeGraph(&g, "root", 1);
     out += "</graphml>\n";
     flush();
-    if (replaced) w.add(std::to_string(replaced) + " character(s) XML cannot hold (control characters, bytes that are not UTF-8) are written as U+FFFD");
+    if (replaced) w.add(std::to_string(replaced) + " character(s) XML cannot hold (control characters, U+FFFE, U+FFFF, bytes that are not UTF-8) are written as U+FFFD");
     return static_cast<bool>(os);
   }
 
@@ -76,7 +77,7 @@ class GraphMLWriter {
   void maybeFlush() {
     if (out.size() > (1 << 16)) flush();
   }
-  void escaped(std::string_view text) { appendXmlEscaped(out, text, replaced); }
+  void escaped(std::string_view text) { replaced += vkr::appendXmlEscaped(out, text); }
   void indent(unsigned int depth) {
     static const std::string blanks(64, ' ');
     if (2 * depth <= blanks.size()) out.append(blanks, 0, 2 * depth);
@@ -248,7 +249,7 @@ class GraphMLWriter {
   GraphSource source;
   Warnings& w;
   std::string out, text;
-  unsigned int replaced = 0;
+  std::size_t replaced = 0;
   // Per attribute, the opening tag of its data on that side ("" when not on it).
   std::vector<std::string> nodeKeys, edgeKeys;
   std::map<std::string, GraphKey> graphKeys;

@@ -45,8 +45,7 @@ const NamedColor COLOR_NAMES[] = {
 }  // namespace
 
 Value Value::integer(long long i) {
-  if (i < INT_MIN || i > INT_MAX) return real(static_cast<double>(i));
-  return Value{Kind::INT, static_cast<double>(i), std::string()};
+  return Value{i < INT_MIN || i > INT_MAX ? Kind::LONG : Kind::INT, static_cast<double>(i), std::string(), i};
 }
 
 bool parseInteger(std::string_view text, long long& out) {
@@ -133,6 +132,8 @@ std::string valueText(const Value& v) {
       return v.number != 0 ? "true" : "false";
     case Kind::INT:
       return std::to_string(static_cast<long long>(v.number));
+    case Kind::LONG:
+      return std::to_string(v.whole);
     case Kind::DOUBLE:
       return realText(v.number);
     case Kind::STRING:
