@@ -90,6 +90,7 @@ bool TextInput::nextLine(std::string_view& out) {
     }
     if (length > 0 && start[length - 1] == '\r') --length;
     out = std::string_view(start, length);
+    if (line == 0 && out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
     ++line;
     return true;
   }

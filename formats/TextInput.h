@@ -38,8 +38,9 @@ class TextInput {
   // Opens path ("-" is standard input); false with the system's reason in why.
   // progress, when given, is told each block read.
   bool open(const std::string& path, std::string& why, ReadProgress* progress = nullptr);
-  // The next line without its end of line (and without a trailing \r);
-  // false at the end of the input or on a read error (then failed()).
+  // The next line without its end of line (and without a trailing \r), the
+  // first one without a UTF-8 byte order mark; false at the end of the input
+  // or on a read error (then failed()).
   bool nextLine(std::string_view& line);
   bool failed() const { return readError; }
   // Number of the line last returned, from 1.

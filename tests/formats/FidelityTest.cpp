@@ -36,7 +36,12 @@ TEST_P(Fidelity, TheSecondReadingSeesWhatTheFirstDid) {
   if (*t.expected) {
     EXPECT_NE(text.find(t.expected), std::string::npos) << text;
   }
-  const fmt_test::Exported out = fmt_test::exportWith(t.exporter, *first.graph);
+  // An edge list's separator comes from the file name's extension, as vkrb gives it.
+  const std::string outFile(t.outFile);
+  vkr::DataSet params;
+  if (outFile.size() > 4 && outFile.compare(outFile.size() - 4, 4, ".csv") == 0) params.set<std::string>("text::separator", ",");
+  if (outFile.size() > 4 && outFile.compare(outFile.size() - 4, 4, ".tsv") == 0) params.set<std::string>("text::separator", "\t");
+  const fmt_test::Exported out = fmt_test::exportWith(t.exporter, *first.graph, params);
   ASSERT_TRUE(out.ok) << out.error;
   const fmt_test::Imported second = fmt_test::importWith(t.reimporter, dir.write(t.outFile, out.text));
   ASSERT_TRUE(second.ok) << second.error << "\n" << out.text;
@@ -80,6 +85,30 @@ const Trip TRIPS[] = {
      graphml("<data key=\"g\">-1152921504606846977</data><node id=\"a\"/>"), "GML Export", "GML Import", "o.gml",
      "(long \"gbig\" -1152921504606846977)", ""},
 #endif
+    {"csv_header_row_as_pandas_writes_it", "Edge List Import", "g.csv", "source,target,weight\n0,1,4.0\n1,2,2.5\n",
+     "Edge List Export", "Edge List Import", "o.csv", "weight double: | 0=4 1=2.5", ""},
+    {"csv_header_with_pandas_index_and_columns_in_any_order", "Edge List Import", "g.csv",
+     ",weight,Target,Source\n0,1.5,b,a\n", "Edge List Export", "Edge List Import", "o.csv",
+     "edges a-b\nweight double: | 0=1.5", "a column without a name in the header row is left out"},
+    {"csv_more_columns_by_header_name", "Edge List Import", "g.csv",
+     "src,dst,weight,kind,rank\na,b,1,x,3\nb,c,,\"y,z\",\n", "Edge List Export", "Edge List Import", "o.csv",
+     "kind string: | 0=x 1=y,z\nrank int: | 0=3", ""},
+    {"edge_list_more_columns_without_header", "Edge List Import", "g.txt", "a b 1 extra\n", "Edge List Export",
+     "Edge List Import", "o.tsv", "column4 string: | 0=extra", ""},
+    {"csv_quoted_line_breaks", "Edge List Import", "g.csv", "\"a\nb\",c\n\"x\n\n\"\"y\"\"\",c\n", "Edge List Export",
+     "Edge List Import", "o.csv", "nodes a\nb c x\n\n\"y\"", ""},
+    {"csv_blanks_at_the_ends_of_ids", "Edge List Import", "g.csv", "\"a\",\"a \"\n\" a\",a\n", "Edge List Export",
+     "Edge List Import", "o.csv", "nodes a a   a\nedges a-a   a-a", ""},
+    {"csv_lone_nodes_written", "Edge List Import", "g.csv", "a,b\nc\n", "Edge List Export", "Edge List Import",
+     "o.csv", "nodes a b c", ""},
+    {"edge_lists_are_directed", "Edge List Import", "g.edges", "b a\n", "GML Export", "GML Import", "o.gml",
+     "attributes ((bool \"directed\" true))", ""},
+    {"edge_list_with_bom", "Edge List Import", "g.txt", "\xEF\xBB\xBF" "a b\n", "Edge List Export",
+     "Edge List Import", "o.txt", "nodes a b", ""},
+    {"csv_with_bom_before_header", "Edge List Import", "g.csv", "\xEF\xBB\xBF" "source,target\na,b\n",
+     "Edge List Export", "Edge List Import", "o.csv", "nodes a b", ""},
+    {"gml_with_bom", "GML Import", "g.gml", "\xEF\xBB\xBF" "graph [ node [ id 1 ] ]", "GML Export", "GML Import",
+     "o.gml", "nodes 1", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, Fidelity, testing::ValuesIn(TRIPS),

@@ -24,7 +24,7 @@ struct ReadCase {
 
 const ReadCase READS[] = {
     {"edge list, white space, weights", "Edge List Import", "g.txt", "# comment\n1 2 0.5\n2  3\t2\n\n3 1 1\n",
-     "1 2 3", "1-2 2-3 3-1", "weight=double: | 0=0.5 1=2 2=1", "()"},
+     "1 2 3", "1-2 2-3 3-1", "weight=double: | 0=0.5 1=2 2=1", "((bool \"directed\" true))"},
     {"edge list, integer weights stay integers", "Edge List Import", "g.edges", "a b 1\nb c 7\n", "a b c", "a-b b-c",
      "weight=int: | 0=1 1=7", nullptr},
     {"edge list, one text weight makes them all strings", "Edge List Import", "g.edges", "a b 1\nb c heavy\n",
