@@ -2,7 +2,11 @@
 // nesting bound) and writer, and their plugins.
 #include "GmlFormat.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -18,6 +22,19 @@ namespace {
 
 // Deepest list nesting the reader accepts.
 const unsigned int MAX_GML_DEPTH = 64;
+
+// NaN and the infinities as the peers write them, in any case: NAN, +INF,
+// -INF, Inf, NaN, inf, infinity.
+bool specialReal(std::string_view word, double& out) {
+  std::string lower;
+  for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool minus = !lower.empty() && lower[0] == '-';
+  if (!lower.empty() && (lower[0] == '-' || lower[0] == '+')) lower.erase(0, 1);
+  if (lower == "nan") out = std::numeric_limits<double>::quiet_NaN();
+  else if (lower == "inf" || lower == "infinity") out = minus ? -HUGE_VAL : HUGE_VAL;
+  else return false;
+  return true;
+}
 
 enum TokenType { T_END, T_KEY, T_INT, T_REAL, T_STRING, T_OPEN, T_CLOSE, T_BAD };
 
@@ -200,6 +217,10 @@ class GmlParser {
     if (!advance()) return readFailed(error);
     long long i = 0;
     double d = 0;
+    if ((tok.type == T_KEY || tok.type == T_BAD) && specialReal(tok.text, d)) {
+      out.push_back({name, Value::real(d)});
+      return true;
+    }
     switch (tok.type) {
       case T_INT:
         parseInteger(tok.text, i) ? out.push_back({name, Value::integer(i)})
@@ -409,13 +430,17 @@ void writeValue(std::string& out, Kind kind, const std::string& text) {
   } else if (kind == Kind::BOOL) {
     out += text == "true" ? "1" : "0";
   } else if (kind == Kind::DOUBLE && (text == "nan" || text == "inf" || text == "-inf")) {
-    out += text == "nan" ? "NAN" : text == "inf" ? "INF" : "-INF";
+    out += text == "nan" ? "NAN" : text == "inf" ? "+INF" : "-INF";
   } else {
     out += text;
     // A real must read back as one: give integral doubles a point.
     if (kind == Kind::DOUBLE && text.find_first_of(".eE") == std::string::npos) out += ".0";
   }
 }
+
+// Names of more parts than this are not nested (our reader takes lists 64
+// deep; indentation grows with the depth).
+const std::size_t MAX_NAME_PARTS = 32;
 
 // A key GML can hold: the name itself, or with every other character as '_'.
 std::string gmlKey(const std::string& name) {
@@ -430,23 +455,39 @@ std::string gmlKey(const std::string& name) {
 // lists; fields come sorted by name, so the fields of one list are adjacent.
 class FieldWriter {
  public:
-  FieldWriter(std::string& out, const char* indent, Warnings& warnings) : out(out), base(indent), warnings(warnings) {}
+  // reserved: the keys the element's own structure uses ("source" and
+  // "target" of an edge...); a name starting with one gets a '_' appended.
+  FieldWriter(std::string& out, const char* indent, Warnings& warnings, std::vector<std::string> reserved = {})
+      : out(out), base(indent), warnings(warnings), reserved(std::move(reserved)) {}
   ~FieldWriter() { closeTo(0); }
 
   void field(const std::string& name, Kind kind, const std::string& text) {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t dot = name.find('.', start);
-      parts.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-      if (dot == std::string::npos) break;
-      start = dot + 1;
+    if (static_cast<std::size_t>(std::count(name.begin(), name.end(), '.')) < MAX_NAME_PARTS) {
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t dot = name.find('.', start);
+        parts.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+      }
+    } else {
+      parts.push_back(name);
+      std::replace(parts[0].begin(), parts[0].end(), '.', '_');
+      if (warned.insert(name).second)
+        warnings.add("the name \"" + name.substr(0, 40) + "...\" has more than " + std::to_string(MAX_NAME_PARTS) +
+                     " dot-separated parts: written as one GML key, dots as '_'");
     }
     for (std::string& p : parts) {
       const std::string key = gmlKey(p);
       if (key != p && warned.insert(name).second)
         warnings.add("the name \"" + name + "\" is written as a GML key with '_' for the characters GML keys cannot hold");
       p = key;
+    }
+    while (std::find(reserved.begin(), reserved.end(), parts[0]) != reserved.end()) {
+      if (warned.insert(name).second)
+        warnings.add("\"" + parts[0] + "\" is a key of GML's own: the name \"" + name + "\" is written with '_' appended");
+      parts[0] += '_';
     }
     std::size_t shared = 0;
     while (shared < open.size() && shared + 1 < parts.size() && open[shared] == parts[shared]) ++shared;
@@ -480,6 +521,7 @@ class FieldWriter {
   Warnings& warnings;
   std::vector<std::string> open;
   std::unordered_set<std::string> warned;
+  const std::vector<std::string> reserved;
 };
 
 bool hasParallelEdges(const vkr::Graph& g, bool directed) {
@@ -508,7 +550,7 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
   for (const auto& a : attributes) multigraph = multigraph || a.first == "multigraph";
   if (!multigraph && hasParallelEdges(g, source.directed())) out += "  multigraph 1\n";
   {
-    FieldWriter fields(out, "  ", warnings);
+    FieldWriter fields(out, "  ", warnings, {"node", "edge", "directed"});
     for (const auto& a : attributes) {
       if (a.second.kind == Kind::BOOL)
         warnings.add("graph attribute \"" + a.first + "\" is written as 0/1 (GML has no boolean)");
@@ -540,7 +582,7 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
     out += integerIds ? source.nodeId(n) : std::to_string(n);
     out += '\n';
     {
-      FieldWriter fields(out, "    ", warnings);
+      FieldWriter fields(out, "    ", warnings, {"id"});
       if (idAsLabel) fields.field("label", Kind::STRING, source.nodeId(n));
       for (const Attribute& a : source.attributes()) {
         if (!a.writtenOnNode(n)) continue;
@@ -563,7 +605,7 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
     out += integerIds ? source.nodeId(ends.second.id) : std::to_string(ends.second.id);
     out += '\n';
     {
-      FieldWriter fields(out, "    ", warnings);
+      FieldWriter fields(out, "    ", warnings, {"source", "target"});
       for (const Attribute& a : source.attributes()) {
         if (!a.writtenOnEdge(e)) continue;
         text.clear();

@@ -63,8 +63,21 @@ const char GRAPHML_HEAD[] =
     "<key id=\"g\" for=\"graph\" attr.name=\"gbig\" attr.type=\"long\"/>\n"
     "<key id=\"s\" for=\"node\" attr.name=\"s\" attr.type=\"string\"/>\n";
 
-std::string graphml(const std::string& body) {
-  return GRAPHML_HEAD + std::string("<graph edgedefault=\"directed\">") + body + "</graph></graphml>\n";
+std::string graphml(const std::string& body, const std::string& keys = "") {
+  return GRAPHML_HEAD + keys + "<graph edgedefault=\"directed\">" + body + "</graph></graphml>\n";
+}
+
+// A name of parts "k" joined by dots.
+std::string dotted(std::size_t parts) {
+  std::string s = "k";
+  for (std::size_t i = 1; i < parts; ++i) s += ".k";
+  return s;
+}
+
+std::string graphmlWithEdgeKey(const std::string& name) {
+  return graphml("<node id=\"0\"/><node id=\"1\"/><node id=\"2\"/><edge source=\"0\" target=\"1\"><data key=\"e\">x</data></edge>"
+                 "<edge source=\"1\" target=\"2\"><data key=\"e\">y</data></edge>",
+                 "<key id=\"e\" for=\"edge\" attr.name=\"" + name + "\" attr.type=\"string\"/>\n");
 }
 
 const Trip TRIPS[] = {
@@ -81,6 +94,14 @@ const Trip TRIPS[] = {
     {"graphml_cr_and_crlf_in_values", "GraphML Import", "g.graphml",
      graphml("<node id=\"a\"><data key=\"s\">x&#13;&#10;y&#13;z</data></node>"), "GraphML Export", "GraphML Import",
      "o.graphml", "s string: a=x\r\ny\rz", ""},
+    {"gml_edge_property_named_source", "GraphML Import", "g.graphml", graphmlWithEdgeKey("source"), "GML Export",
+     "GML Import", "o.gml", "edges 0-1 1-2", "\"source\" is a key of GML's own"},
+    {"gml_edge_property_named_target", "GraphML Import", "g.graphml", graphmlWithEdgeKey("target"), "GML Export",
+     "GML Import", "o.gml", "edges 0-1 1-2", "\"target\" is a key of GML's own"},
+    {"gml_name_of_100_parts", "GraphML Import", "g.graphml", graphmlWithEdgeKey(dotted(100)), "GML Export",
+     "GML Import", "o.gml", "edges 0-1 1-2", "dot-separated parts"},
+    {"gml_name_of_200000_parts", "GraphML Import", "g.graphml", graphmlWithEdgeKey(dotted(200000)), "GML Export",
+     "GML Import", "o.gml", "edges 0-1 1-2", "dot-separated parts"},
     {"graphml_long_to_gml_exact", "GraphML Import", "g.graphml",
      graphml("<data key=\"g\">-1152921504606846977</data><node id=\"a\"/>"), "GML Export", "GML Import", "o.gml",
      "(long \"gbig\" -1152921504606846977)", ""},
@@ -107,6 +128,9 @@ const Trip TRIPS[] = {
      "Edge List Import", "o.txt", "nodes a b", ""},
     {"csv_with_bom_before_header", "Edge List Import", "g.csv", "\xEF\xBB\xBF" "source,target\na,b\n",
      "Edge List Export", "Edge List Import", "o.csv", "nodes a b", ""},
+    {"gml_nan_and_infinities_as_the_peers_write_them", "GML Import", "g.gml",
+     "graph [ node [ id 0 a NAN b +INF c -INF d Inf e -Inf f NaN g inf ] ]", "GML Export", "GML Import", "o.gml",
+     "a double: 0=nan |\nb double: 0=inf |\nc double: 0=-inf |\nd double: 0=inf |\ne double: 0=-inf |\nf double: 0=nan |", ""},
     {"gml_with_bom", "GML Import", "g.gml", "\xEF\xBB\xBF" "graph [ node [ id 1 ] ]", "GML Export", "GML Import",
      "o.gml", "nodes 1", ""},
 };
