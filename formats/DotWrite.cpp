@@ -1,6 +1,7 @@
 // The DOT writer: the nodes with their attributes first (so their order reads
 // back), then each subgraph with its members, each edge in the deepest
 // subgraph holding it.
+#include <cctype>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,113 @@
 #include "vekra/Iterator.h"
 
 namespace vkfmt {
+namespace {
+
+bool nameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+// Skips the tag at t[i] ('<' there), checking its form; open holds the
+// names of the tags open around it.
+bool skipTag(std::string_view t, std::size_t& i, std::vector<std::string_view>& open) {
+  const std::size_t n = t.size();
+  if (t.compare(i, 4, "<!--") == 0) {
+    const std::size_t end = t.find("-->", i + 4);
+    if (end == std::string_view::npos) return false;
+    i = end + 3;
+    return true;
+  }
+  const bool closing = i + 1 < n && t[i + 1] == '/';
+  std::size_t j = i + 1 + (closing ? 1 : 0);
+  const std::size_t nameStart = j;
+  while (j < n && nameChar(t[j])) ++j;
+  if (j == nameStart || !std::isalpha(static_cast<unsigned char>(t[nameStart]))) return false;
+  const std::string_view name = t.substr(nameStart, j - nameStart);
+  const auto blanks = [&] {
+    while (j < n && std::isspace(static_cast<unsigned char>(t[j]))) ++j;
+  };
+  for (;;) {
+    blanks();
+    if (j >= n) return false;
+    if (t[j] == '>') {
+      if (!closing) {
+        open.push_back(name);
+      } else {
+        if (open.empty() || open.back() != name) return false;
+        open.pop_back();
+      }
+      i = j + 1;
+      return true;
+    }
+    if (closing) return false;
+    if (t[j] == '/') {
+      if (j + 1 >= n || t[j + 1] != '>') return false;
+      i = j + 2;
+      return true;
+    }
+    const std::size_t attrStart = j;
+    while (j < n && nameChar(t[j])) ++j;
+    if (j == attrStart) return false;
+    blanks();
+    if (j >= n || t[j] != '=') return false;
+    ++j;
+    blanks();
+    if (j >= n || (t[j] != '"' && t[j] != '\'')) return false;
+    const std::size_t end = t.find(t[j], j + 1);
+    if (end == std::string_view::npos || t.substr(j, end - j).find('<') != std::string_view::npos) return false;
+    j = end + 1;
+  }
+}
+
+// The odd run of backslashes cgraph would read as an escape, or none.
+bool hasEscapingBackslash(std::string_view t) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i <= t.size(); ++i) {
+    if (i < t.size() && t[i] == '\\') {
+      ++run;
+      continue;
+    }
+    if (run % 2 == 1 && (i == t.size() || t[i] == '"' || t[i] == '\n')) return true;
+    run = 0;
+  }
+  return false;
+}
+
+bool bracketsNest(std::string_view t) {
+  long depth = 0;
+  for (char c : t) {
+    depth += c == '<' ? 1 : c == '>' ? -1 : 0;
+    if (depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+}  // namespace
+
+bool isHtmlLikeText(std::string_view t) {
+  if (t.size() < 3 || t.front() != '<' || t.back() != '>') return false;
+  std::vector<std::string_view> open;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const char c = t[i];
+    if (c == '<') {
+      if (!skipTag(t, i, open)) return false;
+    } else if (c == '&') {
+      std::size_t j = i + 1;
+      while (j < t.size() && j - i < 12 && (std::isalnum(static_cast<unsigned char>(t[j])) || t[j] == '#')) ++j;
+      if (j == i + 1 || j >= t.size() || t[j] != ';') return false;
+      i = j + 1;
+    } else if (c == '>') {
+      return false;
+    } else {
+      ++i;
+    }
+  }
+  return open.empty();
+}
+
+bool needsHtmlForm(std::string_view t) { return hasEscapingBackslash(t) && bracketsNest(t); }
+
 namespace {
 
 class DotWriter {
@@ -54,7 +162,9 @@ class DotWriter {
     flush();
     if (lost) w.add(std::to_string(lost) + " character(s) outside Latin-1 are written as &#N; references");
     if (shared) w.add(std::to_string(shared) + " edge(s) belong to sibling subgraphs at once; DOT writes each edge once");
-    if (badBackslash) w.add("values ending in a backslash cannot be quoted in DOT: a space is added after it");
+    if (badBackslash)
+      w.add(std::to_string(badBackslash) + " value(s) with a backslash before a quote, a line break or the end "
+            "cannot be written in DOT: a space is added after it");
     return static_cast<bool>(os);
   }
 
@@ -67,24 +177,39 @@ class DotWriter {
     if (out.size() > (1 << 16)) flush();
   }
 
+  // A quoted string; one cgraph cannot read back quoted goes between angle
+  // brackets when it can, else gets a space after its last backslash.
   void quoted(const std::string& raw) {
-    const std::string s = latin1 ? utf8ToLatin1(raw, lost) : raw;
+    std::string s = latin1 ? utf8ToLatin1(raw, lost) : raw;
+    if (needsHtmlForm(s)) {
+      out += '<';
+      out += s;
+      out += '>';
+      return;
+    }
+    if (hasEscapingBackslash(s)) {
+      std::string spaced;
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        spaced += s[i];
+        if (s[i] == '\\' && (i + 1 == s.size() || s[i + 1] == '"' || s[i + 1] == '\n')) spaced += ' ';
+      }
+      s.swap(spaced);
+      ++badBackslash;
+    }
     out += '"';
     for (char c : s) {
       if (c == '"') out += '\\';
       out += c;
     }
-    if (!s.empty() && s.back() == '\\') {
-      out += ' ';
-      ++badBackslash;
-    }
     out += '"';
   }
 
-  // HTML-like labels ("<...>" strings) go out as such, everything else quoted.
+  // Tagged text goes out as an HTML-like value, every other string quoted.
   void attributeValue(Kind kind, const std::string& text) {
-    if (kind == Kind::STRING && text.size() >= 2 && text.front() == '<' && text.back() == '>') {
+    if (kind == Kind::STRING && isHtmlLikeText(text)) {
+      out += '<';
       out += latin1 ? utf8ToLatin1(text, lost) : text;
+      out += '>';
       return;
     }
     quoted(text);

@@ -3,10 +3,7 @@
 #include "GmlFormat.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -22,19 +19,6 @@ namespace {
 
 // Deepest list nesting the reader accepts.
 const unsigned int MAX_GML_DEPTH = 64;
-
-// NaN and the infinities as the peers write them, in any case: NAN, +INF,
-// -INF, Inf, NaN, inf, infinity.
-bool specialReal(std::string_view word, double& out) {
-  std::string lower;
-  for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool minus = !lower.empty() && lower[0] == '-';
-  if (!lower.empty() && (lower[0] == '-' || lower[0] == '+')) lower.erase(0, 1);
-  if (lower == "nan") out = std::numeric_limits<double>::quiet_NaN();
-  else if (lower == "inf" || lower == "infinity") out = minus ? -HUGE_VAL : HUGE_VAL;
-  else return false;
-  return true;
-}
 
 enum TokenType { T_END, T_KEY, T_INT, T_REAL, T_STRING, T_OPEN, T_CLOSE, T_BAD };
 
@@ -217,7 +201,8 @@ class GmlParser {
     if (!advance()) return readFailed(error);
     long long i = 0;
     double d = 0;
-    if ((tok.type == T_KEY || tok.type == T_BAD) && specialReal(tok.text, d)) {
+    // NaN and the infinities as the peers write them: NAN, +INF, -INF, Inf, NaN...
+    if ((tok.type == T_KEY || tok.type == T_BAD) && parseReal(tok.text, d, true)) {
       out.push_back({name, Value::real(d)});
       return true;
     }

@@ -114,6 +114,12 @@ Value inferValue(std::string_view text) {
   if (parseInteger(text, i)) return Value::integer(i);
   double d = 0;
   if (parseReal(text, d, false)) return Value::real(d);
+  // The texts realText gives the special doubles (other spellings stay
+  // strings, so that a text column gives back each text as it was).
+  if (text == "inf" || text == "-inf" || text == "nan") {
+    parseReal(text, d, true);
+    return Value::real(d);
+  }
   // Integers beyond 64 bits read as doubles too.
   return Value::string(text);
 }

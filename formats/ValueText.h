@@ -41,7 +41,8 @@ bool parseReal(std::string_view text, double& out, bool allowSpecial);
 bool parseBoolean(std::string_view text, bool& out, bool allowDigits);
 
 // The value a bare text stands for: true/false, an integer, a decimal
-// number, else the text itself as a string.
+// number (and inf, -inf, nan as realText writes them), else the text itself
+// as a string.
 Value inferValue(std::string_view text);
 
 // The text of a value: true/false, decimal integers, the shortest form that
