@@ -103,8 +103,8 @@ const ReadCase READS[] = {
     {"DOT charset latin1 is read as Latin-1", "DOT Import", "g.dot",
      "graph { charset=latin1; \"caf\xe9\" [label=\"\xe0 la\"] }", "caf\xc3\xa9", "",
      "label=string: caf\xc3\xa9=\xc3\xa0 la |", nullptr},
-    {"DOT HTML-like labels keep their brackets", "DOT Import", "g.dot", "digraph { a [label=<<b>A</b>>] }", "a", "",
-     "label=string: a=<<b>A</b>> |", nullptr},
+    {"DOT HTML-like labels are their text between the outer brackets", "DOT Import", "g.dot",
+     "digraph { a [label=<<b>A</b>>] }", "a", "", "label=string: a=<b>A</b> |", nullptr},
     {"DOT strict graphs", "DOT Import", "g.dot", "strict graph { a -- b; a -- b }", "a b", "a-b", "",
      "((bool \"directed\" false)(bool \"strict\" true))"},
 #endif
