@@ -1,6 +1,7 @@
 // The DOT writer: the nodes with their attributes first (so their order reads
 // back), then each subgraph with its members, each edge in the deepest
 // subgraph holding it.
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <unordered_map>
@@ -156,7 +157,7 @@ class DotWriter {
       attributeList(true, n);
       maybeFlush();
     }
-    for (const vkr::Graph* sg : g.subGraphs()) writeSubgraph(sg, 1);
+    writeSubgraphs();
     writeEdges(&g, 1);
     out += "}\n";
     flush();
@@ -241,20 +242,57 @@ class DotWriter {
     out += first ? ";\n" : "];\n";
   }
 
-  void place(const vkr::Graph* parent) {
-    for (const vkr::Graph* sg : parent->subGraphs()) {
+  // Preorder with a stack (any depth): an edge moves into a child of the
+  // subgraph owning it.
+  void place(const vkr::Graph* root) {
+    std::vector<const vkr::Graph*> todo(root->subGraphs().rbegin(), root->subGraphs().rend());
+    while (!todo.empty()) {
+      const vkr::Graph* sg = todo.back();
+      todo.pop_back();
+      const vkr::Graph* parent = sg->getSuperGraph();
       std::unique_ptr<vkr::Iterator<vkr::edge>> edges(sg->getEdges());
       while (edges->hasNext()) {
         const unsigned int e = edges->next().id;
         if (owner[e] == parent) owner[e] = sg;
         else ++shared;
       }
-      place(sg);
+      todo.insert(todo.end(), sg->subGraphs().rbegin(), sg->subGraphs().rend());
     }
   }
 
-  void writeSubgraph(const vkr::Graph* sg, unsigned int depth) {
-    const std::string pad(2 * depth, ' ');
+  // Indentation grows with the depth up to this many levels.
+  static constexpr unsigned int MAX_INDENT = 16;
+
+  static std::string padding(unsigned int depth) { return std::string(2 * std::min(depth, MAX_INDENT), ' '); }
+
+  // The subgraphs of the root, each opened, filled, its children written and
+  // then closed, with a stack (any depth).
+  void writeSubgraphs() {
+    struct Step {
+      const vkr::Graph* graph;
+      unsigned int depth;
+      bool close;
+    };
+    std::vector<Step> todo;
+    for (auto it = g.subGraphs().rbegin(); it != g.subGraphs().rend(); ++it) todo.push_back({*it, 1, false});
+    while (!todo.empty()) {
+      const Step step = todo.back();
+      todo.pop_back();
+      if (step.close) {
+        writeEdges(step.graph, step.depth + 1);
+        out += padding(step.depth) + "}\n";
+        continue;
+      }
+      openSubgraph(step.graph, step.depth);
+      todo.push_back({step.graph, step.depth, true});
+      for (auto it = step.graph->subGraphs().rbegin(); it != step.graph->subGraphs().rend(); ++it)
+        todo.push_back({*it, step.depth + 1, false});
+    }
+  }
+
+  // "subgraph NAME {", its attributes and its nodes.
+  void openSubgraph(const vkr::Graph* sg, unsigned int depth) {
+    const std::string pad = padding(depth);
     out += pad;
     const std::string name = subgraphName(*sg);
     if (name.empty() || name[0] == '%') {
@@ -278,13 +316,10 @@ class DotWriter {
       out += ";\n";
       maybeFlush();
     }
-    for (const vkr::Graph* child : sg->subGraphs()) writeSubgraph(child, depth + 1);
-    writeEdges(sg, depth + 1);
-    out += pad + "}\n";
   }
 
   void writeEdges(const vkr::Graph* sg, unsigned int depth) {
-    const std::string pad(2 * depth, ' ');
+    const std::string pad = padding(depth);
     const char* arrow = source.directed() ? " -> " : " -- ";
     const auto it = edgesOf.find(sg);
     if (it == edgesOf.end()) return;

@@ -351,6 +351,10 @@ void GraphBuilder::setGraphAttribute(int graph, const std::string& name, const V
   putAttribute(graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes, name, v);
 }
 
+void GraphBuilder::setGraphAttributes(int graph, const vkr::DataSet& attributes) {
+  (graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes) = attributes;
+}
+
 void GraphBuilder::setDirected(bool directed) { rootAttributes.set<bool>("directed", directed); }
 
 int GraphBuilder::addSubgraph(int parent, const std::string& name) {

@@ -129,6 +129,8 @@ class GraphBuilder {
   void addToSubgraph(int graph, unsigned int node);
   void addEdgeToSubgraph(int graph, unsigned int edge);
   int subgraphParent(int graph) const;
+  // Replaces the whole attribute set of graph (0: the root).
+  void setGraphAttributes(int graph, const vkr::DataSet& attributes);
 
   // about what the reader kept differently or left out; each text once.
   void warn(const std::string& text) {

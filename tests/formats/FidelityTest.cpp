@@ -8,6 +8,8 @@
 
 #include "FormatHarness.h"
 #include "GraphText.h"
+#include "vekra/GraphAbstract.h"
+#include "vekra/IdListIterator.h"
 
 namespace {
 
@@ -94,6 +96,12 @@ const Trip TRIPS[] = {
     {"graphml_cr_and_crlf_in_values", "GraphML Import", "g.graphml",
      graphml("<node id=\"a\"><data key=\"s\">x&#13;&#10;y&#13;z</data></node>"), "GraphML Export", "GraphML Import",
      "o.graphml", "s string: a=x\r\ny\rz", ""},
+    {"graphml_subgraphs_flat_by_default_and_restored", "GraphML Import", "g.graphml",
+     graphml("<node id=\"a\"/><node id=\"h\"><graph id=\"left\"><node id=\"b\"/><node id=\"c\"/>"
+             "<node id=\"i\"><graph id=\"inner\"><node id=\"d\"/><edge source=\"d\" target=\"d\"/></graph></node>"
+             "<edge source=\"b\" target=\"c\"/></graph></node><edge source=\"a\" target=\"b\"/>",
+             "<key id=\"t\" for=\"graph\" attr.name=\"title\" attr.type=\"string\"/>\n"),
+     "GraphML Export", "GraphML Import", "o.graphml", "", ""},
     {"graphml_long_to_gml_exact", "GraphML Import", "g.graphml",
      graphml("<data key=\"g\">-1152921504606846977</data><node id=\"a\"/>"), "GML Export", "GML Import", "o.gml",
      "(long \"gbig\" -1152921504606846977)", ""},
@@ -120,6 +128,9 @@ const Trip TRIPS[] = {
      "GraphML Export", "GraphML Import", "o.graphml", "label string: h=<b>bold</b> &amp; <i>x</i> t=<TABLE><TR><TD>1</TD></TR></TABLE> |", ""},
 #endif
 #if VEKRA_HAVE_DOT
+    {"dot_clusters_and_their_node_defaults_through_graphml", "DOT Import", "g.dot",
+     "digraph G { label=\"top\"; subgraph cluster_0 { label=\"C0\"; node [color=red]; a; subgraph cluster_1 { b; } } c; a -> b; }",
+     "GraphML Export", "GraphML Import", "o.graphml", "color string: a=red b=red |", ""},
     {"dot_html_label_stays_html", "DOT Import", "g.dot", "digraph { h [label=<<b>bold</b>>]; p [label=\"<b>\"]; }",
      "DOT Export", "DOT Import", "o.dot", "label string: h=<b>bold</b> p=<b> |", ""},
     {"dot_record_label", "DOT Import", "g.dot", "digraph { n [shape=record, label=\"<f0> 0x10ba8| <f1>\"]; }",
@@ -170,5 +181,55 @@ const Trip TRIPS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, Fidelity, testing::ValuesIn(TRIPS),
                          [](const testing::TestParamInfo<Trip>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A chain of nested subgraphs, the deepest holding the one node (so every
+// subgraph does): every writer walks it without recursion, its output
+// linear in the depth.
+TEST(DeepSubgraphs, AreWrittenIterativelyAndLinearly) {
+  const unsigned int depth = 100000;
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  std::vector<vkr::node> added;
+  g->addNodes(1, added);
+  const std::vector<unsigned int> one{added[0].id};
+  vkr::GraphAbstract* sg = dynamic_cast<vkr::GraphAbstract*>(g.get());
+  for (unsigned int i = 1; i <= depth; ++i) {
+    sg = dynamic_cast<vkr::GraphAbstract*>(sg->addSubGraph(i, nullptr, "s" + std::to_string(i)));
+    vkr::IdListIterator<vkr::node> it(one);
+    sg->addNodes(&it);
+  }
+  struct Writer {
+    const char* exporter;
+    const char* layout;  // graphml::subgraphs, or null
+  };
+  for (const Writer w : {Writer{"GraphML Export", nullptr}, Writer{"GraphML Export", "nested"}, Writer{"DOT Export", nullptr}}) {
+#if !VEKRA_HAVE_GRAPHML
+    if (std::string(w.exporter) == "GraphML Export") continue;
+#endif
+#if !VEKRA_HAVE_DOT
+    if (std::string(w.exporter) == "DOT Export") continue;
+#endif
+    vkr::DataSet params;
+    if (w.layout) params.set<std::string>("graphml::subgraphs", w.layout);
+    const fmt_test::Exported out = fmt_test::exportWith(w.exporter, *g, params);
+    ASSERT_TRUE(out.ok) << w.exporter << ": " << out.error;
+    EXPECT_LT(out.text.size(), 500u * depth) << w.exporter << (w.layout ? w.layout : "");
+    if (std::string(w.exporter) != "GraphML Export" || w.layout) continue;
+    TempFolder dir;
+    const fmt_test::Imported back = fmt_test::importWith("GraphML Import", dir.write("deep.graphml", out.text));
+    ASSERT_TRUE(back.ok) << back.error;
+    const vkr::Graph* sg = back.graph.get();
+    unsigned int levels = 0;
+    while (!sg->subGraphs().empty()) {
+      sg = sg->subGraphs()[0];
+      ++levels;
+      ASSERT_EQ(sg->numberOfNodes(), 1u) << "level " << levels;
+    }
+    EXPECT_EQ(levels, depth);
+  }
+}
 
 }  // namespace

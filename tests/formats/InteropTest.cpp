@@ -214,10 +214,37 @@ const NestingCase NESTING_CASES[] = {
 
 class Nesting : public ::testing::TestWithParam<NestingCase> {};
 
+// The default, flat form: every element once in the root graph, the
+// hierarchy in data; our reader restores every subgraph whole (shared
+// elements too), NetworkX and python-igraph see exactly the graph's nodes.
 TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
   const NestingCase& c = GetParam();
   std::unique_ptr<vkr::Graph> g = nestedSample(c, true);
   const fmt_test::Exported out = fmt_test::exportWith("GraphML Export", *g);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.warnings, "");
+  TempFolder dir;
+  const std::string file = dir.write("flat.graphml", out.text);
+  const fmt_test::Imported back = fmt_test::importWith("GraphML Import", file);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(fmt_test::multisetText(*back.graph), fmt_test::multisetText(*g)) << out.text;
+  if (access(VEKRA_PYTHON, X_OK) != 0) GTEST_SKIP() << VEKRA_PYTHON << " is missing";
+  for (const char* lib : {"networkx", "igraph"}) {
+    const Shell peer = run(std::string(VEKRA_PYTHON) + " " + PEERS + " shape " + lib + " graphml " + quote(file));
+    if (peer.status == 3) GTEST_SKIP() << "python3 module " << lib << " is missing";
+    ASSERT_EQ(peer.status, 0) << peer.err;
+    EXPECT_EQ(peer.out, shapeText(*g, "")) << lib << "\n" << out.text;
+  }
+}
+
+// The nested form on request: what GraphML cannot nest is named in a
+// warning; NetworkX sees the new container nodes.
+TEST_P(Nesting, TheNestedFormOnRequestSaysWhatItCannotNest) {
+  const NestingCase& c = GetParam();
+  std::unique_ptr<vkr::Graph> g = nestedSample(c, true);
+  vkr::DataSet nested;
+  nested.set<std::string>("graphml::subgraphs", "nested");
+  const fmt_test::Exported out = fmt_test::exportWith("GraphML Export", *g, nested);
   ASSERT_TRUE(out.ok) << out.error;
   if (c.warnings[0] == '\0') {
     EXPECT_EQ(out.warnings, "");
@@ -235,17 +262,12 @@ TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
   if (peer.status == 3) GTEST_SKIP() << "python3 module networkx is missing";
   ASSERT_EQ(peer.status, 0) << peer.err;
   EXPECT_EQ(peer.out, shapeText(*g, c.peerExtra)) << out.text;
-  // python-igraph skips nested graphs: the flat form gives it every element.
-  vkr::DataSet flat;
-  flat.set<std::string>("graphml::subgraphs", "none");
-  const fmt_test::Exported plain = fmt_test::exportWith("GraphML Export", *g, flat);
+  // "none" leaves the subgraphs out, with a warning.
+  vkr::DataSet none;
+  none.set<std::string>("graphml::subgraphs", "none");
+  const fmt_test::Exported plain = fmt_test::exportWith("GraphML Export", *g, none);
   ASSERT_TRUE(plain.ok) << plain.error;
   EXPECT_NE(plain.warnings.find("subgraph(s) of the root left out"), std::string::npos) << plain.warnings;
-  const Shell igraph = run(std::string(VEKRA_PYTHON) + " " + PEERS + " shape igraph graphml " +
-                           quote(dir.write("flat.graphml", plain.text)));
-  if (igraph.status == 3) GTEST_SKIP() << "python3 module igraph is missing";
-  ASSERT_EQ(igraph.status, 0) << igraph.err;
-  EXPECT_EQ(igraph.out, shapeText(*g, "")) << plain.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(GraphML, Nesting, ::testing::ValuesIn(NESTING_CASES),

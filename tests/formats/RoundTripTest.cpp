@@ -126,7 +126,7 @@ const LossCase LOSSES[] = {
     {"Edge List Export", "an edge list reads back as a directed graph"},
 #if VEKRA_HAVE_GRAPHML
     {"GraphML Export", "edge bends (viewLayout) cannot be written"},
-    {"GraphML Export", "subgraph \"s\" is written inside a new node"},
+    {"GraphML Export", "property \"size\" (size) is written in its text form"},
 #endif
 #if VEKRA_HAVE_DOT
     {"DOT Export", "edge bends (viewLayout) cannot be written"},
