@@ -30,7 +30,8 @@ WriteSignature writeDot;
 // quoted, '&' starts an entity, no '<' or '>' stands outside a tag.
 bool isHtmlLikeText(std::string_view text);
 // Whether text cannot be a quoted DOT string (an odd run of backslashes
-// before a quote, a line break or the end: cgraph reads those as escapes)
+// before a quote, a line break or the end: cgraph reads those as escapes;
+// a lone line feed, which cgraph reads as empty)
 // but can be written between angle brackets (its own brackets nest), which
 // cgraph gives back unchanged.
 bool needsHtmlForm(std::string_view text);

@@ -119,7 +119,8 @@ bool isHtmlLikeText(std::string_view t) {
   return open.empty();
 }
 
-bool needsHtmlForm(std::string_view t) { return hasEscapingBackslash(t) && bracketsNest(t); }
+// (cgraph also reads the quoted string "\n", a lone line feed, as empty.)
+bool needsHtmlForm(std::string_view t) { return (hasEscapingBackslash(t) || t == "\n") && bracketsNest(t); }
 
 namespace {
 
@@ -151,6 +152,11 @@ class DotWriter {
       out += ";\n";
     }
     placeEdges();
+    unsigned int percent = 0;
+    for (unsigned int n = 0; n < g.numberOfNodes(); ++n) percent += source.nodeId(n).compare(0, 1, "%") == 0;
+    if (percent)
+      w.add(std::to_string(percent) + " node id(s) start with '%', which Graphviz's reader takes for its own "
+            "anonymous names: they read back renamed");
     for (unsigned int n = 0; n < g.numberOfNodes(); ++n) {
       out += "  ";
       quoted(source.nodeId(n));

@@ -271,6 +271,7 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
       const unsigned long opened = in.lineNumber();
       std::string_view more;
       do {
+        if (in.endedWithCarriageReturn()) joined += '\r';
         if (!in.nextLine(more)) {
           error = in.failed() ? path + ": read error"
                               : path + ":" + std::to_string(opened) + ":" + std::to_string(bad + 1) + ": expected a closing quote";

@@ -50,6 +50,31 @@ class GraphMLWriter {
   GraphMLWriter(const vkr::Graph& g, std::ostream& os, Warnings& w, Layout layout)
       : g(g), os(os), source(g, "GraphML", w), w(w), layout(layout) {}
 
+  // False with the reason when two node ids become the same once what XML
+  // cannot hold is replaced (the file would declare a node twice).
+  bool idsStayDistinct(std::string& why) const {
+    std::string text;
+    bool anyReplaced = false;
+    for (unsigned int n = 0; n < g.numberOfNodes() && !anyReplaced; ++n) {
+      text.clear();
+      anyReplaced = vkr::appendXmlEscaped(text, source.nodeId(n)) != 0;
+    }
+    if (!anyReplaced) return true;
+    std::unordered_map<std::string, unsigned int> seen;
+    for (unsigned int n = 0; n < g.numberOfNodes(); ++n) {
+      text.clear();
+      vkr::appendXmlEscaped(text, source.nodeId(n));
+      const auto it = seen.emplace(text, n);
+      if (!it.second) {
+        why = "nodes " + std::to_string(it.first->second) + " and " + std::to_string(n) +
+              " have ids that differ only in characters XML cannot hold (control characters, U+FFFE, U+FFFF, bytes "
+              "that are not UTF-8): GraphML would give them one id";
+        return false;
+      }
+    }
+    return true;
+  }
+
   bool write() {
     out.reserve(1 << 17);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -368,7 +393,7 @@ bool writeGraphML(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* 
   GraphMLWriter writer(root, os, warnings,
                        subgraphs == "nested" ? GraphMLWriter::NESTED : subgraphs == "none" ? GraphMLWriter::NONE
                                                                            : GraphMLWriter::FLAT);
-  return writer.write();
+  return writer.idsStayDistinct(why) && writer.write();
 }
 
 }  // namespace vkfmt

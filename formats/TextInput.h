@@ -43,6 +43,8 @@ class TextInput {
   // or on a read error (then failed()).
   bool nextLine(std::string_view& line);
   bool failed() const { return readError; }
+  // Whether the line last returned ended with "\r\n" (the \r left out).
+  bool endedWithCarriageReturn() const { return crlf; }
   // Number of the line last returned, from 1.
   unsigned long lineNumber() const { return line; }
   const std::string& path() const { return name; }
@@ -56,6 +58,7 @@ class TextInput {
   bool ownsFile = false;
   bool atEnd = false;
   bool readError = false;
+  bool crlf = false;
   std::string name;
   std::vector<char> block;
   std::size_t begin = 0, end = 0;

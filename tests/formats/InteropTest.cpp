@@ -16,6 +16,7 @@
 
 #include "FormatHarness.h"
 #include "GraphText.h"
+#include "PeerShell.h"
 #include "vekra/FormatLookup.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/GraphAbstract.h"
@@ -24,32 +25,10 @@
 namespace {
 
 
-const char PEERS[] = VEKRA_TEST_SOURCE_DIR "/peers.py";
-
-struct Shell {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs command, its standard output in out, its standard error in err.
-Shell run(const std::string& command) {
-  Shell r;
-  char errName[] = "/tmp/vekra-formats-stderr-XXXXXX";
-  const int errFd = mkstemp(errName);
-  if (errFd >= 0) close(errFd);
-  std::FILE* p = popen((command + " 2>" + errName).c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, got);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = fmt_test::readFile(errName);
-  std::remove(errName);
-  return r;
-}
-
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+const char* const PEERS = fmt_test::peersScript();
+using fmt_test::quote;
+using fmt_test::run;
+using fmt_test::Shell;
 
 // file (in format) -> graph -> .vkrb -> graph -> format, written as the
 // scratch file named out.

@@ -7,6 +7,9 @@ Python types, directedness, graph attributes).
     peers.py read LIB FORMAT PATH          read PATH with LIB, print the summary
     peers.py shape LIB FORMAT PATH         read PATH with LIB, print its node
                                            ids and its edges, sorted, a line each
+    peers.py ids LIB FORMAT PATH           read PATH with LIB, print "NODES EDGES"
+                                           and then each node id as a JSON string
+                                           (ASCII), sorted, a line each
 
 LIB is networkx or igraph; FORMAT graphml, gml or edgelist. Exit status 3
 when the peer library is missing.
@@ -208,6 +211,13 @@ def main(argv):
             ig_summary(ig_read(peer, fmt, argv[4]))
         print(" ".join(sorted(n for n, _ in summary["nodes"])))
         print(" ".join(sorted("%s-%s" % (a, b) for a, b, _ in summary["edges"])))
+        return
+    if what == "ids":
+        summary = nx_summary(nx_read(peer, fmt, argv[4], None)) if lib == "networkx" else \
+            ig_summary(ig_read(peer, fmt, argv[4]))
+        print(len(summary["nodes"]), len(summary["edges"]))
+        for n in sorted(json.dumps(n, ensure_ascii=True) for n, _ in summary["nodes"]):
+            print(n)
         return
     if what == "write":
         graphs = nx_graphs(peer) if lib == "networkx" else ig_graphs(peer)
