@@ -211,8 +211,13 @@ class DotWriter {
     out += '"';
   }
 
-  // Tagged text goes out as an HTML-like value, every other string quoted.
+  // Tagged text goes out as an HTML-like value, every other string quoted;
+  // an integral double gets a point, so that it reads back as a double.
   void attributeValue(Kind kind, const std::string& text) {
+    if (kind == Kind::DOUBLE && text.find_first_of(".eEni") == std::string::npos) {
+      quoted(text + ".0");
+      return;
+    }
     if (kind == Kind::STRING && isHtmlLikeText(text)) {
       out += '<';
       out += latin1 ? utf8ToLatin1(text, lost) : text;

@@ -551,26 +551,44 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
   std::unordered_set<long long> seen;
   for (unsigned int n = 0; n < g.numberOfNodes() && integerIds; ++n) {
     long long v = 0;
-    integerIds = parseInteger(source.nodeId(n), v) && v >= -2147483647LL - 1 && v <= 2147483647LL;
+    integerIds = parseInteger(source.nodeId(n), v) && v >= -2147483647LL - 1 && v <= 2147483647LL &&
+                 std::to_string(v) == source.nodeId(n);
   }
-  bool idAsLabel = false;
-  if (source.idsFromProperty() && !integerIds) {
-    bool hasLabel = false;
-    for (const Attribute& a : source.attributes()) hasLabel = hasLabel || a.name == "label";
-    idAsLabel = !hasLabel;
-    warnings.add(idAsLabel ? "GML node ids are integers: the \"id\" values are written as the nodes' label"
-                           : "GML node ids are integers: the \"id\" values (not integers) are left out");
+  // Readers name GML nodes by their label (NetworkX refuses a node without
+  // one, or two with the same). The identifiers go there unless they are
+  // integers: a "label" attribute equal to them is not written again; one
+  // with other values is written as "label_" then (with a warning), or as
+  // it is beside integer ids when every node has a distinct one.
+  const Attribute* labels = nullptr;
+  for (const Attribute& a : source.attributes())
+    if (a.name == "label" && a.onNodes) labels = &a;
+  bool labelsAreIds = labels != nullptr, labelsUsable = labels != nullptr;
+  std::unordered_set<std::string> distinct;
+  for (unsigned int n = 0; n < g.numberOfNodes() && labels && (labelsAreIds || labelsUsable); ++n) {
+    std::string t;
+    if (labels->writtenOnNode(n)) labels->appendNodeText(n, t);
+    labelsAreIds = labelsAreIds && t == source.nodeId(n);
+    labelsUsable = labelsUsable && !t.empty() && distinct.insert(t).second;
   }
+  const bool idLabels = labelsAreIds || !integerIds || (labels && !labelsUsable);
+  if (source.idsFromProperty() && !integerIds)
+    warnings.add("GML node ids are integers: the \"id\" values are written as the nodes' label");
+  const std::vector<std::string> reserved =
+      idLabels && !labelsAreIds ? std::vector<std::string>{"id", "label"} : std::vector<std::string>{"id"};
   std::string text;
   for (unsigned int n = 0; n < g.numberOfNodes(); ++n) {
     out += "  node [\n    id ";
     out += integerIds ? source.nodeId(n) : std::to_string(n);
     out += '\n';
+    if (idLabels) {
+      out += "    label ";
+      writeValue(out, Kind::STRING, source.nodeId(n));
+      out += '\n';
+    }
     {
-      FieldWriter fields(out, "    ", warnings, {"id"});
-      if (idAsLabel) fields.field("label", Kind::STRING, source.nodeId(n));
+      FieldWriter fields(out, "    ", warnings, reserved);
       for (const Attribute& a : source.attributes()) {
-        if (!a.writtenOnNode(n)) continue;
+        if (!a.writtenOnNode(n) || (labelsAreIds && &a == labels)) continue;
         text.clear();
         a.appendNodeText(n, text);
         fields.field(a.name, a.kind, text);

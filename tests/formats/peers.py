@@ -115,7 +115,14 @@ def nx_read(nx, fmt, path, like):
     if fmt == "graphml":
         return nx.read_graphml(path)
     if fmt == "gml":
-        return nx.read_gml(path)
+        # A file whose nodes carry no label (as igraph writes them, and ours
+        # with integer ids) is read by its ids, as NetworkX users do.
+        try:
+            return nx.read_gml(path)
+        except nx.NetworkXError as e:
+            if "has no 'label'" not in str(e):
+                raise
+            return nx.read_gml(path, label="id")
     if fmt == "edgelist":
         return nx.read_edgelist(path, nodetype=str, data=[("weight", float)], create_using=nx.MultiGraph)
     raise SystemExit("no %s reader" % fmt)
