@@ -5,8 +5,9 @@
 //  - every node's identifier becomes the string property "id" (an edge
 //    identifier, where the format has one, goes to the edge side of it);
 //  - every other attribute becomes a property of the same name, of one type:
-//    the widest of the values seen (bool < int < double < string; integers
-//    that do not fit 32 bits count as double);
+//    the widest of the values seen (bool < int < long < double < string; a
+//    node or edge column of 64-bit integers becomes a double property, with
+//    a warning when a value beyond 2^53 changes; graph attributes keep them);
 //  - graph-level attributes become attributes of the graph they belong to,
 //    and the directedness the boolean root attribute "directed";
 //  - positions (x, y[, z]; "pos"), colours ("color", "fillcolor",
