@@ -107,6 +107,34 @@ TEST_P(PeerRoundTrip, PeerSeesTheSameGraph) {
                        quote(ourFile));
   ASSERT_EQ(reread.status, 0) << reread.err << "\nour file:\n" << fmt_test::readFile(ourFile).substr(0, 3000);
   EXPECT_EQ(reread.out, written.out) << "our file:\n" << fmt_test::readFile(ourFile).substr(0, 3000);
+  // Our other writers: the peer reads each of their files and sees the same
+  // nodes and edges: the same ids and edge multiset (NetworkX from GraphML),
+  // else the same counts (igraph names GML nodes by number; GML node ids are
+  // numbers to us and labels to NetworkX; an edge list, read as directed,
+  // is an undirected graph to NetworkX).
+  vkr::FileFormat from;
+  ASSERT_TRUE(vkr::formatNamed(c.format, from));
+  vkr::DataSet params;
+  from.addParameters(params);
+  const fmt_test::Imported read = fmt_test::importWith(from.importPlugin, peerFile, params);
+  ASSERT_TRUE(read.ok) << read.error;
+  const bool networkx = std::string(c.peer) == "networkx" && std::string(c.format) == "graphml";
+  const Shell original = run(std::string(VEKRA_PYTHON) + " " + PEERS + (networkx ? " shape " : " ids ") + c.peer + " " +
+                             c.format + " " + quote(peerFile));
+  ASSERT_EQ(original.status, 0) << original.err;
+  for (const char* other : {"graphml", "gml"}) {
+    if (std::string(other) == c.format || (std::string(other) == "graphml" && !VEKRA_HAVE_GRAPHML)) continue;
+    vkr::FileFormat to;
+    ASSERT_TRUE(vkr::formatNamed(other, to));
+    const fmt_test::Exported out = fmt_test::exportWith(to.exportPlugin, *read.graph);
+    ASSERT_TRUE(out.ok) << other << ": " << out.error;
+    const std::string file = dir.write(std::string("other.") + other, out.text);
+    const Shell seen = run(std::string(VEKRA_PYTHON) + " " + PEERS + (networkx ? " shape " : " ids ") + c.peer + " " +
+                           other + " " + quote(file));
+    ASSERT_EQ(seen.status, 0) << other << ": " << seen.err << "\n" << out.text.substr(0, 3000);
+    if (networkx) EXPECT_EQ(seen.out, original.out) << other << "\n" << out.text.substr(0, 3000);
+    else EXPECT_EQ(seen.out.substr(0, seen.out.find('\n')), original.out.substr(0, original.out.find('\n'))) << other;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerRoundTrip, ::testing::ValuesIn(peerCases()), caseName);
