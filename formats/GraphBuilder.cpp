@@ -194,9 +194,13 @@ void Column::widen(Kind k) {
   if (k <= kind_) return;
   if (k == Kind::STRING && kind_ != Kind::NONE) {
     str.assign(present.size(), std::string());
-    for (std::size_t i = 0; i < present.size(); ++i)
-      if (present[i]) str[i] = valueText(storedValue(i));
+    for (std::size_t i = 0; i < present.size(); ++i) {
+      if (!present[i]) continue;
+      const auto it = spellings.find(static_cast<unsigned int>(i));
+      str[i] = it != spellings.end() ? it->second : valueText(storedValue(i));
+    }
     std::vector<double>().swap(num);
+    std::unordered_map<unsigned int, std::string>().swap(spellings);
   } else if (k == Kind::STRING) {
     str.resize(present.size());
     std::vector<double>().swap(num);
@@ -213,9 +217,10 @@ void Column::set(unsigned int id, const Value& v) {
   grow(id);
   present[id] = 1;
   if (kind_ == Kind::STRING) {
-    str[id] = v.kind == Kind::STRING ? v.text : valueText(v);
+    str[id] = v.kind == Kind::STRING || !v.text.empty() ? v.text : valueText(v);
   } else {
     num[id] = v.number;
+    if (!v.text.empty() && v.text != valueText(v)) spellings[id] = v.text;
     if (v.kind == Kind::LONG && static_cast<long double>(v.number) != static_cast<long double>(v.whole)) ++rounded_;
   }
 }

@@ -74,6 +74,9 @@ class Column {
   bool hasDefault_ = false;
   Value default_;
   std::size_t rounded_ = 0;
+  // The texts numbers were read from where they differ from the number's
+  // own text ("007", "1.50"): given back if the column becomes text.
+  std::unordered_map<unsigned int, std::string> spellings;
 };
 
 class GraphBuilder {

@@ -107,18 +107,27 @@ bool parseBoolean(std::string_view text, bool& out, bool allowDigits) {
   return true;
 }
 
+namespace {
+
+Value spelled(Value v, std::string_view text) {
+  v.text.assign(text);
+  return v;
+}
+
+}  // namespace
+
 Value inferValue(std::string_view text) {
   bool b = false;
-  if (parseBoolean(text, b, false)) return Value::boolean(b);
+  if (parseBoolean(text, b, false)) return spelled(Value::boolean(b), text);
   long long i = 0;
-  if (parseInteger(text, i)) return Value::integer(i);
+  if (parseInteger(text, i)) return spelled(Value::integer(i), text);
   double d = 0;
-  if (parseReal(text, d, false)) return Value::real(d);
+  if (parseReal(text, d, false)) return spelled(Value::real(d), text);
   // The texts realText gives the special doubles (other spellings stay
-  // strings, so that a text column gives back each text as it was).
+  // strings).
   if (text == "inf" || text == "-inf" || text == "nan") {
     parseReal(text, d, true);
-    return Value::real(d);
+    return spelled(Value::real(d), text);
   }
   // Integers beyond 64 bits read as doubles too.
   return Value::string(text);

@@ -18,7 +18,8 @@ enum class Kind : unsigned char { NONE = 0, BOOL = 1, INT = 2, LONG = 3, DOUBLE 
 inline Kind wider(Kind a, Kind b) { return a < b ? b : a; }
 
 // One value: booleans, integers and doubles in number (a LONG exactly in
-// whole, and rounded in number), strings in text.
+// whole, and rounded in number), strings in text (a number read from a
+// text may keep its spelling there too, see inferValue).
 struct Value {
   Kind kind = Kind::NONE;
   double number = 0;
@@ -42,7 +43,9 @@ bool parseBoolean(std::string_view text, bool& out, bool allowDigits);
 
 // The value a bare text stands for: true/false, an integer, a decimal
 // number (and inf, -inf, nan as realText writes them), else the text itself
-// as a string.
+// as a string. A value that is not a string keeps the text it was read
+// from in text, so that a column that turns out to hold strings gives back
+// "007", "1.50" or "True" as they were written.
 Value inferValue(std::string_view text);
 
 // The text of a value: true/false, decimal integers, the shortest form that

@@ -143,6 +143,9 @@ const Trip TRIPS[] = {
      "DOT Export", "DOT Import", "o.dot", "weight string: | 0=0", ""},
     {"dot_inf_and_nan_doubles", "DOT Import", "g.dot", "digraph { a [v=inf]; b [v=\"-inf\"]; c [v=nan]; d [v=1.5]; }",
      "DOT Export", "DOT Import", "o.dot", "v double: a=inf b=-inf c=nan d=1.5 |", ""},
+    {"dot_text_columns_keep_number_spellings", "DOT Import", "g.dot",
+     "digraph { a [v=\"007\"]; b [v=x]; c [v=\"1.50\"]; d [v=True]; e [v=\"-0\"]; }", "DOT Export", "DOT Import",
+     "o.dot", "v string: a=007 b=x c=1.50 d=True e=-0 |", ""},
     {"dot_with_bom", "DOT Import", "g.dot", "\xEF\xBB\xBF" "digraph { a -> b; }", "DOT Export", "DOT Import", "o.dot",
      "edges a-b", ""},
     {"dot_graph_name", "DOT Import", "g.dot", "digraph \"my graph\" { a; }", "DOT Export", "DOT Import", "o.dot",
@@ -150,6 +153,8 @@ const Trip TRIPS[] = {
 #endif
     {"edge_list_inf_and_nan_weights", "Edge List Import", "g.txt", "a b inf\nb c nan\nc a 2.5\n", "Edge List Export",
      "Edge List Import", "o.txt", "weight double: | 0=inf 1=nan 2=2.5", ""},
+    {"csv_text_columns_keep_number_spellings", "Edge List Import", "g.csv", "a,b,007\nb,c,x\nc,a,1.50\n",
+     "Edge List Export", "Edge List Import", "o.csv", "weight string: | 0=007 1=x 2=1.50", ""},
     {"csv_header_row_as_pandas_writes_it", "Edge List Import", "g.csv", "source,target,weight\n0,1,4.0\n1,2,2.5\n",
      "Edge List Export", "Edge List Import", "o.csv", "weight double: | 0=4 1=2.5", ""},
     {"csv_header_with_pandas_index_and_columns_in_any_order", "Edge List Import", "g.csv",

@@ -4,7 +4,8 @@
 // the formats' own key names go through every writer; our reader must
 // accept each output and see the graph as the format holds it, and the
 // peers that read the format (NetworkX, python-igraph, Graphviz's gc) must
-// read it too and see the same nodes and edges.
+// read it too and see the same nodes and edges; xmllint finds every GraphML
+// file well-formed.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -27,7 +28,7 @@ namespace {
 const char* const PIECES[] = {
     "a", "b", "Z", " ", "\t", "\n", "\r", "\r\n", "\"", "\\", "\\\"", "\\\n", "<", ">", "<b>x</b>", "<tag>",
     "<x> + <y>", "&", "&amp;", "&#9;", "]", "[", "#", "%", ",", ";", "{", "}", "=", "\xEF\xBB\xBF", "\xC3\xA9",
-    "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80", "\x01", "\x1F", "\x7F", "source", "target", "id", "-", "0",
+    "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF", "\xEF\xBF\xBE", "\x01", "\x1F", "\x7F", "source", "target", "id", "-", "0",
     "1.5", "nan", "inf", "true", "node", "graph", "--", "->", "/*", "//", "'"};
 
 // Every C0 control character joins the pieces too.
@@ -99,13 +100,19 @@ std::unique_ptr<vkr::Graph> randomGraph(std::mt19937& rng, bool percentStart) {
 }
 
 // What a format keeps of a text: XML holds no C0 control but tab, line feed
-// and carriage return, nor DEL (each becomes U+FFFD).
+// and carriage return, nor DEL, U+FFFE, U+FFFF (each becomes U+FFFD).
 std::string asXmlKeepsIt(const std::string& s) {
   std::string out;
-  for (char c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F) out += "\xEF\xBF\xBD";
-    else out += c;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char u = static_cast<unsigned char>(s[i]);
+    if (s.compare(i, 3, "\xEF\xBF\xBE") == 0 || s.compare(i, 3, "\xEF\xBF\xBF") == 0) {
+      out += "\xEF\xBF\xBD";
+      i += 2;
+    } else if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0x7F) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out += s[i];
+    }
   }
   return out;
 }
@@ -150,6 +157,7 @@ struct Format {
   std::vector<const char*> nodeProperties, edgeProperties;  // compared by their text
   const char* peerFormat;  // peers.py's name of the format, or null
   bool graphviz;           // Graphviz's gc reads it
+  bool xml;                // xmllint checks it is well-formed XML
 };
 
 std::ostream& operator<<(std::ostream& os, const Format& f) { return os << f.name; }
@@ -237,13 +245,13 @@ std::string jsonString(const std::string& s) {
 const Format FORMATS[] = {
 #if VEKRA_HAVE_GRAPHML
     {"graphml", "GraphML Export", "GraphML Import", "p.graphml", nullptr, asXmlKeepsIt, "id", {"s", "k"}, {"s", "w", "source"},
-     "graphml", false},
+     "graphml", false, true},
 #endif
-    {"gml", "GML Export", "GML Import", "p.gml", nullptr, asItIs, "label", {"s", "k"}, {"s", "w", "source"}, "gml", false},
+    {"gml", "GML Export", "GML Import", "p.gml", nullptr, asItIs, "label", {"s", "k"}, {"s", "w", "source"}, "gml", false, false},
 #if VEKRA_HAVE_DOT
-    {"dot", "DOT Export", "DOT Import", "p.dot", nullptr, asDotKeepsIt, "id", {"s", "k"}, {"s", "w", "source"}, nullptr, true},
+    {"dot", "DOT Export", "DOT Import", "p.dot", nullptr, asDotKeepsIt, "id", {"s", "k"}, {"s", "w", "source"}, nullptr, true, false},
 #endif
-    {"csv", "Edge List Export", "Edge List Import", "p.csv", ",", asItIs, "id", {}, {"s", "w", "source"}, nullptr, false},
+    {"csv", "Edge List Export", "Edge List Import", "p.csv", ",", asItIs, "id", {}, {"s", "w", "source"}, nullptr, false, false},
 };
 
 class PropertyRoundTrip : public testing::TestWithParam<Format> {};
@@ -269,6 +277,13 @@ TEST_P(PropertyRoundTrip, EveryOutputReadsBackAsTheFormatHoldsIt) {
     const fmt_test::Imported back = fmt_test::importWith(f.importer, path);
     ASSERT_TRUE(back.ok) << "round " << round << ": our reader refuses our output: " << back.error << "\n" << out.text;
     EXPECT_EQ(view(*back.graph, f, false), view(*g, f, true)) << "round " << round << "\n" << out.text;
+    if (f.xml) {
+      const fmt_test::Shell lint = fmt_test::run("xmllint --noout " + fmt_test::quote(path));
+      if (lint.status != 127) {
+        EXPECT_EQ(lint.status, 0) << "round " << round << ": " << lint.err << "\n" << out.text;
+        ++peerRuns;
+      }
+    }
     if (f.graphviz && *VEKRA_DOT_PROGRAM) {
       const fmt_test::Shell gc = fmt_test::run("gc -n -e " + fmt_test::quote(path));
       EXPECT_EQ(gc.status, 0) << "round " << round << ": " << gc.err << "\n" << out.text;
