@@ -1,6 +1,8 @@
 // XML escaping with a fast path for text that needs none.
 #include "vekra/XmlText.h"
 
+#include "vekra/Utf8.h"
+
 namespace vkr {
 namespace {
 
@@ -16,25 +18,11 @@ struct Table {
 };
 constexpr Table TABLE;
 
-// The length of the well-formed UTF-8 sequence at text[i] (no surrogate, no
-// overlong form), or 0; allowed tells whether XML holds it (not U+FFFE, U+FFFF).
-std::size_t sequenceLength(std::string_view text, std::size_t i, bool& allowed) {
-  allowed = false;
-  const unsigned char b0 = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  unsigned int cp = 0, minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) length = 2, cp = b0 & 0x1F, minimum = 0x80;
-  else if ((b0 & 0xF0) == 0xE0) length = 3, cp = b0 & 0x0F, minimum = 0x800;
-  else if ((b0 & 0xF8) == 0xF0) length = 4, cp = b0 & 0x07, minimum = 0x10000;
-  if (length == 0 || length > text.size() - i) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  allowed = cp != 0xFFFE && cp != 0xFFFF;
-  return length;
+// Whether the well-formed sequence of length n at text[i] is one XML
+// allows: not U+FFFE or U+FFFF (EF BF BE, EF BF BF).
+bool xmlAllows(std::string_view text, std::size_t i, std::size_t n) {
+  return !(n == 3 && static_cast<unsigned char>(text[i]) == 0xEF && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+           static_cast<unsigned char>(text[i + 2]) >= 0xBE);
 }
 
 }  // namespace
@@ -65,9 +53,8 @@ std::size_t appendXmlEscaped(std::string& out, std::string_view text) {
       i = j + 1;
       continue;
     }
-    bool allowed = false;
-    const std::size_t length = c < 0x80 ? 0 : sequenceLength(text, j, allowed);
-    if (!allowed) {
+    const std::size_t length = c < 0x80 ? 0 : utf8SequenceLength(text.substr(j));
+    if (length == 0 || !xmlAllows(text, j, length)) {
       out += REPLACEMENT;
       ++replaced;
       i = j + (length == 0 ? 1 : length);
