@@ -390,9 +390,17 @@ bool writeGraphML(const vkr::Graph& root, std::ostream& os, const vkr::DataSet* 
           subgraphs + "\"";
     return false;
   }
-  GraphMLWriter writer(root, os, warnings,
-                       subgraphs == "nested" ? GraphMLWriter::NESTED : subgraphs == "none" ? GraphMLWriter::NONE
-                                                                           : GraphMLWriter::FLAT);
+  GraphMLWriter::Layout layout = subgraphs == "nested" ? GraphMLWriter::NESTED
+                                 : subgraphs == "none"  ? GraphMLWriter::NONE
+                                                        : GraphMLWriter::FLAT;
+  // The flat layout's data would be taken for a property of that name.
+  if (layout == GraphMLWriter::FLAT && !root.subGraphs().empty() &&
+      (root.findProperty(MEMBERSHIP_KEY) || root.attributes().exist(MEMBERSHIP_KEY))) {
+    warnings.add(std::string("the graph has an attribute named \"") + MEMBERSHIP_KEY +
+                 "\": its subgraphs are written as nested graphs");
+    layout = GraphMLWriter::NESTED;
+  }
+  GraphMLWriter writer(root, os, warnings, layout);
   return writer.idsStayDistinct(why) && writer.write();
 }
 
