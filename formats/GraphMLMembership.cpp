@@ -23,7 +23,8 @@ SubgraphMembership::SubgraphMembership(const vkr::Graph& root) {
   std::vector<std::pair<const vkr::Graph*, unsigned int>> stack;
   for (auto it = root.subGraphs().rbegin(); it != root.subGraphs().rend(); ++it) stack.emplace_back(*it, 0u);
   while (!stack.empty()) {
-    const auto [sg, parent] = stack.back();
+    const vkr::Graph* sg = stack.back().first;
+    const unsigned int parent = stack.back().second;
     stack.pop_back();
     graphs.push_back(sg);
     parents.push_back(parent);
