@@ -18,7 +18,7 @@
 #include "FormatHarness.h"
 #include "GraphText.h"
 #include "PeerShell.h"
-#include "vekra/FormatLookup.h"
+#include "vekra/host/FormatTable.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/StringProperty.h"
@@ -35,10 +35,11 @@ using fmt_test::Shell;
 // scratch file named out.
 bool throughVkrb(const std::string& in, const std::string& format, const std::string& out, const TempFolder& dir,
                  std::string& why) {
+  fmt_test::loadFormatPlugins();
   vkr::FileFormat f;
   if (!vkr::formatNamed(format, f)) return false;
   vkr::DataSet params;
-  f.addParameters(params);
+  vkr::FileFormat::addParameters(f.importParameters, params);
   const fmt_test::Imported first = fmt_test::importWith(f.importPlugin, in, params);
   if (!first.ok) {
     why = "import: " + first.error;
@@ -119,7 +120,7 @@ TEST_P(PeerRoundTrip, PeerSeesTheSameGraph) {
   vkr::FileFormat from;
   ASSERT_TRUE(vkr::formatNamed(c.format, from));
   vkr::DataSet params;
-  from.addParameters(params);
+  vkr::FileFormat::addParameters(from.importParameters, params);
   const fmt_test::Imported read = fmt_test::importWith(from.importPlugin, peerFile, params);
   ASSERT_TRUE(read.ok) << read.error;
   const bool networkx = std::string(c.peer) == "networkx" && std::string(c.format) == "graphml";
