@@ -3,7 +3,7 @@
 // backslashes, byte order marks, NaN and infinities, 64-bit integers and
 // the formats' own key names go through every writer; our reader must
 // accept each output and see the graph as the format holds it, and the
-// peers that read the format (NetworkX, python-igraph, Graphviz's gc) must
+// peers that read the format (NetworkX, python-igraph, pandas, Graphviz's gc) must
 // read it too and see the same nodes and edges; xmllint finds every GraphML
 // file well-formed.
 #include <algorithm>
@@ -251,7 +251,7 @@ const Format FORMATS[] = {
 #if VEKRA_HAVE_DOT
     {"dot", "DOT Export", "DOT Import", "p.dot", nullptr, asDotKeepsIt, "id", {"s", "k"}, {"s", "w", "source"}, nullptr, true, false},
 #endif
-    {"csv", "Edge List Export", "Edge List Import", "p.csv", ",", asItIs, "id", {}, {"s", "w", "source"}, nullptr, false, false},
+    {"csv", "Edge List Export", "Edge List Import", "p.csv", ",", asItIs, "id", {}, {"s", "w", "source"}, "csv", false, false},
 };
 
 class PropertyRoundTrip : public testing::TestWithParam<Format> {};
@@ -290,7 +290,8 @@ TEST_P(PropertyRoundTrip, EveryOutputReadsBackAsTheFormatHoldsIt) {
       ++peerRuns;
     }
     if (!python || !f.peerFormat) continue;
-    for (const char* lib : {"networkx", "igraph"}) {
+    const bool table = std::string(f.peerFormat) == "csv";
+    for (const char* lib : table ? std::vector<const char*>{"pandas"} : std::vector<const char*>{"networkx", "igraph"}) {
       const fmt_test::Shell peer = fmt_test::run(std::string(VEKRA_PYTHON) + " " + fmt_test::peersScript() + " ids " +
                                                  lib + " " + f.peerFormat + " " + fmt_test::quote(path));
       if (peer.status == 3) continue;

@@ -11,8 +11,10 @@ Python types, directedness, graph attributes).
                                            and then each node id as a JSON string
                                            (ASCII), sorted, a line each
 
-LIB is networkx or igraph; FORMAT graphml, gml or edgelist. Exit status 3
-when the peer library is missing.
+LIB is networkx or igraph; FORMAT graphml, gml or edgelist; "ids" also takes
+LIB pandas with FORMAT csv (a table with a header row source,target,...; a
+row without a target is a node of its own). Exit status 3 when the peer
+library is missing.
 """
 import json
 import random
@@ -204,15 +206,33 @@ def ig_read(ig, fmt, path):
     raise SystemExit("no %s reader" % fmt)
 
 
+def pandas_ids(pd, path):
+    table = pd.read_csv(path, dtype=str, keep_default_na=False)
+    nodes, edges = set(), 0
+    for source, target in zip(table.iloc[:, 0], table.iloc[:, 1]):
+        nodes.add(source)
+        if target != "":
+            nodes.add(target)
+            edges += 1
+    print(len(nodes), edges)
+    for n in sorted(json.dumps(n, ensure_ascii=True) for n in nodes):
+        print(n)
+
+
 def main(argv):
     what, lib, fmt = argv[1], argv[2], argv[3]
     try:
         if lib == "networkx":
             import networkx as peer
+        elif lib == "pandas":
+            import pandas as peer
         else:
             import igraph as peer
     except ImportError:
         sys.exit(3)
+    if lib == "pandas":
+        pandas_ids(peer, argv[4])
+        return
     if what == "shape":
         summary = nx_summary(nx_read(peer, fmt, argv[4], None)) if lib == "networkx" else \
             ig_summary(ig_read(peer, fmt, argv[4]))
