@@ -137,8 +137,15 @@ TEST_P(PeerRoundTrip, PeerSeesTheSameGraph) {
     const Shell seen = run(std::string(VEKRA_PYTHON) + " " + PEERS + (networkx ? " shape " : " ids ") + c.peer + " " +
                            other + " " + quote(file));
     ASSERT_EQ(seen.status, 0) << other << ": " << seen.err << "\n" << out.text.substr(0, 3000);
+    // python-igraph reads an edge list's numbers as vertex indices, so a
+    // number no edge names is a vertex to it and not to us: edges only then.
+    const bool edgesOnly = std::string(c.peer) == "igraph" && std::string(c.format) == "edgelist";
+    const auto counts = [&](const std::string& text) {
+      const std::string line = text.substr(0, text.find('\n'));
+      return edgesOnly ? line.substr(line.find(' ') + 1) : line;
+    };
     if (networkx) EXPECT_EQ(seen.out, original.out) << other << "\n" << out.text.substr(0, 3000);
-    else EXPECT_EQ(seen.out.substr(0, seen.out.find('\n')), original.out.substr(0, original.out.find('\n'))) << other;
+    else EXPECT_EQ(counts(seen.out), counts(original.out)) << other;
   }
 }
 
