@@ -26,7 +26,7 @@
 namespace {
 
 using drawbench::Edges;
-using vkrb::draw::Point;
+using vkr::draw::Point;
 
 Edges mesh(std::uint32_t side, std::uint32_t seed) {
   Edges e;
@@ -150,15 +150,15 @@ Row measure(std::uint64_t edgesWanted, const Options& o) {
   row.n = side * side;
   const Edges edges = mesh(side, 7);
   row.m = edges.size();
-  vkrb::draw::LayoutSettings settings;
+  vkr::draw::LayoutSettings settings;
   double start = vbench::now();
-  const std::vector<Point> ours = vkrb::draw::forceLayout(row.n, edges, settings);
+  const std::vector<Point> ours = vkr::draw::forceLayout(row.n, edges, settings);
   row.ours = vbench::now() - start;
   settings.threads = 1;
   row.ours1 = -1;
   if (row.m <= o.oneThreadUpTo) {
     start = vbench::now();
-    vkrb::draw::forceLayout(row.n, edges, settings);
+    vkr::draw::forceLayout(row.n, edges, settings);
     row.ours1 = vbench::now() - start;
   }
   row.stressOurs = drawbench::normalisedStress(row.n, edges, ours);
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   std::system(("mkdir -p '" + o.work + "'").c_str());
   std::ostringstream table;
   char line[512];
-  table << "| edges | nodes | ours, " << vkrb::draw::defaultThreads() << " threads (s) | ours, 1 thread (s) | sfdp (s) | stress ours | stress sfdp | overlapping ours | overlapping sfdp |\n"
+  table << "| edges | nodes | ours, " << vkr::draw::defaultThreads() << " threads (s) | ours, 1 thread (s) | sfdp (s) | stress ours | stress sfdp | overlapping ours | overlapping sfdp |\n"
         << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (std::uint64_t size : o.sizes) {
     const Row r = measure(size, o);

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <vector>
 
-#include "draw/Picture.h"
+#include "vekra/draw/Draw.h"
 
 namespace vkrb {
 namespace {
@@ -73,15 +73,15 @@ bool setValued(const std::string& option, const std::string& value, DrawOptions&
   if (option == "--max-labels")
     ok = parseCount(value, o.maxLabels), wanted = "a count";
   else if (option == "--width")
-    ok = parseLength(value, o.width, 1e6), wanted = "a length in pixels";
+    ok = parseLength(value, o.width, vkr::draw::MAX_PIXELS), wanted = "a length in pixels";
   else if (option == "--height")
-    ok = parseLength(value, o.height, 1e6), wanted = "a length in pixels";
+    ok = parseLength(value, o.height, vkr::draw::MAX_PIXELS), wanted = "a length in pixels";
   else if (option == "--dpi")
-    ok = parseLength(value, o.dpi, 2400), wanted = "a resolution up to 2400";
+    ok = parseLength(value, o.dpi, vkr::draw::MAX_DPI), wanted = "a resolution up to 2400";
   else if (option == "--background")
-    ok = draw::parseColor(value, o.background), wanted = "a colour (#rrggbb, white, black or none)";
+    ok = vkr::draw::parseColor(value, o.background), wanted = "a colour (#rrggbb, white, black or none)";
   else if (option == "--cmap")
-    ok = draw::colorMapByName(value, o.colorMap), wanted = std::string("one of ") + draw::colorMapNames();
+    ok = vkr::draw::colorMapByName(value, o.colorMap), wanted = std::string("one of ") + vkr::draw::colorMapNames();
   if (!ok) error = "option '" + option + "' needs " + wanted + ", not '" + value + "'";
   return ok;
 }

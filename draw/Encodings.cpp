@@ -1,0 +1,170 @@
+#include "Encodings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "Channels.h"
+#include "vekra/ColorProperty.h"
+#include "vekra/SizeProperty.h"
+
+namespace vkr::draw {
+namespace {
+
+const vkr::Color DEFAULT_NODE_COLOR(95, 135, 190);
+const vkr::Color DEFAULT_EDGE_COLOR(150, 150, 150);
+// Radii in pixels: clamped when sized by a property, fixed otherwise.
+constexpr double MIN_RADIUS = 2;
+constexpr double FIXED_RADIUS = 8;
+constexpr double NUMBER_RADIUS_MIN = 4, NUMBER_RADIUS_MAX = 20;
+constexpr double EDGE_WIDTH = 1.5, EDGE_WIDTH_THIN = 0.4;
+constexpr double EDGE_WIDTH_MIN = 0.5, EDGE_WIDTH_MAX = 8;
+
+struct Range {
+  double min = 0, max = 0;
+  // t in [0, 1] for v; 0.5 for a range of one value.
+  double at(double v) const { return max > min ? (v - min) / (max - min) : 0.5; }
+};
+
+template <class Value>
+Range rangeOf(const Ids& ids, Value value) {
+  Range r;
+  bool first = true;
+  for (std::uint32_t id : ids) {
+    const double v = value(id);
+    if (!std::isfinite(v)) continue;
+    if (first || v < r.min) r.min = v;
+    if (first || v > r.max) r.max = v;
+    first = false;
+  }
+  return r;
+}
+
+// Categories of the texts, in order of first appearance; the most frequent
+// QUALITATIVE_COUNT get palette colours, the rest share OTHER_CATEGORY.
+std::vector<vkr::Color> categorise(const std::vector<std::string>& texts, std::vector<Swatch>& swatches) {
+  std::unordered_map<std::string, std::uint32_t> index;
+  std::vector<std::uint32_t> of(texts.size()), counts;
+  std::vector<const std::string*> names;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    auto [it, added] = index.emplace(texts[i], static_cast<std::uint32_t>(names.size()));
+    if (added) names.push_back(&it->first), counts.push_back(0);
+    of[i] = it->second;
+    ++counts[it->second];
+  }
+  std::vector<std::uint32_t> byCount(names.size());
+  for (std::uint32_t c = 0; c < byCount.size(); ++c) byCount[c] = c;
+  std::stable_sort(byCount.begin(), byCount.end(), [&](std::uint32_t a, std::uint32_t b) { return counts[a] > counts[b]; });
+  std::vector<bool> coloured(names.size(), false);
+  for (std::size_t k = 0; k < byCount.size() && k < QUALITATIVE_COUNT; ++k) coloured[byCount[k]] = true;
+  std::vector<vkr::Color> colorOf(names.size(), OTHER_CATEGORY);
+  std::size_t others = 0, next = 0;
+  for (std::uint32_t c = 0; c < names.size(); ++c) {
+    if (!coloured[c]) {
+      others += counts[c];
+      continue;
+    }
+    colorOf[c] = qualitativeColor(static_cast<unsigned>(next++));
+    swatches.push_back({*names[c], colorOf[c]});
+  }
+  if (others) swatches.push_back({"other (" + std::to_string(others) + ")", OTHER_CATEGORY});
+  std::vector<vkr::Color> out(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) out[i] = colorOf[of[i]];
+  return out;
+}
+
+}  // namespace
+
+void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name, ColorMap map,
+                     const Ids& ids, Scene& scene) {
+  std::vector<SceneNode>& nodes = scene.nodes;
+  if (!prop) {
+    for (SceneNode& n : nodes) n.fill = DEFAULT_NODE_COLOR;
+  } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = c->getNodeValue(vkr::node(ids[i]));
+  } else if (isNumeric(prop)) {
+    const Range r = rangeOf(ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); });
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = mapColor(map, r.at(nodeNumber(prop, ids[i])));
+    scene.colorBars.push_back({name, map, r.min, r.max});
+  } else {
+    std::vector<std::string> texts;
+    texts.reserve(ids.size());
+    for (std::uint32_t id : ids) texts.push_back(nodeText(prop, id));
+    const std::vector<vkr::Color> colors = categorise(texts, scene.swatches);
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = colors[i];
+    scene.swatchTitle = name;
+  }
+}
+
+void encodeEdgeColors(const vkr::PropertyInterface* prop, ColorMap map, const Ids& ids, Scene& scene) {
+  std::vector<SceneEdge>& edges = scene.edges;
+  if (!prop) {
+    for (SceneEdge& e : edges) e.color = DEFAULT_EDGE_COLOR;
+  } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
+    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = c->getEdgeValue(vkr::edge(ids[i]));
+  } else if (isNumeric(prop)) {
+    const Range r = rangeOf(ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); });
+    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = mapColor(map, r.at(edgeNumber(prop, ids[i])));
+  } else {
+    std::vector<std::string> texts;
+    for (std::uint32_t id : ids) texts.push_back(edgeText(prop, id));
+    std::vector<Swatch> unused;
+    const std::vector<vkr::Color> colors = categorise(texts, unused);
+    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = colors[i];
+  }
+}
+
+std::vector<double> layoutRadii(const vkr::PropertyInterface* prop, const Ids& ids) {
+  std::vector<double> radii(ids.size(), 0);
+  if (auto* s = dynamic_cast<const vkr::SizeProperty*>(prop))
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const vkr::Coord& v = s->getNodeValue(vkr::node(ids[i]));
+      const double r = std::max(std::fabs(double(v[0])), std::fabs(double(v[1]))) / 2;
+      radii[i] = std::isfinite(r) ? r : 0;
+    }
+  return radii;
+}
+
+void encodeNodeRadii(const vkr::PropertyInterface* prop, const Ids& ids, double box, Scene& scene) {
+  std::vector<SceneNode>& nodes = scene.nodes;
+  const double shrink = scene.thin ? 0.3 : 1;  // many nodes: smaller marks
+  if (dynamic_cast<const vkr::SizeProperty*>(prop)) {
+    const std::vector<double> radii = layoutRadii(prop, ids);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      nodes[i].radius = std::clamp(radii[i] * scene.scale, MIN_RADIUS * shrink, box / 8);
+  } else if (prop) {
+    const Range r = rangeOf(ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); });
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      double t = r.at(nodeNumber(prop, ids[i]));
+      t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0;
+      nodes[i].radius = shrink * (NUMBER_RADIUS_MIN + (NUMBER_RADIUS_MAX - NUMBER_RADIUS_MIN) * std::sqrt(t));
+    }
+  } else {
+    const double n = std::max<double>(1, double(nodes.size()));
+    const double radius = scene.thin ? std::clamp(0.25 * box / std::sqrt(n), 0.6, 3.0) : FIXED_RADIUS;
+    for (SceneNode& node : nodes) node.radius = radius;
+  }
+}
+
+void encodeEdgeWidths(const vkr::PropertyInterface* prop, const Ids& ids, Scene& scene) {
+  std::vector<SceneEdge>& edges = scene.edges;
+  if (auto* s = dynamic_cast<const vkr::SizeProperty*>(prop)) {
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      const vkr::Coord& v = s->getEdgeValue(vkr::edge(ids[i]));
+      const double w = std::max(std::fabs(double(v[0])), std::fabs(double(v[1]))) * scene.scale;
+      edges[i].width = std::isfinite(w) ? std::clamp(w, EDGE_WIDTH_MIN, EDGE_WIDTH_MAX) : EDGE_WIDTH;
+    }
+  } else if (prop) {
+    const Range r = rangeOf(ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); });
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      double t = r.at(edgeNumber(prop, ids[i]));
+      t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0;
+      edges[i].width = EDGE_WIDTH_MIN + (EDGE_WIDTH_MAX * 0.75 - EDGE_WIDTH_MIN) * t;
+    }
+  } else {
+    for (SceneEdge& e : edges) e.width = scene.thin ? EDGE_WIDTH_THIN : EDGE_WIDTH;
+  }
+}
+
+}  // namespace vkr::draw

@@ -1,0 +1,28 @@
+// Label placement: inside a node when the text fits there, else below it;
+// the text colour chosen for contrast with what lies behind (the node's fill,
+// or the halo in the background colour), and labels that would collide with
+// one already placed left out, the nodes of higher degree placed first.
+#ifndef VEKRA_DRAW_LABELS_H
+#define VEKRA_DRAW_LABELS_H
+
+#include <cstdint>
+#include <vector>
+
+#include "Canvas.h"
+#include "Scene.h"
+
+namespace vkr::draw {
+
+struct PlacedLabel {
+  std::uint32_t node = 0;
+  TextMark mark;       // its text points into the scene's node label
+  double box[4] = {};  // min x, min y, max x, max y in pixels
+};
+
+// The labels of scene that can be shown, in the order of their nodes;
+// leftOut counts the ones dropped for colliding.
+std::vector<PlacedLabel> placeLabels(const Scene& scene, const Canvas& canvas, std::size_t& leftOut);
+
+}  // namespace vkr::draw
+
+#endif
