@@ -13,6 +13,8 @@ void bindGraph(pybind11::module_& m);
 void bindProperties(pybind11::module_& m);
 // load, save, the plugin registry, vekra.ImportError and vekra.ExportError.
 void bindIO(pybind11::module_& m);
+// layout, draw and the notebook picture of a Graph.
+void bindDraw(pybind11::module_& m);
 
 }  // namespace vekra_py
 

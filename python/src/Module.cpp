@@ -5,8 +5,9 @@
 #include "Bindings.h"
 
 PYBIND11_MODULE(_vekra, m) {
-  m.doc() = "Vekra graphs: load and save through the plugins, elements as NumPy arrays, typed properties";
+  m.doc() = "Vekra graphs: load and save through the plugins, elements as NumPy arrays, typed properties, layout and pictures";
   vekra_py::bindGraph(m);
   vekra_py::bindProperties(m);
   vekra_py::bindIO(m);
+  vekra_py::bindDraw(m);
 }

@@ -6,6 +6,8 @@
     g.edges                                # (num_edges, 2) uint32 array: (source, target) by edge id
     labels = g.properties["viewLabel"]     # a typed property: labels.node_values(), labels[3] = "x"
     vekra.save(g, "out.vkrb")
+    xy = vekra.layout(g, seed=1)          # (num_nodes, 2) positions from vekra's force layout
+    vekra.draw(g, "out.svg", color="viewColor", label="name")   # .svg, .png or .pdf
 
 Graphs, subgraphs and properties of one hierarchy stay valid as long as any of
 them is referenced. Arrays returned are copies made once in C++, never views
@@ -16,12 +18,12 @@ arguments raise TypeError or ValueError.
 from collections.abc import Mapping, MutableMapping
 
 from . import _vekra
-from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, formats, load,
+from ._vekra import (PROPERTY_TYPES, Error, ExportError, Graph, ImportError, Property, draw, formats, layout, load,
                      plugin_load_errors, plugins, save)
 from ._networkx import from_networkx, to_networkx
 
 __all__ = ["Graph", "Property", "Error", "ImportError", "ExportError", "PROPERTY_TYPES", "load", "save", "formats",
-           "plugins", "plugin_load_errors", "from_networkx", "to_networkx"]
+           "plugins", "plugin_load_errors", "layout", "draw", "from_networkx", "to_networkx"]
 
 for _cls in (Error, ImportError, ExportError):
     _cls.__module__ = "vekra"
