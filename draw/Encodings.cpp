@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Channels.h"
 #include "vekra/ColorProperty.h"
+#include "vekra/Iterator.h"
 #include "vekra/SizeProperty.h"
 
 namespace vkr::draw {
@@ -74,6 +77,41 @@ std::vector<vkr::Color> categorise(const std::vector<std::string>& texts, std::v
   return out;
 }
 
+// The colours of prop for the elements ids, with fallback for those that have
+// no colour of their own: a property whose default is the class's (opaque
+// black: nobody chose it) gives them fallback instead, so that one coloured
+// element does not turn all the others black. A default the file set is kept.
+template <class Element>
+std::vector<vkr::Color> ownColors(const vkr::ColorProperty* c, const Ids& ids, const vkr::Color& fallback) {
+  constexpr bool nodes = std::is_same<Element, vkr::node>::value;
+  const vkr::Color byDefault = nodes ? c->getNodeDefaultValue() : c->getEdgeDefaultValue();
+  std::vector<vkr::Color> out(ids.size());
+  if (!(byDefault == vkr::ColorType::defaultValue())) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      out[i] = nodes ? c->getNodeValue(vkr::node(ids[i])) : c->getEdgeValue(vkr::edge(ids[i]));
+    return out;
+  }
+  std::uint32_t maxId = 0;
+  for (std::uint32_t id : ids) maxId = std::max(maxId, id);
+  std::vector<bool> own(ids.empty() ? 0 : std::size_t(maxId) + 1, false);
+  std::unique_ptr<vkr::Iterator<Element>> it;
+  if constexpr (nodes)
+    it.reset(c->getNonDefaultValuatedNodes());
+  else
+    it.reset(c->getNonDefaultValuatedEdges());
+  while (it->hasNext()) {
+    const std::uint32_t id = it->next().id;
+    if (id < own.size()) own[id] = true;
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (!own[ids[i]])
+      out[i] = fallback;
+    else
+      out[i] = nodes ? c->getNodeValue(vkr::node(ids[i])) : c->getEdgeValue(vkr::edge(ids[i]));
+  }
+  return out;
+}
+
 }  // namespace
 
 void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name, ColorMap map,
@@ -82,7 +120,8 @@ void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name
   if (!prop) {
     for (SceneNode& n : nodes) n.fill = DEFAULT_NODE_COLOR;
   } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
-    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = c->getNodeValue(vkr::node(ids[i]));
+    const std::vector<vkr::Color> colors = ownColors<vkr::node>(c, ids, DEFAULT_NODE_COLOR);
+    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = colors[i];
   } else if (isNumeric(prop)) {
     const Range r = rangeOf(ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); });
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = mapColor(map, r.at(nodeNumber(prop, ids[i])));
@@ -102,7 +141,8 @@ void encodeEdgeColors(const vkr::PropertyInterface* prop, ColorMap map, const Id
   if (!prop) {
     for (SceneEdge& e : edges) e.color = DEFAULT_EDGE_COLOR;
   } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
-    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = c->getEdgeValue(vkr::edge(ids[i]));
+    const std::vector<vkr::Color> colors = ownColors<vkr::edge>(c, ids, DEFAULT_EDGE_COLOR);
+    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = colors[i];
   } else if (isNumeric(prop)) {
     const Range r = rangeOf(ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); });
     for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = mapColor(map, r.at(edgeNumber(prop, ids[i])));

@@ -13,7 +13,11 @@ namespace vkr::draw {
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-constexpr double MARGIN = 20;
+constexpr double MARGIN = PICTURE_MARGIN;
+// Room between the drawing and the legend below it.
+constexpr double LEGEND_GAP = 10;
+// Rounds of shrinking the drawing into a picture of a size asked for.
+constexpr unsigned int FIT_ROUNDS = 4;
 // Room between a node and the outline of its subgraph, per nesting level
 // still below it (deeper nesting shares the last level's room).
 constexpr double HULL_PAD = 6;
@@ -25,6 +29,7 @@ struct Layers {
   Parallels parallels;
   bool arrows = false;
   std::vector<PlacedLabel> labels;
+  std::vector<std::vector<Point>> hulls;  // by scene subgraph; empty: not drawn
   unsigned int depth = 0;  // deepest outlined subgraph, capped at HULL_LEVELS
 };
 
@@ -36,12 +41,16 @@ double hullPad(const Layers& l, unsigned int depth) {
 void bounds(const Scene& scene, const Layers& l, double box[4]) {
   box[0] = box[1] = HUGE_VAL;
   box[2] = box[3] = -HUGE_VAL;
-  const double pad = l.depth ? hullPad(l, 1) + 2 : 0;
   for (const SceneNode& n : scene.nodes) {
-    const double r = n.radius + pad;
-    box[0] = std::min(box[0], n.at.x - r), box[1] = std::min(box[1], n.at.y - r);
-    box[2] = std::max(box[2], n.at.x + r), box[3] = std::max(box[3], n.at.y + r);
+    box[0] = std::min(box[0], n.at.x - n.radius), box[1] = std::min(box[1], n.at.y - n.radius);
+    box[2] = std::max(box[2], n.at.x + n.radius), box[3] = std::max(box[3], n.at.y + n.radius);
   }
+  // The outlines' strokes (2 pixels wide) included.
+  for (const std::vector<Point>& hull : l.hulls)
+    for (const Point& p : hull) {
+      box[0] = std::min(box[0], p.x - 1), box[1] = std::min(box[1], p.y - 1);
+      box[2] = std::max(box[2], p.x + 1), box[3] = std::max(box[3], p.y + 1);
+    }
   for (std::size_t i = 0; i < scene.edges.size(); ++i) {
     const SceneEdge& e = scene.edges[i];
     if (e.source != e.target && e.bends.empty() && (scene.thin || l.parallels.count[i] <= 1)) continue;
@@ -62,13 +71,38 @@ void shift(Scene& scene, Layers& l, Point by) {
     p.mark.at = p.mark.at + by;
     p.box[0] += by.x, p.box[2] += by.x, p.box[1] += by.y, p.box[3] += by.y;
   }
+  for (std::vector<Point>& hull : l.hulls)
+    for (Point& p : hull) p = p + by;
+}
+
+// Moves the nodes (and bends) f times closer together, the marks keeping their size.
+void shrink(Scene& scene, double f) {
+  for (SceneNode& n : scene.nodes) n.at = n.at * f;
+  for (SceneEdge& e : scene.edges)
+    for (Point& b : e.bends) b = b * f;
+}
+
+// The extent of the node centres along x (axis 0) or y (axis 1).
+double centreSpan(const Scene& scene, int axis) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const SceneNode& n : scene.nodes) {
+    const double v = axis ? n.at.y : n.at.x;
+    lo = std::min(lo, v), hi = std::max(hi, v);
+  }
+  return hi > lo ? hi - lo : 0;
+}
+
+void outlineAll(const Scene& scene, Layers& l) {
+  l.hulls.assign(scene.subgraphs.size(), {});
+  for (std::size_t s = 0; s < scene.subgraphs.size(); ++s)
+    l.hulls[s] = outline(scene, scene.subgraphs[s].members, hullPad(l, scene.subgraphs[s].depth));
 }
 
 void drawOutlines(const Scene& scene, const Layers& l, Canvas& canvas) {
   canvas.beginGroup("subgraphs");
   for (std::size_t s = 0; s < scene.subgraphs.size(); ++s) {
     const SceneSubgraph& sub = scene.subgraphs[s];
-    const std::vector<Point> hull = outline(scene, sub.members, hullPad(l, sub.depth));
+    const std::vector<Point>& hull = l.hulls[s];
     if (hull.empty()) continue;
     Paint p;
     p.fill = p.stroke = outlineColor(s);
@@ -170,23 +204,42 @@ bool drawScene(Scene& scene, Canvas& canvas, std::vector<std::string>& notes, st
   l.arrows = scene.directed && !scene.thin && scene.edges.size() <= MAX_ARROWS;
   if (scene.directed && !l.arrows && !scene.edges.empty())
     notes.push_back("arrowheads left out: too many edges to show them");
-  std::size_t leftOut = 0;
-  l.labels = placeLabels(scene, canvas, leftOut);
-  if (leftOut) notes.push_back(std::to_string(leftOut) + " labels left out where they would overlap others");
   for (const SceneSubgraph& s : scene.subgraphs)
     if (!s.members.empty()) l.depth = std::max(l.depth, std::min(s.depth, HULL_LEVELS));
   if (scene.subgraphsLeftOut)
     notes.push_back(std::to_string(scene.subgraphsLeftOut) + " subgraphs not outlined, beyond the first " +
                     std::to_string(MAX_OUTLINES));
-  double box[4];
-  bounds(scene, l, box);
-  shift(scene, l, {MARGIN - box[0], MARGIN - box[1]});
-  double width = box[2] - box[0] + 2 * MARGIN, height = box[3] - box[1] + 2 * MARGIN;
-  double legendWidth = 0;
-  const double legendHeight = legend(scene, canvas, nullptr, {MARGIN, height}, legendWidth);
-  width = std::max(width, legendWidth + 2 * MARGIN);
-  const double pictureHeight = height;
-  if (legendHeight > 0) height += legendHeight + 10;
+  // Labels, outlines and legend around the nodes; the nodes are moved closer
+  // until all of it fits the picture's size asked for, else the largest size.
+  std::size_t leftOut = 0;
+  double box[4], legendWidth = 0, legendHeight = 0, width = 0, height = 0;
+  for (unsigned int round = 0;; ++round) {
+    l.labels = placeLabels(scene, canvas, leftOut);
+    outlineAll(scene, l);
+    bounds(scene, l, box);
+    legendHeight = legend(scene, canvas, nullptr, {MARGIN, 0}, legendWidth);
+    const double below = legendHeight > 0 ? legendHeight + LEGEND_GAP : 0;
+    width = std::max(box[2] - box[0], legendWidth) + 2 * MARGIN;
+    height = box[3] - box[1] + 2 * MARGIN + below;
+    double f = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+      const double asked = axis ? scene.canvasHeight : scene.canvasWidth, need = axis ? height : width;
+      const double limit = asked > 0 ? asked : scene.maxSize, span = centreSpan(scene, axis);
+      if (limit > 0 && need > limit + 0.5 && span > 0) f = std::min(f, std::max(0.0, span - (need - limit)) / span);
+    }
+    if (f >= 1 || round + 1 == FIT_ROUNDS) break;
+    shrink(scene, std::max(f, 0.01));
+  }
+  if (leftOut) notes.push_back(std::to_string(leftOut) + " labels left out where they would overlap others");
+  const double pictureWidth = box[2] - box[0] + 2 * MARGIN;
+  const double pictureHeight = box[3] - box[1] + 2 * MARGIN;
+  const double below = legendHeight > 0 ? legendHeight + LEGEND_GAP : 0;
+  if (scene.canvasWidth > 0) width = scene.canvasWidth;
+  if (scene.canvasHeight > 0) height = scene.canvasHeight;
+  // The drawing centred in what the legend leaves of the picture.
+  const double dx = std::max(0.0, (width - pictureWidth) / 2), dy = std::max(0.0, (height - below - pictureHeight) / 2);
+  shift(scene, l, {MARGIN + dx - box[0], MARGIN + dy - box[1]});
+  const double legendTop = dy + pictureHeight;
   canvas.begin(width, height, scene.background, scene.title);
   if (!scene.subgraphs.empty()) drawOutlines(scene, l, canvas);
   drawEdges(scene, l, canvas);
@@ -198,7 +251,7 @@ bool drawScene(Scene& scene, Canvas& canvas, std::vector<std::string>& notes, st
   }
   if (legendHeight > 0) {
     canvas.beginGroup("legend");
-    legend(scene, canvas, &canvas, {MARGIN, pictureHeight}, legendWidth);
+    legend(scene, canvas, &canvas, {MARGIN, legendTop}, legendWidth);
     canvas.endGroup();
   }
   return canvas.end(error);

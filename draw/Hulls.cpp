@@ -34,21 +34,20 @@ std::vector<Point> convexHull(std::vector<Point>& points) {
 
 std::vector<Point> outline(const Scene& scene, const std::vector<std::uint32_t>& members, double pad) {
   if (members.empty()) return {};
-  std::vector<Point> centres;
-  centres.reserve(members.size());
-  double radius = 0;
-  for (std::uint32_t i : members) {
-    centres.push_back(scene.nodes[i].at);
-    radius = std::max(radius, scene.nodes[i].radius);
-  }
-  const std::vector<Point> corners = convexHull(centres);
+  // Each member's circle, grown by pad, as a ring of points; the hull of all the
+  // rings hugs small and large members alike. The rings' points lie outside
+  // the circles (the ring's radius is the polygon's inradius), so no node pokes out.
+  const double grow = 1 / std::cos(PI / POINTS_PER_CORNER);
   std::vector<Point> around;
-  around.reserve(corners.size() * POINTS_PER_CORNER);
-  for (const Point& c : corners)
+  around.reserve(members.size() * POINTS_PER_CORNER);
+  for (std::uint32_t i : members) {
+    const SceneNode& n = scene.nodes[i];
+    const double r = (n.radius + pad) * grow;
     for (unsigned int k = 0; k < POINTS_PER_CORNER; ++k) {
       const double a = 2 * PI * k / POINTS_PER_CORNER;
-      around.push_back({c.x + (radius + pad) * std::cos(a), c.y + (radius + pad) * std::sin(a)});
+      around.push_back({n.at.x + r * std::cos(a), n.at.y + r * std::sin(a)});
     }
+  }
   return convexHull(around);
 }
 

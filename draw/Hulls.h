@@ -14,9 +14,9 @@ namespace vkr::draw {
 // reordered. O(n log n).
 std::vector<Point> convexHull(std::vector<Point>& points);
 
-// The outline around the members' circles grown by pad pixels: the hull of
-// their centres, each corner then rounded by a few points. Empty for no members.
-// O(k log k) for k members.
+// The outline around the members' circles, each grown by pad pixels: the
+// convex hull of a few points around every circle, which contains every
+// member's circle whole. Empty for no members. O(k log k) for k members.
 std::vector<Point> outline(const Scene& scene, const std::vector<std::uint32_t>& members, double pad);
 
 }  // namespace vkr::draw

@@ -9,7 +9,7 @@
 namespace vkr::draw {
 namespace {
 
-constexpr double FONT_SIZE = 12;
+constexpr double FONT_SIZE = LABEL_FONT_SIZE;
 constexpr double HALO = 3;
 // Side of the cells of the collision grid, in pixels.
 constexpr double CELL = 48;

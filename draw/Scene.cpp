@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -71,6 +72,62 @@ std::vector<Point> positions(const Channels& ch, const NodeList& nodes,
   return pos;
 }
 
+// The side of the box a picture of its own size gets, in pixels: neighbours
+// NATURAL_EDGE pixels apart on average (more for long labels, up to
+// NATURAL_LABEL_MAX), within [NATURAL_MIN, maxSize].
+constexpr double NATURAL_EDGE = 70, NATURAL_MIN = 120, NATURAL_LABEL_MAX = 200;
+// Nodes compared with each point when edges give no spacing.
+constexpr std::size_t NEAREST_SCAN = 64;
+
+// The extent (min x, min y, max x, max y) of the positions with their radii.
+std::array<double, 4> extent(const std::vector<Point>& pos, const std::vector<double>& radii) {
+  std::array<double, 4> box = {0, 0, 0, 0};
+  for (std::size_t i = 0; i < pos.size(); ++i) {
+    const double r = radii[i];
+    if (i == 0 || pos[i].x - r < box[0]) box[0] = pos[i].x - r;
+    if (i == 0 || pos[i].y - r < box[1]) box[1] = pos[i].y - r;
+    if (i == 0 || pos[i].x + r > box[2]) box[2] = pos[i].x + r;
+    if (i == 0 || pos[i].y + r > box[3]) box[3] = pos[i].y + r;
+  }
+  return box;
+}
+
+// The mean distance from each node to its nearest other one, about: each
+// looks at the NEAREST_SCAN nodes on either side in the order along x.
+double meanNearest(const std::vector<Point>& pos) {
+  std::vector<Point> sorted = pos;
+  std::sort(sorted.begin(), sorted.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  double sum = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    double best = HUGE_VAL;
+    const std::size_t from = i > NEAREST_SCAN ? i - NEAREST_SCAN : 0;
+    const std::size_t to = std::min(sorted.size(), i + NEAREST_SCAN + 1);
+    for (std::size_t j = from; j < to; ++j) {
+      const double d = length(sorted[i] - sorted[j]);
+      if (j != i && d > 0) best = std::min(best, d);
+    }
+    if (std::isfinite(best)) sum += best, ++count;
+  }
+  return count ? sum / count : 0;
+}
+
+double naturalBox(const std::vector<Point>& pos, const std::vector<double>& radii,
+                  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ends, double labelWidth,
+                  double maxSize) {
+  const std::array<double, 4> box = extent(pos, radii);
+  const double span = std::max(box[2] - box[0], box[3] - box[1]);
+  double sum = 0;
+  std::size_t count = 0;
+  for (const auto& [s, t] : ends)
+    if (s != t) sum += length(pos[s] - pos[t]), ++count;
+  const double unit = count && sum > 0 ? sum / count : meanNearest(pos);
+  const double low = std::min(NATURAL_MIN, maxSize);
+  if (!(unit > 0) || !std::isfinite(unit) || !(span > 0)) return low;
+  const double spacing = std::max(NATURAL_EDGE, std::min(NATURAL_LABEL_MAX, labelWidth + 16));
+  return std::clamp(span * spacing / unit, low, maxSize);
+}
+
 // Layout units (y up) to pixels (y down).
 struct Transform {
   double minX = 0, maxY = 0, scale = 1;
@@ -80,14 +137,8 @@ struct Transform {
 // Scales positions (y up) into the box (y down); sets scene.scale.
 Transform toPixels(const std::vector<Point>& pos, const std::vector<double>& radii, double boxW, double boxH,
               Scene& scene) {
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (std::size_t i = 0; i < pos.size(); ++i) {
-    const double r = radii[i];
-    if (i == 0 || pos[i].x - r < minX) minX = pos[i].x - r;
-    if (i == 0 || pos[i].x + r > maxX) maxX = pos[i].x + r;
-    if (i == 0 || pos[i].y - r < minY) minY = pos[i].y - r;
-    if (i == 0 || pos[i].y + r > maxY) maxY = pos[i].y + r;
-  }
+  const std::array<double, 4> box = extent(pos, radii);
+  const double minX = box[0], minY = box[1], maxX = box[2], maxY = box[3];
   const double spanX = maxX - minX, spanY = maxY - minY;
   double scale = std::min(spanX > 0 ? boxW / spanX : HUGE_VAL, spanY > 0 ? boxH / spanY : HUGE_VAL);
   if (!std::isfinite(scale) || !(scale > 0)) scale = 1;
@@ -185,8 +236,20 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   const Ids& edgeIds = edges.ids;
   const std::vector<Point> pos = positions(ch, nodes, ends, options, notes);
   scene.nodes.resize(n);
-  const double boxW = options.width, boxH = options.height > 0 ? options.height : options.width;
   const std::vector<double> radii = layoutRadii(ch.size, nodes.ids);
+  // A first fit of the nodes in the picture asked for; the geometry stage
+  // then makes room for what lies around them.
+  scene.canvasWidth = options.width, scene.canvasHeight = options.height, scene.maxSize = options.maxSize;
+  if (ch.label && !scene.thin)
+    for (std::size_t i = 0; i < n; ++i) scene.nodes[i].label = nodeText(ch.label, nodes.ids[i]);
+  double labelBytes = 0;
+  for (const SceneNode& node : scene.nodes) labelBytes += double(node.label.size());
+  const double labelWidth = n ? 0.6 * LABEL_FONT_SIZE * labelBytes / double(n) : 0;  // about 0.6 em a byte
+  const double natural =
+      options.width > 0 ? 0
+                        : naturalBox(pos, radii, ends, labelWidth, std::max(1.0, options.maxSize - 2 * PICTURE_MARGIN));
+  const double boxW = options.width > 0 ? std::max(1.0, options.width - 2 * PICTURE_MARGIN) : natural;
+  const double boxH = options.height > 0 ? std::max(1.0, options.height - 2 * PICTURE_MARGIN) : boxW;
   const Transform toPixel = toPixels(pos, radii, boxW, boxH, scene);
   encodeNodeRadii(ch.size, nodes.ids, std::max(boxW, boxH), scene);
   if (!scene.thin) separateNodes(scene);
@@ -196,7 +259,6 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
       const int v = static_cast<const vkr::IntegerProperty*>(ch.shape)->getNodeValue(vkr::node(nodes.ids[i]));
       scene.nodes[i].shape = v >= 0 && v < SHAPE_COUNT ? static_cast<Shape>(v) : Shape::Circle;
     }
-    if (ch.label && !scene.thin) scene.nodes[i].label = nodeText(ch.label, nodes.ids[i]);
   }
   addEdges(ch, options, ends, edgeIds, toPixel, scene);
   if (options.subgraphs) addSubgraphs(graph, nodes, scene);

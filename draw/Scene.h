@@ -72,7 +72,15 @@ struct Scene {
   std::vector<SceneSubgraph> subgraphs;
   std::size_t subgraphsLeftOut = 0;  // beyond the outline limit
   double scale = 1;                  // pixels per layout unit
+  // The picture's size asked for (DrawOptions::width, height); 0: as the drawing
+  // needs, within maxSize where it can.
+  double canvasWidth = 0, canvasHeight = 0, maxSize = 0;
 };
+
+// Room around the drawing, in pixels, on every side of the picture.
+constexpr double PICTURE_MARGIN = 20;
+// The size of the labels' text, in pixels.
+constexpr double LABEL_FONT_SIZE = 12;
 
 // Node ids of the root are positions in this list and in Scene::nodes. The
 // list of subgraphs below g, depth first in creation order, with depths, walked

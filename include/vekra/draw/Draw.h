@@ -65,9 +65,13 @@ struct DrawOptions {
   ColorMap colorMap = ColorMap::Viridis;
   // Beyond this many nodes the edges are drawn thin, without arrows, and the labels left out.
   unsigned int maxLabels = 500;
-  // The drawing fits a box of width x height pixels (height 0: width); the canvas
-  // grows beyond it for labels and legends. dpi scales raster output (96: one to one).
-  double width = 1000, height = 0, dpi = 96;
+  // The picture's size in pixels, legend and margins included: everything is
+  // scaled to fit width x height. 0: as large as the drawing needs, which is
+  // sized to the graph (neighbours a few node sizes apart, a small graph a
+  // small picture) but at most maxSize wide and high. Width alone: the drawing
+  // fits a square of that width and the height follows. dpi scales raster
+  // output (96: one to one).
+  double width = 0, height = 0, maxSize = 1000, dpi = 96;
   vkr::Color background = vkr::Color(255, 255, 255);
   // Memory the scene and the layout may take, in bytes; 0: the process's budget (vekra/MemoryBudget.h).
   std::uint64_t memoryBudget = 0;

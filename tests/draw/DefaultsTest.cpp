@@ -1,0 +1,169 @@
+// What a picture does when it is told little: colours for elements that have
+// none of their own, outlines and everything else inside the canvas, the
+// picture's size as asked for or sized to the graph.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DrawSupport.h"
+#include "PictureChecks.h"
+#include "SvgDoc.h"
+#include "vekra/BooleanProperty.h"
+#include "vekra/ColorProperty.h"
+#include "vekra/DataSet.h"
+#include "vekra/SizeProperty.h"
+#include "vekra/StringProperty.h"
+
+namespace {
+
+using drawtest::drawIn;
+using drawtest::Edges;
+using drawtest::graphWith;
+using drawtest::place;
+using vkr::draw::DrawOptions;
+
+double attribute(const SvgDoc& doc, const std::string& expression) { return std::stod(doc.strings(expression).at(0)); }
+
+TEST(Defaults, ElementsWithoutAColourOfTheirOwnKeepTheDefaultColour) {
+  const vkr::Color red(255, 0, 0), blue(0, 0, 255);
+  // the property's default (null: the class's); node 0 and edge 0 are coloured
+  const struct {
+    const char* what;
+    const vkr::Color* byDefault;
+  } cases[] = {{"class default, one element coloured", nullptr}, {"a default the file set is kept", &blue}};
+  for (const auto& c : cases) {
+    auto g = graphWith(3, {{0, 1}, {1, 2}});
+    place(*g, {{0, 0}, {10, 0}, {20, 0}});
+    vkr::ColorProperty* color = g->getLocalProperty<vkr::ColorProperty>("viewColor");
+    if (c.byDefault) color->setAllNodeValue(*c.byDefault), color->setAllEdgeValue(*c.byDefault);
+    color->setNodeValue(vkr::node(0), red);
+    color->setEdgeValue(vkr::edge(0), red);
+    const SvgDoc doc(drawIn(*g).bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    const std::vector<std::string> fills = doc.strings("//svg:g[@id='nodes']/svg:circle/@fill");
+    const std::vector<std::string> strokes = doc.strings("//svg:g[@id='edges']/svg:line/@stroke");
+    ASSERT_EQ(fills.size(), 3u) << c.what;
+    ASSERT_EQ(strokes.size(), 2u) << c.what;
+    EXPECT_EQ(rgb(fills[0]), red) << c.what;
+    EXPECT_EQ(rgb(strokes[0]), red) << c.what;
+    for (int i = 1; i < 3; ++i) {
+      EXPECT_NE(rgb(fills[i]), vkr::Color(0, 0, 0)) << c.what << ": node " << i;
+      if (c.byDefault) {
+        EXPECT_EQ(rgb(fills[i]), *c.byDefault) << c.what << ": node " << i;
+      }
+    }
+    EXPECT_NE(rgb(strokes[1]), vkr::Color(0, 0, 0)) << c.what << ": edge 1";
+    if (c.byDefault) {
+      EXPECT_EQ(rgb(strokes[1]), *c.byDefault) << c.what;
+    }
+  }
+}
+
+// The points of every outline polygon, as numbers x, y, x, y, ...
+std::vector<double> outlinePoints(const SvgDoc& doc) {
+  std::vector<double> out;
+  for (const std::string& points : doc.strings("//svg:g[@id='subgraphs']/svg:polygon/@points")) {
+    std::string s = points;
+    for (char& ch : s)
+      if (ch == ',') ch = ' ';
+    std::size_t at = 0;
+    while (at < s.size()) {
+      std::size_t used = 0;
+      out.push_back(std::stod(s.substr(at), &used));
+      at += used;
+      while (at < s.size() && s[at] == ' ') ++at;
+    }
+  }
+  return out;
+}
+
+TEST(Defaults, OutlinesOfSmallNodesBesideLargeOnesStayInsideThePicture) {
+  // One large node in the middle, small ones at the corners of the layout: the
+  // outline must hug each node by its own size and stay on the canvas.
+  auto g = graphWith(5, {{0, 1}, {0, 2}, {0, 3}, {0, 4}});
+  place(*g, {{0, 0}, {-10, -10}, {10, -10}, {-10, 10}, {10, 10}});
+  vkr::SizeProperty* size = g->getLocalProperty<vkr::SizeProperty>("viewSize");
+  vkr::Coord big, small;
+  big[0] = big[1] = 12, big[2] = 0, small[0] = small[1] = 1, small[2] = 0;
+  size->setAllNodeValue(small);
+  size->setNodeValue(vkr::node(0), big);
+  vkr::BooleanProperty all(g.get());
+  all.setAllNodeValue(true);
+  g->addSubGraph(1, &all);
+  for (double width : {0.0, 300.0}) {
+    DrawOptions options;
+    options.subgraphs = true, options.width = width;
+    const SvgDoc doc(drawIn(*g, options).bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    const double w = attribute(doc, "/svg:svg/@width"), h = attribute(doc, "/svg:svg/@height");
+    const std::vector<double> p = outlinePoints(doc);
+    ASSERT_GT(p.size(), 8u);
+    for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
+      EXPECT_GE(p[i], 0) << width;
+      EXPECT_LE(p[i], w) << width;
+      EXPECT_GE(p[i + 1], 0) << width;
+      EXPECT_LE(p[i + 1], h) << width;
+    }
+    // A small corner node's outline runs near it, not a large node's radius away.
+    const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
+    const std::vector<double> r = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@r");
+    double left = HUGE_VAL;
+    for (std::size_t i = 0; i < p.size(); i += 2) left = std::min(left, p[i]);
+    double smallLeft = HUGE_VAL, smallRadius = 0;
+    for (std::size_t i = 0; i < cx.size(); ++i)
+      if (cx[i] - r[i] < smallLeft) smallLeft = cx[i] - r[i], smallRadius = r[i];
+    EXPECT_LT(smallLeft - left, 20) << width << ": the outline hugs the small node of radius " << smallRadius;
+  }
+}
+
+TEST(Defaults, WidthAndHeightAreThePicturesSizeAndSmallGraphsGetSmallPictures) {
+  auto path = graphWith(3, {{0, 1}, {1, 2}});
+  vkr::StringProperty* label = path->getLocalProperty<vkr::StringProperty>("viewLabel");
+  for (unsigned int i = 0; i < 3; ++i) label->setNodeValue(vkr::node(i), "node " + std::to_string(i));
+  // asked width and height (0: not asked), expected size (0: at most that bound)
+  const struct {
+    double width, height;
+    double wantWidth, wantHeight;
+  } cases[] = {{300, 300, 300, 300}, {640, 200, 640, 200}, {120, 500, 120, 500}, {50, 50, 50, 50}};
+  for (const auto& c : cases) {
+    DrawOptions options;
+    options.width = c.width, options.height = c.height;
+    const drawtest::Drawn d = drawIn(*path, options);
+    ASSERT_TRUE(d.ok) << d.error;
+    const SvgDoc doc(d.bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    EXPECT_EQ(attribute(doc, "/svg:svg/@width"), c.wantWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(attribute(doc, "/svg:svg/@height"), c.wantHeight) << c.width << "x" << c.height;
+    if (c.width < 100) continue;  // too small for the labels: nothing more to hold it to
+    // Everything lies inside: nodes and labels.
+    const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
+    const std::vector<double> cy = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cy");
+    const std::vector<double> r = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@r");
+    for (std::size_t i = 0; i < cx.size(); ++i) {
+      EXPECT_GE(cx[i] - r[i], 0);
+      EXPECT_LE(cx[i] + r[i], c.wantWidth);
+      EXPECT_GE(cy[i] - r[i], 0);
+      EXPECT_LE(cy[i] + r[i], c.wantHeight);
+    }
+    expectReadableInside(doc, std::to_string(c.width) + "x" + std::to_string(c.height));
+  }
+  // Not asked: a 3-node path is small, a 400-node grid is not, neither beyond the bound.
+  Edges grid;
+  for (unsigned int i = 0; i < 400; ++i) {
+    if (i % 20 != 19) grid.emplace_back(i, i + 1);
+    if (i + 20 < 400) grid.emplace_back(i, i + 20);
+  }
+  auto large = graphWith(400, grid);
+  const SvgDoc small(drawIn(*path).bytes), big(drawIn(*large).bytes);
+  EXPECT_LT(attribute(small, "/svg:svg/@width"), 400);
+  EXPECT_LT(attribute(small, "/svg:svg/@height"), 400);
+  EXPECT_GT(attribute(big, "/svg:svg/@width"), 800);
+  EXPECT_LE(attribute(big, "/svg:svg/@width"), 1000);
+  DrawOptions bounded;
+  bounded.maxSize = 300;
+  EXPECT_LE(attribute(SvgDoc(drawIn(*large, bounded).bytes), "/svg:svg/@width"), 300);
+}
+
+}  // namespace
