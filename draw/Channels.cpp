@@ -62,6 +62,16 @@ const vkr::PropertyInterface* lookUp(const vkr::Graph& g, const Wanted& w,
   return nullptr;
 }
 
+// The node names files carry (GML's label, a name, the ids of GraphML, DOT
+// and edge lists), the first one that names some node.
+const vkr::PropertyInterface* defaultLabel(const vkr::Graph& g) {
+  for (const char* name : DEFAULT_LABELS) {
+    const vkr::PropertyInterface* p = g.findProperty(name);
+    if (p && p->numberOfNonDefaultValuatedNodes() > 0) return p;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool isNumeric(const vkr::PropertyInterface* p) {
@@ -102,6 +112,7 @@ bool resolveChannels(const vkr::Graph& graph, const DrawOptions& o, Channels& c,
                    notes, error);
   c.size = lookUp(graph, {o.size, o.sizeNamed, size, "size or number", nullptr, "nodes of one size"}, notes, error);
   c.label = lookUp(graph, {o.label, o.labelNamed, ANY, "", nullptr, "no labels"}, notes, error);
+  if (!c.label && !o.labelNamed && o.label == DrawOptions().label) c.label = defaultLabel(graph);
   c.shape = lookUp(graph, {o.shape, false, INTEGER, "int", nullptr, "every node a circle"}, notes, error);
   c.edgeColor = o.edgeColor.empty()
                     ? (dynamic_cast<const vkr::ColorProperty*>(c.color) ? c.color : nullptr)

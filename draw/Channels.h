@@ -28,6 +28,10 @@ struct Channels {
   const vkr::PropertyInterface* edgeWidth = nullptr;
 };
 
+// Labels of graphs without the label property: the first of these node
+// properties that gives some node a value.
+constexpr const char* DEFAULT_LABELS[] = {"label", "name", "id"};
+
 // Finds the channels of options in graph. A named property that is missing or
 // of an unusable class sets error (the first one) and returns false; a default
 // one of an unusable class, or a missing default layout, adds a note.

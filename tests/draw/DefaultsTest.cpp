@@ -166,4 +166,39 @@ TEST(Defaults, WidthAndHeightAreThePicturesSizeAndSmallGraphsGetSmallPictures) {
   EXPECT_LE(attribute(SvgDoc(drawIn(*large, bounded).bytes), "/svg:svg/@width"), 300);
 }
 
+TEST(Defaults, WithoutViewLabelNodesAreLabelledByTheNamesTheFileGave) {
+  // the string properties the graph has (name=prefix: node i gets prefix + i;
+  // "label@edges": only edges have values), the labels expected
+  const struct {
+    std::vector<std::string> properties;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {{"id=n"}, {"n0", "n1", "n2"}},
+      {{"id=n", "label=L"}, {"L0", "L1", "L2"}},
+      {{"id=n", "name=N"}, {"N0", "N1", "N2"}},
+      {{"id=n", "label@edges"}, {"n0", "n1", "n2"}},
+      {{"id=n", "viewLabel=V"}, {"V0", "V1", "V2"}},
+      {{"other=x"}, {}},
+  };
+  for (const auto& c : cases) {
+    auto g = graphWith(3, {{0, 1}});
+    place(*g, {{0, 0}, {40, 0}, {80, 0}});
+    std::string what;
+    for (const std::string& p : c.properties) {
+      what += p + " ";
+      const std::size_t eq = p.find('='), at = p.find('@');
+      vkr::StringProperty* prop =
+          g->getLocalProperty<vkr::StringProperty>(p.substr(0, std::min(eq, at)));
+      if (at != std::string::npos) {
+        prop->setEdgeValue(vkr::edge(0), "edge");
+        continue;
+      }
+      for (unsigned int i = 0; i < 3; ++i) prop->setNodeValue(vkr::node(i), p.substr(eq + 1) + std::to_string(i));
+    }
+    const SvgDoc doc(drawIn(*g).bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), c.labels) << what;
+  }
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ struct DrawOptions {
   std::string layout = "viewLayout";  // layout: node positions, edge bends; "": our own layout
   std::string color = "viewColor";    // color as is; int, double, bool mapped; string as categories
   std::string size = "viewSize";      // size (larger of width and height) or a number mapped to a radius
-  std::string label = "viewLabel";    // any property, in its text form
+  std::string label = "viewLabel";    // any property, in its text form; missing and not named: label, name or id
   std::string shape = "viewShape";    // int: 0 circle, 1 square, 2 triangle, 3 diamond, 4 pentagon, 5 hexagon, 6 star
   std::string edgeColor;              // edge colours; "": the edge values of the colour property
   std::string edgeWidth;              // edge widths; "": edge values of the size property, if any set
