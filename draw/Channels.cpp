@@ -105,7 +105,7 @@ bool resolveChannels(const vkr::Graph& graph, const DrawOptions& o, Channels& c,
   const bool ownLayout = o.relayout || o.layout.empty();
   static const std::string none;
   const Wanted layout{ownLayout ? none : o.layout, o.layoutNamed && !ownLayout, LAYOUT, "layout",
-                      "nodes placed by vkrb", "nodes placed by vkrb"};
+                      o.verbose ? "nodes placed by the force layout" : nullptr, "nodes placed by the force layout"};
   c.layout = static_cast<const vkr::LayoutProperty*>(lookUp(graph, layout, notes, error));
   const unsigned colour = COLOR | NUMBER | STRING, size = SIZE | NUMBER;
   c.color = lookUp(graph, {o.color, o.colorNamed, colour, "color, number or string", nullptr, "default colours"},

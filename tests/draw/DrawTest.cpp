@@ -188,7 +188,12 @@ TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
   auto g = graphWith(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
   const Picture p = draw(*g);
   ASSERT_TRUE(p.ok);
-  EXPECT_TRUE(p.noted("no layout property \"viewLayout\": nodes placed by vkrb"));
+  EXPECT_TRUE(p.notes.empty()) << "placing the nodes is no news but when asked";
+  vkrb::DrawOptions verbose;
+  verbose.verbose = true;
+  const Picture told = draw(*g, verbose);
+  EXPECT_TRUE(told.noted("no layout property \"viewLayout\": nodes placed by the force layout"));
+  EXPECT_EQ(told.bytes, p.bytes);
   const SvgDoc doc(p.bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
@@ -199,6 +204,7 @@ TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
 
   vkrb::DrawOptions none;
   none.layout = "";
+  none.verbose = true;
   const Picture quiet = draw(*g, none);
   EXPECT_TRUE(quiet.notes.empty()) << "asked for our own layout";
   EXPECT_EQ(quiet.bytes, p.bytes);

@@ -61,6 +61,7 @@ struct DrawOptions {
   std::string edgeWidth;              // edge widths; "": edge values of the size property, if any set
   bool layoutNamed = false, colorNamed = false, sizeNamed = false, labelNamed = false;
   bool relayout = false;   // our own layout even when the graph has one
+  bool verbose = false;    // notes also tell what was done by default (the nodes placed by our layout)
   bool subgraphs = false;  // outline every subgraph, with a legend
   ColorMap colorMap = ColorMap::Viridis;
   // Beyond this many nodes the edges are drawn thin, without arrows, and the labels left out.

@@ -67,8 +67,8 @@ const char* const VALUED[][3] = {
     {"--edge-color", "NAME", "edge colours from this property"},
     {"--edge-width", "NAME", "edge widths from this property"},
     {"--cmap", "NAME", "the colour map for numbers"},
-    {"--width", "PIXELS", "the picture's width"},
-    {"--height", "PIXELS", "the picture's height"},
+    {"--width", "PIXELS", "the picture's width (default: sized to the graph)"},
+    {"--height", "PIXELS", "the picture's height (default: sized to the graph)"},
     {"--dpi", "N", "PNG resolution"},
     {"--background", "COLOR", "#rrggbb, white, black or none"},
     {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
@@ -113,6 +113,12 @@ CommandRun addDrawCommand(CLI::App& app, const GlobalOptions& global) {
   draw->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
   draw->add_option("OUT", options->out, "the picture to write ('-': standard output)")->required();
   addDrawOptions(*draw, options->draw);
+  draw->add_flag("-v,--verbose", options->draw.verbose, "also note what is done by default");
+  draw->footer(
+      "A graph without a layout property (every text format) is placed by vkrb's own force layout, "
+      "seeded, so the same file gives the same picture. Nodes without viewLabel are labelled by their "
+      "label, name or id property. The picture is sized to the graph, at most 1000 pixels a side, "
+      "unless --width/--height give its size.");
   return [&global, options] { return runDrawCommand(global, *options); };
 }
 
