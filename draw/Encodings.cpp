@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "Channels.h"
+#include "Labels.h"
 #include "vekra/ColorProperty.h"
 #include "vekra/Iterator.h"
 #include "vekra/SizeProperty.h"
@@ -69,7 +70,7 @@ std::vector<vkr::Color> categorise(const std::vector<std::string>& texts, std::v
       continue;
     }
     colorOf[c] = qualitativeColor(static_cast<unsigned>(next++));
-    swatches.push_back({*names[c], colorOf[c]});
+    swatches.push_back({shortText(*names[c]), colorOf[c]});
   }
   if (others) swatches.push_back({"other (" + std::to_string(others) + ")", OTHER_CATEGORY});
   std::vector<vkr::Color> out(texts.size());
@@ -125,14 +126,14 @@ void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name
   } else if (isNumeric(prop)) {
     const Range r = rangeOf(ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); });
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = mapColor(map, r.at(nodeNumber(prop, ids[i])));
-    scene.colorBars.push_back({name, map, r.min, r.max});
+    scene.colorBars.push_back({shortText(name), map, r.min, r.max});
   } else {
     std::vector<std::string> texts;
     texts.reserve(ids.size());
     for (std::uint32_t id : ids) texts.push_back(nodeText(prop, id));
     const std::vector<vkr::Color> colors = categorise(texts, scene.swatches);
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = colors[i];
-    scene.swatchTitle = name;
+    scene.swatchTitle = shortText(name);
   }
 }
 

@@ -71,6 +71,15 @@ PlacedLabel layOut(const Scene& scene, std::uint32_t i, const Canvas& canvas) {
 
 }  // namespace
 
+std::string shortText(std::string text) {
+  if (text.size() <= MAX_TEXT_BYTES) return text;
+  std::size_t cut = MAX_TEXT_BYTES;
+  // Back to the start of a UTF-8 sequence (continuation bytes are 10xxxxxx).
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text + "\xE2\x80\xA6";
+}
+
 std::vector<PlacedLabel> placeLabels(const Scene& scene, const Canvas& canvas, std::size_t& leftOut) {
   leftOut = 0;
   std::vector<std::uint32_t> order;

@@ -6,6 +6,7 @@
 #define VEKRA_DRAW_LABELS_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Canvas.h"
@@ -18,6 +19,15 @@ struct PlacedLabel {
   TextMark mark;       // its text points into the scene's node label
   double box[4] = {};  // min x, min y, max x, max y in pixels
 };
+
+// The longest text a picture shows, in bytes: labels, captions, titles and
+// legend entries beyond it are cut (at a character boundary) and end in "…",
+// so that a huge value costs no more than a readable one in any backend.
+constexpr std::size_t MAX_TEXT_BYTES = 200;
+
+// text, or its first MAX_TEXT_BYTES bytes (fewer at a UTF-8 character
+// boundary) followed by "…".
+std::string shortText(std::string text);
 
 // The labels of scene that can be shown, in the order of their nodes;
 // leftOut counts the ones dropped for colliding.

@@ -8,6 +8,7 @@
 #include "Channels.h"
 #include "Elements.h"
 #include "Encodings.h"
+#include "Labels.h"
 #include "ForceLayout.h"
 #include "Overlap.h"
 #include "vekra/DataSet.h"
@@ -169,7 +170,7 @@ void addEdges(const Channels& ch, const DrawOptions& options,
 void addSubgraphs(const vkr::Graph& g, const NodeList& nodes, Scene& scene) {
   for (const auto& [sub, depth] : subgraphTree(g)) {
     SceneSubgraph s;
-    s.graph = sub, s.depth = depth, s.caption = subgraphCaption(*sub);
+    s.graph = sub, s.depth = depth, s.caption = shortText(subgraphCaption(*sub));
     if (scene.subgraphs.size() >= MAX_OUTLINES) {
       ++scene.subgraphsLeftOut;
       continue;
@@ -225,6 +226,7 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   const std::size_t n = nodes.ids.size();
   scene.background = options.background;
   graph.attributes().get("name", scene.title);
+  scene.title = shortText(std::move(scene.title));
   bool directed = true;
   scene.directed = graph.attributes().get("directed", directed) ? directed : true;
   scene.thin = n > options.maxLabels;
@@ -241,7 +243,7 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   // then makes room for what lies around them.
   scene.canvasWidth = options.width, scene.canvasHeight = options.height, scene.maxSize = options.maxSize;
   if (ch.label && !scene.thin)
-    for (std::size_t i = 0; i < n; ++i) scene.nodes[i].label = nodeText(ch.label, nodes.ids[i]);
+    for (std::size_t i = 0; i < n; ++i) scene.nodes[i].label = shortText(nodeText(ch.label, nodes.ids[i]));
   double labelBytes = 0;
   for (const SceneNode& node : scene.nodes) labelBytes += double(node.label.size());
   const double labelWidth = n ? 0.6 * LABEL_FONT_SIZE * labelBytes / double(n) : 0;  // about 0.6 em a byte
@@ -252,7 +254,9 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   const double boxH = options.height > 0 ? std::max(1.0, options.height - 2 * PICTURE_MARGIN) : boxW;
   const Transform toPixel = toPixels(pos, radii, boxW, boxH, scene);
   encodeNodeRadii(ch.size, nodes.ids, std::max(boxW, boxH), scene);
-  if (!scene.thin) separateNodes(scene);
+  bool tooDense = false;
+  if (!scene.thin) separateNodes(scene, 200, &tooDense);
+  if (tooDense) notes.push_back("nodes overlap: too many to move apart in a picture of this size");
   encodeNodeFills(ch.color, options.color, options.colorMap, nodes.ids, scene);
   for (std::size_t i = 0; i < n; ++i) {
     if (ch.shape) {

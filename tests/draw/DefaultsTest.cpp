@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawSupport.h"
+#include "Labels.h"
 #include "PictureChecks.h"
 #include "SvgDoc.h"
 #include "vekra/BooleanProperty.h"
@@ -198,6 +199,62 @@ TEST(Defaults, WithoutViewLabelNodesAreLabelledByTheNamesTheFileGave) {
     const SvgDoc doc(drawIn(*g).bytes);
     ASSERT_TRUE(doc.ok()) << doc.errors();
     EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), c.labels) << what;
+  }
+}
+
+TEST(Limits, HugeTextsAreCutAtACharacterBoundaryInEveryFormat) {
+  const std::string umlaut = "\xC3\xBC", ellipsis = "\xE2\x80\xA6";
+  // label as stored, label as drawn
+  const std::pair<std::string, std::string> cases[] = {
+      {"short", "short"},
+      {std::string(vkr::draw::MAX_TEXT_BYTES, 'x'), std::string(vkr::draw::MAX_TEXT_BYTES, 'x')},
+      {std::string(1000000, 'x'), std::string(vkr::draw::MAX_TEXT_BYTES, 'x') + ellipsis},
+      {std::string(vkr::draw::MAX_TEXT_BYTES - 1, 'x') + umlaut + "tail",
+       std::string(vkr::draw::MAX_TEXT_BYTES - 1, 'x') + ellipsis},
+  };
+  for (const auto& [stored, drawn] : cases) {
+    auto g = graphWith(1, {});
+    g->getLocalProperty<vkr::StringProperty>("viewLabel")->setNodeValue(vkr::node(0), stored);
+    g->getAttributes().set<std::string>("name", stored);
+    const drawtest::Drawn d = drawIn(*g);
+    ASSERT_TRUE(d.ok) << d.error;
+    const SvgDoc doc(d.bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), std::vector<std::string>{drawn}) << stored.size();
+    EXPECT_EQ(doc.strings("/svg:svg/svg:title"), std::vector<std::string>{drawn}) << stored.size();
+    EXPECT_LT(d.bytes.size(), 10000u) << stored.size();
+    if (!vkr::draw::haveRaster()) continue;
+    for (vkr::draw::Format f : {vkr::draw::Format::Png, vkr::draw::Format::Pdf}) {
+      const drawtest::Drawn r = drawIn(*g, DrawOptions(), f);
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_LT(r.bytes.size(), 200000u) << stored.size() << " bytes in format " << int(f);
+    }
+  }
+}
+
+TEST(Limits, MarksTooDenseToSeparateAreLeftWhereTheyAreAndSaidSo) {
+  // 4000 nodes on a 20-pixel-wide square: no room to move apart; 4 nodes on
+  // top of each other: moved apart.
+  for (unsigned int n : {4000u, 4u}) {
+    auto g = graphWith(n, {});
+    std::vector<std::pair<float, float>> at;
+    for (unsigned int i = 0; i < n; ++i) at.emplace_back(float(i % 63) * 0.01f, float(i / 63) * 0.01f);
+    if (n == 4) at.assign(4, {0.f, 0.f});
+    place(*g, at);
+    DrawOptions options;
+    options.maxLabels = n;
+    options.width = options.height = 200;
+    const drawtest::Drawn d = drawIn(*g, options);
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.noted("nodes overlap: too many to move apart"), n > 4) << n;
+    const SvgDoc doc(d.bytes);
+    const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
+    const std::vector<double> cy = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cy");
+    ASSERT_EQ(cx.size(), n);
+    if (n == 4) {
+      for (unsigned int i = 0; i < n; ++i)
+        for (unsigned int j = i + 1; j < n; ++j) EXPECT_GT(std::hypot(cx[i] - cx[j], cy[i] - cy[j]), 10) << i << " " << j;
+    }
   }
 }
 
