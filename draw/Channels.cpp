@@ -124,6 +124,7 @@ bool resolveChannels(const vkr::Graph& graph, const DrawOptions& o, Channels& c,
   } else {
     c.edgeWidth = lookUp(graph, {o.edgeWidth, true, size, "size or number", nullptr, ""}, notes, error);
   }
+  c.labelRank = lookUp(graph, {o.labelRank, true, NUMBER, "number", nullptr, ""}, notes, error);
   return error.empty();
 }
 

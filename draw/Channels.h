@@ -26,6 +26,7 @@ struct Channels {
   const vkr::PropertyInterface* shape = nullptr;  // int
   const vkr::PropertyInterface* edgeColor = nullptr;
   const vkr::PropertyInterface* edgeWidth = nullptr;
+  const vkr::PropertyInterface* labelRank = nullptr;  // int, double or bool
 };
 
 // Labels of graphs without the label property: the first of these node

@@ -9,7 +9,9 @@
 
 #include "Channels.h"
 #include "Labels.h"
+#include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
+#include "vekra/IntegerProperty.h"
 #include "vekra/Iterator.h"
 #include "vekra/SizeProperty.h"
 
@@ -43,6 +45,18 @@ Range rangeOf(const Ids& ids, Value value) {
     first = false;
   }
   return r;
+}
+
+// Whether prop is an integer or boolean property whose values for ids are all
+// 0 or 1: a flag, better shown as two categories than along a colour map.
+template <class Value>
+bool isFlag(const vkr::PropertyInterface* prop, const Ids& ids, Value value) {
+  if (!dynamic_cast<const vkr::IntegerProperty*>(prop) && !dynamic_cast<const vkr::BooleanProperty*>(prop)) return false;
+  for (std::uint32_t id : ids) {
+    const double v = value(id);
+    if (v != 0 && v != 1) return false;
+  }
+  return true;
 }
 
 // Categories of the texts, in order of first appearance; the most frequent
@@ -123,7 +137,7 @@ void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name
   } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
     const std::vector<vkr::Color> colors = ownColors<vkr::node>(c, ids, DEFAULT_NODE_COLOR);
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = colors[i];
-  } else if (isNumeric(prop)) {
+  } else if (isNumeric(prop) && !isFlag(prop, ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); })) {
     const Range r = rangeOf(ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); });
     for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = mapColor(map, r.at(nodeNumber(prop, ids[i])));
     scene.colorBars.push_back({shortText(name), map, r.min, r.max});
@@ -144,7 +158,7 @@ void encodeEdgeColors(const vkr::PropertyInterface* prop, ColorMap map, const Id
   } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
     const std::vector<vkr::Color> colors = ownColors<vkr::edge>(c, ids, DEFAULT_EDGE_COLOR);
     for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = colors[i];
-  } else if (isNumeric(prop)) {
+  } else if (isNumeric(prop) && !isFlag(prop, ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); })) {
     const Range r = rangeOf(ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); });
     for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = mapColor(map, r.at(edgeNumber(prop, ids[i])));
   } else {
@@ -167,7 +181,8 @@ std::vector<double> layoutRadii(const vkr::PropertyInterface* prop, const Ids& i
   return radii;
 }
 
-void encodeNodeRadii(const vkr::PropertyInterface* prop, const Ids& ids, double box, Scene& scene) {
+void encodeNodeRadii(const vkr::PropertyInterface* prop, const std::string& name, const Ids& ids, double box,
+                     Scene& scene) {
   std::vector<SceneNode>& nodes = scene.nodes;
   const double shrink = scene.thin ? 0.3 : 1;  // many nodes: smaller marks
   if (dynamic_cast<const vkr::SizeProperty*>(prop)) {
@@ -181,6 +196,8 @@ void encodeNodeRadii(const vkr::PropertyInterface* prop, const Ids& ids, double 
       t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0;
       nodes[i].radius = shrink * (NUMBER_RADIUS_MIN + (NUMBER_RADIUS_MAX - NUMBER_RADIUS_MIN) * std::sqrt(t));
     }
+    scene.sizeKeys.push_back({shortText(name), false, r.min, r.max, shrink * NUMBER_RADIUS_MIN,
+                              shrink * (r.max > r.min ? NUMBER_RADIUS_MAX : (NUMBER_RADIUS_MIN + NUMBER_RADIUS_MAX) / 2)});
   } else {
     const double n = std::max<double>(1, double(nodes.size()));
     const double radius = scene.thin ? std::clamp(0.25 * box / std::sqrt(n), 0.6, 3.0) : FIXED_RADIUS;
@@ -188,7 +205,7 @@ void encodeNodeRadii(const vkr::PropertyInterface* prop, const Ids& ids, double 
   }
 }
 
-void encodeEdgeWidths(const vkr::PropertyInterface* prop, const Ids& ids, Scene& scene) {
+void encodeEdgeWidths(const vkr::PropertyInterface* prop, const std::string& name, const Ids& ids, Scene& scene) {
   std::vector<SceneEdge>& edges = scene.edges;
   if (auto* s = dynamic_cast<const vkr::SizeProperty*>(prop)) {
     for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -203,6 +220,9 @@ void encodeEdgeWidths(const vkr::PropertyInterface* prop, const Ids& ids, Scene&
       t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0;
       edges[i].width = EDGE_WIDTH_MIN + (EDGE_WIDTH_MAX * 0.75 - EDGE_WIDTH_MIN) * t;
     }
+    const double middle = EDGE_WIDTH_MIN + (EDGE_WIDTH_MAX * 0.75 - EDGE_WIDTH_MIN) * 0.5;
+    scene.sizeKeys.push_back({shortText(name), true, r.min, r.max, r.max > r.min ? EDGE_WIDTH_MIN : middle,
+                              r.max > r.min ? EDGE_WIDTH_MAX * 0.75 : middle});
   } else {
     for (SceneEdge& e : edges) e.width = scene.thin ? EDGE_WIDTH_THIN : EDGE_WIDTH;
   }

@@ -86,13 +86,14 @@ std::vector<PlacedLabel> placeLabels(const Scene& scene, const Canvas& canvas, s
   for (std::uint32_t i = 0; i < scene.nodes.size(); ++i)
     if (!scene.nodes[i].label.empty()) order.push_back(i);
   std::stable_sort(order.begin(), order.end(), [&scene](std::uint32_t a, std::uint32_t b) {
-    return scene.nodes[a].degree > scene.nodes[b].degree;
+    const SceneNode &x = scene.nodes[a], &y = scene.nodes[b];
+    return scene.ranked ? x.rank > y.rank : x.degree > y.degree;
   });
   std::vector<PlacedLabel> placed;
   BoxGrid grid;
   for (std::uint32_t i : order) {
     PlacedLabel p = layOut(scene, i, canvas);
-    if (grid.collides(p.box, placed)) {
+    if (!scene.allLabels && grid.collides(p.box, placed)) {
       ++leftOut;
       continue;
     }

@@ -1,7 +1,8 @@
 // Label placement: inside a node when the text fits there, else below it;
 // the text colour chosen for contrast with what lies behind (the node's fill,
 // or the halo in the background colour), and labels that would collide with
-// one already placed left out, the nodes of higher degree placed first.
+// one already placed left out (unless the scene wants all), the nodes of
+// higher degree (or rank) placed first.
 #ifndef VEKRA_DRAW_LABELS_H
 #define VEKRA_DRAW_LABELS_H
 

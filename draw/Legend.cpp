@@ -1,6 +1,7 @@
 #include "Legend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Colors.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr double LINE = 18, FONT = 13, SWATCH = 12;
 constexpr double BAR_WIDTH = 200, BAR_HEIGHT = 12;
 constexpr int BAR_STEPS = 50;
+constexpr double KEY_LINE = 24;  // length of an edge width's sample line
+const vkr::Color MARK_FILL(170, 170, 170), MARK_STROKE(90, 90, 90);
 
 std::string shortNumber(double v) {
   char buf[32];
@@ -67,6 +70,35 @@ class Writer {
     text(x0_ + BAR_WIDTH - metrics_.textWidth(max, FONT), y_ + 11, max);
     y_ += LINE + 4;
   }
+  // The title, then a mark for the smallest, middle and largest value with the value beside it.
+  void sizeKey(const SizeKey& key) {
+    row(key.name, nullptr);
+    const int marks = key.max > key.min ? 3 : 1;
+    const double tall = key.edges ? LINE : std::max(LINE, 2 * key.large);
+    const double mid = y_ + tall / 2;
+    double x = x0_;
+    for (int k = 0; k < marks; ++k) {
+      const double t = marks == 1 ? 0 : k / 2.0;
+      const double value = key.min + (key.max - key.min) * t;
+      const double size = key.small + (key.large - key.small) * (key.edges ? t : std::sqrt(t));
+      Paint p;
+      p.stroke = MARK_STROKE;
+      if (key.edges) {
+        p.strokeWidth = size;
+        if (out_) out_->line({x, mid}, {x + KEY_LINE, mid}, p);
+        x += KEY_LINE + 4;
+      } else {
+        p.fill = MARK_FILL, p.strokeWidth = 1;
+        if (out_) out_->circle({x + size, mid}, size, p);
+        x += 2 * size + 4;
+      }
+      const std::string text = shortNumber(value);
+      this->text(x, mid + 4, text);
+      x += metrics_.textWidth(text, FONT) + 12;
+    }
+    width_ = std::max(width_, x - x0_);
+    y_ += tall + 6;
+  }
   double y() const { return y_; }
   double width() const { return width_; }
   void gap() { y_ += 6; }
@@ -85,6 +117,7 @@ vkr::Color outlineColor(std::size_t i) { return qualitativeColor(static_cast<uns
 double legend(const Scene& scene, const Canvas& metrics, Canvas* out, Point origin, double& width) {
   Writer w(scene, metrics, out, origin);
   for (const ColorBar& bar : scene.colorBars) w.colorBar(bar);
+  for (const SizeKey& key : scene.sizeKeys) w.sizeKey(key);
   if (!scene.swatches.empty()) {
     w.row(scene.swatchTitle, nullptr);
     for (const Swatch& s : scene.swatches) w.row(s.text, &s.color);

@@ -1,5 +1,5 @@
 // The legend under the drawing: a colour bar for each numeric colour channel,
-// swatches for categories, and the list of outlined subgraphs (the first
+// sample marks for numeric node sizes and edge widths, swatches for categories, and the list of outlined subgraphs (the first
 // LEGEND_MAX of them, the rest summed up in one line).
 #ifndef VEKRA_DRAW_LEGEND_H
 #define VEKRA_DRAW_LEGEND_H

@@ -164,7 +164,7 @@ void addEdges(const Channels& ch, const DrawOptions& options,
       if (finite(b)) e.bends.push_back(toPixel(b[0], b[1]));
   }
   encodeEdgeColors(ch.edgeColor, options.colorMap, edgeIds, scene);
-  encodeEdgeWidths(ch.edgeWidth, edgeIds, scene);
+  encodeEdgeWidths(ch.edgeWidth, options.edgeWidth.empty() ? options.size : options.edgeWidth, edgeIds, scene);
 }
 
 void addSubgraphs(const vkr::Graph& g, const NodeList& nodes, Scene& scene) {
@@ -242,7 +242,14 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   // A first fit of the nodes in the picture asked for; the geometry stage
   // then makes room for what lies around them.
   scene.canvasWidth = options.width, scene.canvasHeight = options.height, scene.maxSize = options.maxSize;
-  if (ch.label && !scene.thin)
+  scene.allLabels = options.labels == DrawOptions::Labels::All;
+  scene.ranked = ch.labelRank != nullptr;
+  if (ch.labelRank)
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = nodeNumber(ch.labelRank, nodes.ids[i]);
+      scene.nodes[i].rank = std::isfinite(v) ? v : -HUGE_VAL;
+    }
+  if (ch.label && (!scene.thin || scene.allLabels) && options.labels != DrawOptions::Labels::None)
     for (std::size_t i = 0; i < n; ++i) scene.nodes[i].label = shortText(nodeText(ch.label, nodes.ids[i]));
   double labelBytes = 0;
   for (const SceneNode& node : scene.nodes) labelBytes += double(node.label.size());
@@ -253,7 +260,7 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   const double boxW = options.width > 0 ? std::max(1.0, options.width - 2 * PICTURE_MARGIN) : natural;
   const double boxH = options.height > 0 ? std::max(1.0, options.height - 2 * PICTURE_MARGIN) : boxW;
   const Transform toPixel = toPixels(pos, radii, boxW, boxH, scene);
-  encodeNodeRadii(ch.size, nodes.ids, std::max(boxW, boxH), scene);
+  encodeNodeRadii(ch.size, options.size, nodes.ids, std::max(boxW, boxH), scene);
   bool tooDense = false;
   if (!scene.thin) separateNodes(scene, 200, &tooDense);
   if (tooDense) notes.push_back("nodes overlap: too many to move apart in a picture of this size");

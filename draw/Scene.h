@@ -29,6 +29,7 @@ struct SceneNode {
   vkr::Color fill;
   Shape shape = Shape::Circle;
   std::uint32_t degree = 0;
+  double rank = 0;    // labels are placed by descending rank (Scene::ranked), else degree
   std::string label;  // empty: none
 };
 
@@ -44,6 +45,15 @@ struct ColorBar {
   std::string name;
   ColorMap map = ColorMap::Viridis;
   double min = 0, max = 0;
+};
+
+// A numeric size channel's legend: marks of the smallest, middle and largest
+// value (node radii growing with the root of the value, edge widths linearly).
+struct SizeKey {
+  std::string name;
+  bool edges = false;      // widths of edges, else radii of nodes
+  double min = 0, max = 0;  // the values
+  double small = 0, large = 0;  // their marks in pixels
 };
 
 // A categorical channel's legend: one swatch per category.
@@ -64,9 +74,12 @@ struct Scene {
   vkr::Color background;
   bool directed = true;
   bool thin = false;  // many nodes: thin edges, no arrows, no labels
+  bool ranked = false;     // labels placed by SceneNode::rank
+  bool allLabels = false;  // every label drawn, overlapping or not
   std::vector<SceneNode> nodes;
   std::vector<SceneEdge> edges;
   std::vector<ColorBar> colorBars;
+  std::vector<SizeKey> sizeKeys;
   std::string swatchTitle;
   std::vector<Swatch> swatches;
   std::vector<SceneSubgraph> subgraphs;

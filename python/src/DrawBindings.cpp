@@ -77,7 +77,7 @@ double lengthOption(const py::object& value, const char* what, double max) {
 
 struct DrawArguments {
   py::object color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi, background, maxLabels,
-      layout, relayout, seed, threads;
+      labels, labelRank, layout, relayout, seed, threads;
 };
 
 vkr::draw::DrawOptions drawOptions(const DrawArguments& a) {
@@ -88,6 +88,18 @@ vkr::draw::DrawOptions drawOptions(const DrawArguments& a) {
   nameOption(a.edgeColor, "draw: edge_color", o.edgeColor, nullptr);
   nameOption(a.edgeWidth, "draw: edge_width", o.edgeWidth, nullptr);
   nameOption(a.layout, "draw: layout", o.layout, &o.layoutNamed);
+  nameOption(a.labelRank, "draw: label_rank", o.labelRank, nullptr);
+  if (!a.labels.is_none()) {
+    const std::string mode = fromPyStr(a.labels, "draw: labels");
+    if (mode == "auto")
+      o.labels = vkr::draw::DrawOptions::Labels::Auto;
+    else if (mode == "all")
+      o.labels = vkr::draw::DrawOptions::Labels::All;
+    else if (mode == "none")
+      o.labels = vkr::draw::DrawOptions::Labels::None;
+    else
+      throw py::value_error("draw: labels must be \"auto\", \"all\" or \"none\", not \"" + mode + "\"");
+  }
   if (!a.cmap.is_none()) {
     const std::string name = fromPyStr(a.cmap, "draw: cmap");
     if (!vkr::draw::colorMapByName(name, o.colorMap))
@@ -186,22 +198,24 @@ void bindDraw(py::module_& m) {
          const py::object& size, const py::object& label, const py::object& cmap, const py::object& edgeColor,
          const py::object& edgeWidth, const py::object& subgraphs, const py::object& width, const py::object& height,
          const py::object& dpi, const py::object& background, const py::object& maxLabels,
-         const py::object& layoutName, const py::object& relayout, const py::object& seed,
+         const py::object& labels, const py::object& labelRank, const py::object& layoutName, const py::object& relayout, const py::object& seed,
          const py::object& threads) {
         return draw(g, path, format,
                     DrawArguments{color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi,
-                                  background, maxLabels, layoutName, relayout, seed, threads});
+                                  background, maxLabels, labels, labelRank, layoutName, relayout, seed, threads});
       },
       py::arg("graph"), py::arg("path"), py::kw_only(), py::arg("format") = py::none(),
       py::arg("color") = py::none(), py::arg("size") = py::none(), py::arg("label") = py::none(),
       py::arg("cmap") = py::none(), py::arg("edge_color") = py::none(), py::arg("edge_width") = py::none(),
       py::arg("subgraphs") = false, py::arg("width") = py::none(), py::arg("height") = py::none(),
       py::arg("dpi") = py::none(), py::arg("background") = py::none(), py::arg("max_labels") = py::none(),
+      py::arg("labels") = py::none(), py::arg("label_rank") = py::none(),
       py::arg("layout") = py::none(), py::arg("relayout") = false, py::arg("seed") = py::none(),
       py::arg("threads") = py::none(),
       "writes a picture of the graph to path (SVG, PNG or PDF by its extension, or format=) with the options of "
       "`vkrb draw`: color, size, label, edge_color, edge_width and layout name properties; cmap a colour map; "
-      "width, height and dpi; background a colour; returns the notes on what was left out or replaced");
+      "width, height and dpi; background a colour; labels \"auto\", \"all\" or \"none\" and label_rank a "
+      "number property; returns the notes on what was left out or replaced");
   py::object graph = m.attr("Graph");
   graph.attr("_repr_svg_") = py::cpp_function(&reprSvg, py::is_method(graph), py::name("_repr_svg_"),
                                               py::sibling(py::getattr(graph, "_repr_svg_", py::none())),

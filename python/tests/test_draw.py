@@ -30,7 +30,9 @@ def two_triangles():
 
 
 def circles(svg_bytes):
-    return ET.fromstring(svg_bytes).iter(SVG + "circle")
+    """The node marks of a picture (the legend has circles of its own)."""
+    nodes = [g for g in ET.fromstring(svg_bytes).iter(SVG + "g") if g.get("id") == "nodes"]
+    return nodes[0].iter(SVG + "circle") if nodes else iter(())
 
 
 def test_layout_gives_one_row_per_node_the_same_for_a_seed_whatever_the_threads(karate_file):
@@ -93,10 +95,22 @@ def test_draw_takes_the_command_options(tmp_path):
     out = tmp_path / "o.svg"
     vekra.draw(g, out, color="weight", size="weight", label="name", cmap="magma", edge_width="weight",
                background="#202020", width=400, height=300, max_labels=100, seed=3, threads=2)
-    root = ET.fromstring(out.read_bytes())
-    fills = {c.get("fill") for c in root.iter(SVG + "circle")}
-    assert len(fills) == 6  # one colour per weight
-    assert len({c.get("r") for c in root.iter(SVG + "circle")}) > 1  # sized by weight
+    marks = list(circles(out.read_bytes()))
+    assert len({c.get("fill") for c in marks}) == 6  # one colour per weight
+    assert len({c.get("r") for c in marks}) > 1  # sized by weight
+
+
+def test_draw_labels_all_and_none(tmp_path):
+    g = path_graph(3)
+    name = g.add_property("name", "string")
+    for i in range(3):
+        name[i] = "a label long enough to collide %d" % i
+    counts = {}
+    for mode in ("auto", "all", "none"):
+        out = tmp_path / (mode + ".svg")
+        vekra.draw(g, out, labels=mode, width=150)
+        counts[mode] = sum(1 for _ in ET.fromstring(out.read_bytes()).iter(SVG + "text"))
+    assert counts["none"] == 0 and counts["all"] == 3 and counts["auto"] < 3
 
 
 def test_the_notebook_picture_is_a_small_svg_and_none_for_large_graphs():
@@ -120,6 +134,8 @@ def test_the_notebook_picture_is_a_small_svg_and_none_for_large_graphs():
     ({"background": "sky"}, ValueError, "background"),
     ({"max_labels": -1}, ValueError, "max_labels"),
     ({"max_labels": 1.5}, TypeError, "max_labels"),
+    ({"labels": "some"}, ValueError, "labels"),
+    ({"label_rank": "name"}, ValueError, 'property "name" is a string, not a number'),
     ({"subgraphs": 1}, TypeError, "subgraphs"),
     ({"seed": "x"}, TypeError, "seed"),
     ({"threads": -2}, ValueError, "threads"),

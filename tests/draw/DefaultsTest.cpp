@@ -3,6 +3,7 @@
 // picture's size as asked for or sized to the graph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
 #include "vekra/DataSet.h"
+#include "vekra/DoubleProperty.h"
 #include "vekra/SizeProperty.h"
 #include "vekra/StringProperty.h"
 
@@ -200,6 +202,84 @@ TEST(Defaults, WithoutViewLabelNodesAreLabelledByTheNamesTheFileGave) {
     ASSERT_TRUE(doc.ok()) << doc.errors();
     EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), c.labels) << what;
   }
+}
+
+TEST(Legends, NumericSizesAndEdgeWidthsGetSampleMarksWithTheirValues) {
+  auto g = graphWith(3, {{0, 1}, {1, 2}});
+  g->getAttributes().set<bool>("directed", false);
+  place(*g, {{0, 0}, {10, 0}, {20, 0}});
+  vkr::DoubleProperty* weight = g->getLocalProperty<vkr::DoubleProperty>("weight");
+  for (unsigned int i = 0; i < 3; ++i) weight->setNodeValue(vkr::node(i), 2.0 + 2 * i);
+  weight->setEdgeValue(vkr::edge(0), 1), weight->setEdgeValue(vkr::edge(1), 3);
+  // size and edge width named, legend texts expected, circles and lines in the legend
+  const struct {
+    bool size, width;
+    std::vector<std::string> texts;
+    int circles, lines;
+  } cases[] = {{true, false, {"weight", "2", "4", "6"}, 3, 0},
+               {false, true, {"weight", "1", "2", "3"}, 0, 3},
+               {true, true, {"weight", "2", "4", "6", "weight", "1", "2", "3"}, 3, 3},
+               {false, false, {}, 0, 0}};
+  for (const auto& c : cases) {
+    DrawOptions options;
+    if (c.size) options.size = "weight", options.sizeNamed = true;
+    if (c.width) options.edgeWidth = "weight";
+    const SvgDoc doc(drawIn(*g, options).bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    const std::string what = std::string(c.size ? "size " : "") + (c.width ? "width" : "");
+    EXPECT_EQ(doc.strings("//svg:g[@id='legend']/svg:text"), c.texts) << what;
+    EXPECT_EQ(doc.number("count(//svg:g[@id='legend']/svg:circle)"), c.circles) << what;
+    EXPECT_EQ(doc.number("count(//svg:g[@id='legend']/svg:line)"), c.lines) << what;
+    if (c.circles) {
+      const std::vector<double> r = numbers(doc, "//svg:g[@id='legend']/svg:circle/@r");
+      const std::vector<double> nodes = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@r");
+      EXPECT_DOUBLE_EQ(r.front(), *std::min_element(nodes.begin(), nodes.end())) << "the marks are the nodes' sizes";
+      EXPECT_DOUBLE_EQ(r.back(), *std::max_element(nodes.begin(), nodes.end()));
+    }
+  }
+}
+
+TEST(Labels, AllForcesOverlappingLabelsNoneDropsThemAndARankOrdersThem) {
+  // Five nodes side by side, close: only one of their long labels fits.
+  auto g = graphWith(5, {{0, 1}});
+  place(*g, {{0, 0}, {0.01f, 0}, {0.02f, 0}, {0.03f, 0}, {0.04f, 0}});
+  vkr::StringProperty* label = g->getLocalProperty<vkr::StringProperty>("viewLabel");
+  vkr::DoubleProperty* score = g->getLocalProperty<vkr::DoubleProperty>("score");
+  for (unsigned int i = 0; i < 5; ++i) {
+    label->setNodeValue(vkr::node(i), "a rather long label " + std::to_string(i));
+    score->setNodeValue(vkr::node(i), i == 3 ? 10 : 0);
+  }
+  // labels mode, rank property, labels expected (null: count only), count
+  const struct {
+    DrawOptions::Labels mode;
+    const char* rank;
+    const char* only;
+    std::size_t count;
+  } cases[] = {{DrawOptions::Labels::Auto, "", "a rather long label 0", 1},  // degree 1 first
+               {DrawOptions::Labels::Auto, "score", "a rather long label 3", 1},
+               {DrawOptions::Labels::All, "", nullptr, 5},
+               {DrawOptions::Labels::None, "", nullptr, 0}};
+  for (const auto& c : cases) {
+    DrawOptions options;
+    options.labels = c.mode, options.labelRank = c.rank, options.width = 300;
+    const drawtest::Drawn d = drawIn(*g, options);
+    ASSERT_TRUE(d.ok) << d.error;
+    const SvgDoc doc(d.bytes);
+    const std::vector<std::string> texts = doc.strings("//svg:g[@id='labels']/svg:text");
+    EXPECT_EQ(texts.size(), c.count) << int(c.mode) << " " << c.rank;
+    if (c.only && !texts.empty()) {
+      EXPECT_EQ(texts[0], c.only) << c.rank;
+    }
+  }
+  // Beyond --max-labels, All still draws every label.
+  DrawOptions thin;
+  thin.maxLabels = 2, thin.labels = DrawOptions::Labels::All;
+  EXPECT_EQ(SvgDoc(drawIn(*g, thin).bytes).number("count(//svg:g[@id='labels']/svg:text)"), 5);
+  DrawOptions wrong;
+  wrong.labelRank = "viewLabel";
+  const drawtest::Drawn refused = drawIn(*g, wrong);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, "property \"viewLabel\" is a string, not a number");
 }
 
 TEST(Limits, HugeTextsAreCutAtACharacterBoundaryInEveryFormat) {

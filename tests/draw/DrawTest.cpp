@@ -426,7 +426,12 @@ TEST(DrawOptions, ParsesEveryOptionAndRefusesBadValues) {
       {{"--background", "none"}, 1, 1},
       {{"--background", "#1020"}, -1, 1},
       {{"--background", "#10203g"}, -1, 1},
-      {{"--labels", "x"}, 0, 0},
+      {{"--labels", "all"}, 1, 1},
+      {{"--labels=none"}, 1, 0},
+      {{"--labels", "auto"}, 1, 1},
+      {{"--labels", "x"}, -1, 1},
+      {{"--label-rank", "r"}, 1, 1},
+      {{"--label-ranks", "r"}, 0, 0},
       {{"--partial"}, 0, 0},
   };
   for (const Case& c : cases) {

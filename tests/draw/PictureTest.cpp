@@ -106,7 +106,6 @@ TEST(Encodings, NumbersAreMappedThroughTheColourMapWithAColourBar) {
     double t[3];
   } cases[] = {{"score", vkr::draw::ColorMap::Viridis, {0, 0.5, 1}},
                {"score", vkr::draw::ColorMap::Magma, {0, 0.5, 1}},
-               {"flag", vkr::draw::ColorMap::Viridis, {0, 0, 1}},
                {"rank", vkr::draw::ColorMap::Cividis, {0, 0, 1}}};
   for (const auto& c : cases) {
     DrawOptions options;
@@ -125,6 +124,39 @@ TEST(Encodings, NumbersAreMappedThroughTheColourMapWithAColourBar) {
   }
   const SvgDoc plain(drawIn(*g).bytes);
   EXPECT_EQ(plain.number("count(//svg:g[@id='legend'])"), 0) << "nothing to explain, no legend";
+}
+
+TEST(Encodings, FlagsOfZeroAndOneAreTwoCategoriesOtherIntegersABar) {
+  auto g = graphWith(3, {{0, 1}, {1, 2}});
+  place(*g, {{0, 0}, {10, 0}, {20, 0}});
+  g->getLocalProperty<vkr::BooleanProperty>("flag")->setNodeValue(vkr::node(2), true);
+  vkr::IntegerProperty* side = g->getLocalProperty<vkr::IntegerProperty>("side");
+  side->setNodeValue(vkr::node(1), 1), side->setEdgeValue(vkr::edge(1), 1);
+  vkr::IntegerProperty* level = g->getLocalProperty<vkr::IntegerProperty>("level");
+  level->setNodeValue(vkr::node(1), 1), level->setNodeValue(vkr::node(2), 2);
+  // property, swatch texts expected (empty: a colour bar)
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"flag", {"flag", "false", "true"}}, {"side", {"side", "0", "1"}}, {"level", {}}};
+  for (const auto& [name, swatches] : cases) {
+    DrawOptions options;
+    options.color = name, options.colorNamed = true, options.edgeColor = name;
+    const SvgDoc doc(drawIn(*g, options).bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    const std::vector<std::string> fills = doc.strings("//svg:g[@id='nodes']/svg:circle/@fill");
+    const std::vector<std::string> legend = doc.strings("//svg:g[@id='legend']/svg:text");
+    if (swatches.empty()) {
+      EXPECT_EQ(rgb(fills[2]), vkr::draw::mapColor(vkr::draw::ColorMap::Viridis, 1)) << name;
+      EXPECT_GE(doc.number("count(//svg:g[@id='legend']/svg:polygon)"), 10) << name << ": a bar";
+      continue;
+    }
+    EXPECT_EQ(legend, swatches) << name;
+    EXPECT_EQ(rgb(fills[0]), vkr::draw::qualitativeColor(0)) << name;
+    EXPECT_EQ(rgb(fills[std::string(name) == "flag" ? 2 : 1]), vkr::draw::qualitativeColor(1)) << name;
+    const std::vector<std::string> strokes = doc.strings("//svg:g[@id='edges']/svg:line/@stroke");
+    if (std::string(name) == "side") {
+      EXPECT_NE(strokes[0], strokes[1]) << "edges take the categories too";
+    }
+  }
 }
 
 TEST(Encodings, StringsBecomeCategoriesWithSwatches) {

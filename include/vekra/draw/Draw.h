@@ -60,11 +60,16 @@ struct DrawOptions {
   std::string edgeColor;              // edge colours; "": the edge values of the colour property
   std::string edgeWidth;              // edge widths; "": edge values of the size property, if any set
   bool layoutNamed = false, colorNamed = false, sizeNamed = false, labelNamed = false;
+  std::string labelRank;              // numeric: labels placed by descending value; "": by degree
   bool relayout = false;   // our own layout even when the graph has one
+  // Which labels are drawn: Auto those that do not overlap (none beyond
+  // maxLabels nodes), All every one, overlapping or not, None no label.
+  enum class Labels { Auto, All, None } labels = Labels::Auto;
   bool verbose = false;    // notes also tell what was done by default (the nodes placed by our layout)
   bool subgraphs = false;  // outline every subgraph, with a legend
   ColorMap colorMap = ColorMap::Viridis;
-  // Beyond this many nodes the edges are drawn thin, without arrows, and the labels left out.
+  // Beyond this many nodes the edges are drawn thin, without arrows, and the labels left out
+  // (but with Labels::All).
   unsigned int maxLabels = 500;
   // The picture's size in pixels, legend and margins included: everything is
   // scaled to fit width x height. 0: as large as the drawing needs, which is

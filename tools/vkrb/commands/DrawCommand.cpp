@@ -72,6 +72,8 @@ const char* const VALUED[][3] = {
     {"--dpi", "N", "PNG resolution"},
     {"--background", "COLOR", "#rrggbb, white, black or none"},
     {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
+    {"--labels", "MODE", "auto: those that do not overlap (default), all: every one, none"},
+    {"--label-rank", "NAME", "labels placed by this number, largest first (default: by degree)"},
 };
 
 void addDrawOptions(CLI::App& draw, DrawOptions& d) {
