@@ -76,7 +76,7 @@ std::vector<Point> positions(const Channels& ch, const NodeList& nodes,
 // The side of the box a picture of its own size gets, in pixels: neighbours
 // NATURAL_EDGE pixels apart on average (more for long labels, up to
 // NATURAL_LABEL_MAX), within [NATURAL_MIN, maxSize].
-constexpr double NATURAL_EDGE = 70, NATURAL_MIN = 120, NATURAL_LABEL_MAX = 200;
+constexpr double NATURAL_EDGE = 90, NATURAL_MIN = 160, NATURAL_LABEL_MAX = 200;
 // Nodes compared with each point when edges give no spacing.
 constexpr std::size_t NEAREST_SCAN = 64;
 
