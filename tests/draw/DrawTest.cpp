@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -221,6 +222,37 @@ std::vector<vkr::draw::Point> layoutOf(unsigned int n, const Edges& edges, unsig
   settings.threads = threads;
   if (threads > 0) settings.parallelFrom = 0;
   return vkr::draw::forceLayout(n, ends, settings);
+}
+
+TEST(OwnLayout, OfAGraphFollowsItsNodeOrderAndIsStoredOnRequest) {
+  Edges ring;
+  for (unsigned int i = 0; i < 300; ++i) ring.emplace_back(i, (i + 1) % 300);
+  auto g = graphWith(300, ring);
+  vkr::draw::LayoutSettings one, four;
+  one.threads = 1, four.threads = 4, four.parallelFrom = 0;
+  std::vector<std::array<double, 2>> a, b;
+  std::string error;
+  ASSERT_TRUE(vkr::draw::layoutNodes(*g, one, a, error)) << error;
+  ASSERT_TRUE(vkr::draw::layoutNodes(*g, four, b, error)) << error;
+  ASSERT_EQ(a.size(), 300u);
+  EXPECT_EQ(a, b) << "the same whatever the threads";
+  const std::vector<vkr::draw::Point> direct = layoutOf(300, ring, 1);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i][0], direct[i].x);
+    EXPECT_EQ(a[i][1], direct[i].y);
+  }
+  ASSERT_TRUE(vkr::draw::storeLayout(*g, one, "viewLayout", error)) << error;
+  const vkr::LayoutProperty* stored = dynamic_cast<vkr::LayoutProperty*>(g->findProperty("viewLayout"));
+  ASSERT_NE(stored, nullptr);
+  for (unsigned int i = 0; i < 300; ++i) {
+    EXPECT_EQ(stored->getNodeValue(vkr::node(i))[0], float(a[i][0]));
+    EXPECT_EQ(stored->getNodeValue(vkr::node(i))[1], float(a[i][1]));
+  }
+  g->getLocalProperty<vkr::StringProperty>("names");
+  EXPECT_FALSE(vkr::draw::storeLayout(*g, one, "names", error));
+  EXPECT_EQ(error, "property \"names\" holds string values, not a layout");
+  EXPECT_FALSE(vkr::draw::layoutNodes(*g, one, a, error, 1000));
+  EXPECT_EQ(error.find("a layout of 300 nodes and 300 edges would need "), 0u) << error;
 }
 
 TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
