@@ -1,7 +1,7 @@
 // Drawing and layout of a graph: a picture of a root graph in SVG, PNG or PDF
 // (scene -> geometry -> backend), and node positions from our own force layout.
-// The one entry point of the drawing library (libvekra-draw); the vkrb command
-// and the Python package are thin callers of it. Everything here works on a
+// The one entry point of the drawing library (libvekra-draw, CMake target
+// vekra::draw); the vkrb command and the Python package are thin callers of it. Everything here works on a
 // graph the caller owns and does not keep it; no call is thread-safe against
 // changes of that graph, but distinct graphs may be drawn on distinct threads.
 #ifndef VEKRA_DRAW_DRAW_H
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vekra/Color.h"
+#include "vekra/Export.h"
 
 namespace vkr {
 class Graph;
@@ -27,13 +28,13 @@ enum class ColorMap { Viridis, Magma, Plasma, Inferno, Cividis };
 
 // The map called name ("viridis", "magma", "plasma", "inferno", "cividis");
 // false when there is none of that name.
-bool colorMapByName(const std::string& name, ColorMap& map);
+VEKRA_API bool colorMapByName(const std::string& name, ColorMap& map);
 // The names colorMapByName knows, for messages and help.
-const char* colorMapNames();
+VEKRA_API const char* colorMapNames();
 
 // "#rrggbb" or a few colour names ("white", "black", "none"/"transparent":
 // alpha 0); false when text is neither.
-bool parseColor(const std::string& text, vkr::Color& c);
+VEKRA_API bool parseColor(const std::string& text, vkr::Color& c);
 
 // The force layout's settings. The same graph, seed and settings give the same
 // positions whatever the number of threads.
@@ -98,42 +99,42 @@ enum class Format { Svg, Png, Pdf };
 // The format for an output path by its extension (.svg, .png, .pdf, any
 // case; "-" is SVG); false with error set for anything else, or for PNG and
 // PDF when this build has no cairo.
-bool formatForPath(const std::string& path, Format& format, std::string& error);
+VEKRA_API bool formatForPath(const std::string& path, Format& format, std::string& error);
 // The format called name ("svg", "png", "pdf", any case); false with error set
 // as formatForPath does.
-bool formatByName(const std::string& name, Format& format, std::string& error);
+VEKRA_API bool formatByName(const std::string& name, Format& format, std::string& error);
 
 // Whether PNG and PDF output were built in.
-bool haveRaster();
+VEKRA_API bool haveRaster();
 
 // Frees what the raster backend keeps for the life of the process (font
 // configuration and caches), so that leak checkers see a clean exit. Call it
 // once, when the process draws no more pictures.
-void releaseDrawingCaches();
+VEKRA_API void releaseDrawingCaches();
 
 // Checks the options against graph (named properties, the memory budget)
 // without drawing: a caller runs it before it opens its output.
-bool checkPicture(const vkr::Graph& graph, const DrawOptions& options, std::string& error);
+VEKRA_API bool checkPicture(const vkr::Graph& graph, const DrawOptions& options, std::string& error);
 
 // Draws graph (a root graph) into out in format. notes receives one line
 // (without a program name and line end) for each thing left out or replaced.
 // Returns false with error set when an option cannot be honoured (before
 // anything is written) or the writing failed.
-bool drawGraph(const vkr::Graph& graph, const DrawOptions& options, Format format, std::ostream& out,
+VEKRA_API bool drawGraph(const vkr::Graph& graph, const DrawOptions& options, Format format, std::ostream& out,
                std::vector<std::string>& notes, std::string& error);
 
 // Positions from our own layout for graph's nodes, one row per node in the
 // order graph.getNodes() gives them; neighbours end up about one unit apart.
 // Returns false with error set when the layout would need more than
 // memoryBudget bytes (0: the process's budget). O(n log n) per iteration.
-bool layoutNodes(const vkr::Graph& graph, const LayoutSettings& settings,
+VEKRA_API bool layoutNodes(const vkr::Graph& graph, const LayoutSettings& settings,
                  std::vector<std::array<double, 2>>& positions, std::string& error,
                  std::uint64_t memoryBudget = 0);
 
 // The same positions stored in graph's layout property name (created as a
 // local property when missing; z = 0, edge bends cleared). False with error
 // set when name is a property of another class, or as layoutNodes.
-bool storeLayout(vkr::Graph& graph, const LayoutSettings& settings, const std::string& name,
+VEKRA_API bool storeLayout(vkr::Graph& graph, const LayoutSettings& settings, const std::string& name,
                  std::string& error, std::uint64_t memoryBudget = 0);
 
 }  // namespace vkr::draw
