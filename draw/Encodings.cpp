@@ -129,45 +129,55 @@ std::vector<vkr::Color> ownColors(const vkr::ColorProperty* c, const Ids& ids, c
 
 }  // namespace
 
-void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name, ColorMap map,
-                     const Ids& ids, Scene& scene) {
-  std::vector<SceneNode>& nodes = scene.nodes;
+namespace {
+
+// The colours of the elements ids (nodes or edges) from prop, with the legend
+// they need: a colour property as it is, numbers through the map (flags as
+// categories), anything else as categories.
+struct Coloured {
+  std::vector<vkr::Color> colors;
+  bool bar = false;  // numbers: range holds their extent
+  Range range;
+  bool categories = false;  // swatches hold the categories
+  std::vector<Swatch> swatches;
+};
+
+template <class Element>
+Coloured colour(const vkr::PropertyInterface* prop, ColorMap map, const Ids& ids, const vkr::Color& fallback) {
+  constexpr bool nodes = std::is_same<Element, vkr::node>::value;
+  auto number = [prop](std::uint32_t id) { return nodes ? nodeNumber(prop, id) : edgeNumber(prop, id); };
+  Coloured out;
   if (!prop) {
-    for (SceneNode& n : nodes) n.fill = DEFAULT_NODE_COLOR;
+    out.colors.assign(ids.size(), fallback);
   } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
-    const std::vector<vkr::Color> colors = ownColors<vkr::node>(c, ids, DEFAULT_NODE_COLOR);
-    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = colors[i];
-  } else if (isNumeric(prop) && !isFlag(prop, ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); })) {
-    const Range r = rangeOf(ids, [prop](std::uint32_t id) { return nodeNumber(prop, id); });
-    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = mapColor(map, r.at(nodeNumber(prop, ids[i])));
-    scene.colorBars.push_back({shortText(name), map, r.min, r.max});
+    out.colors = ownColors<Element>(c, ids, fallback);
+  } else if (isNumeric(prop) && !isFlag(prop, ids, number)) {
+    out.bar = true, out.range = rangeOf(ids, number);
+    out.colors.resize(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) out.colors[i] = mapColor(map, out.range.at(number(ids[i])));
   } else {
     std::vector<std::string> texts;
     texts.reserve(ids.size());
-    for (std::uint32_t id : ids) texts.push_back(nodeText(prop, id));
-    const std::vector<vkr::Color> colors = categorise(texts, scene.swatches);
-    for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i].fill = colors[i];
-    scene.swatchTitle = shortText(name);
+    for (std::uint32_t id : ids) texts.push_back(nodes ? nodeText(prop, id) : edgeText(prop, id));
+    out.categories = true;
+    out.colors = categorise(texts, out.swatches);
   }
+  return out;
+}
+
+}  // namespace
+
+void encodeNodeFills(const vkr::PropertyInterface* prop, const std::string& name, ColorMap map,
+                     const Ids& ids, Scene& scene) {
+  Coloured c = colour<vkr::node>(prop, map, ids, DEFAULT_NODE_COLOR);
+  for (std::size_t i = 0; i < scene.nodes.size(); ++i) scene.nodes[i].fill = c.colors[i];
+  if (c.bar) scene.colorBars.push_back({shortText(name), map, c.range.min, c.range.max});
+  if (c.categories) scene.swatches = std::move(c.swatches), scene.swatchTitle = shortText(name);
 }
 
 void encodeEdgeColors(const vkr::PropertyInterface* prop, ColorMap map, const Ids& ids, Scene& scene) {
-  std::vector<SceneEdge>& edges = scene.edges;
-  if (!prop) {
-    for (SceneEdge& e : edges) e.color = DEFAULT_EDGE_COLOR;
-  } else if (auto* c = dynamic_cast<const vkr::ColorProperty*>(prop)) {
-    const std::vector<vkr::Color> colors = ownColors<vkr::edge>(c, ids, DEFAULT_EDGE_COLOR);
-    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = colors[i];
-  } else if (isNumeric(prop) && !isFlag(prop, ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); })) {
-    const Range r = rangeOf(ids, [prop](std::uint32_t id) { return edgeNumber(prop, id); });
-    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = mapColor(map, r.at(edgeNumber(prop, ids[i])));
-  } else {
-    std::vector<std::string> texts;
-    for (std::uint32_t id : ids) texts.push_back(edgeText(prop, id));
-    std::vector<Swatch> unused;
-    const std::vector<vkr::Color> colors = categorise(texts, unused);
-    for (std::size_t i = 0; i < edges.size(); ++i) edges[i].color = colors[i];
-  }
+  const Coloured c = colour<vkr::edge>(prop, map, ids, DEFAULT_EDGE_COLOR);
+  for (std::size_t i = 0; i < scene.edges.size(); ++i) scene.edges[i].color = c.colors[i];
 }
 
 std::vector<double> layoutRadii(const vkr::PropertyInterface* prop, const Ids& ids) {

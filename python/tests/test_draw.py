@@ -1,6 +1,6 @@
 """vekra.layout, vekra.draw and the notebook picture, through the drawing library."""
 import struct
-import threading
+from concurrent.futures import ThreadPoolExecutor
 import xml.etree.ElementTree as ET
 
 import numpy as np
@@ -176,19 +176,12 @@ def test_draw_into_a_missing_folder_is_an_os_error(tmp_path):
 
 def test_threads_draw_and_lay_out_at_once_without_the_gil(tmp_path):
     graphs = [path_graph(300 + i) for i in range(4)]
-    errors = []
 
     def work(i):
-        try:
-            vekra.draw(graphs[i], tmp_path / ("t%d.png" % i), threads=2)
-            assert vekra.layout(graphs[i], seed=i).shape == (300 + i, 2)
-        except Exception as e:  # reported by the main thread
-            errors.append(e)
+        vekra.draw(graphs[i], tmp_path / ("t%d.png" % i), threads=2)
+        return vekra.layout(graphs[i], seed=i).shape
 
-    threads = [threading.Thread(target=work, args=(i,)) for i in range(4)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    assert errors == []
+    with ThreadPoolExecutor(4) as pool:  # re-raises what a thread raised
+        shapes = list(pool.map(work, range(4)))
+    assert shapes == [(300 + i, 2) for i in range(4)]
     assert all((tmp_path / ("t%d.png" % i)).read_bytes()[:4] == b"\x89PNG" for i in range(4))
