@@ -102,7 +102,7 @@ std::string edgeText(const vkr::PropertyInterface* p, unsigned int edge) {
 
 bool resolveChannels(const vkr::Graph& graph, const DrawOptions& o, Channels& c,
                      std::vector<std::string>& notes, std::string& error) {
-  const bool ownLayout = o.relayout || o.layout.empty();
+  const bool ownLayout = o.relayout || o.layout.empty() || !o.engine.empty();
   static const std::string none;
   const Wanted layout{ownLayout ? none : o.layout, o.layoutNamed && !ownLayout, LAYOUT, "layout",
                       o.verbose ? "nodes placed by the force layout" : nullptr, "nodes placed by the force layout"};

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Geometry.h"
+#include "GraphvizLayout.h"
 #include "Scene.h"
 #include "SvgCanvas.h"
 #ifdef VEKRA_HAVE_CAIRO
@@ -76,6 +77,7 @@ bool formatForPath(const std::string& path, Format& format, std::string& error) 
 
 void releaseDrawingCaches() {
 #ifdef VEKRA_HAVE_CAIRO
+  if (graphvizLayoutUsed()) return;  // Graphviz's renderers still hold their fonts
   cairo_debug_reset_static_data();
   FcFini();
 #endif

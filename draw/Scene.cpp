@@ -8,6 +8,7 @@
 #include "Channels.h"
 #include "Elements.h"
 #include "Encodings.h"
+#include "GraphvizLayout.h"
 #include "Labels.h"
 #include "ForceLayout.h"
 #include "Overlap.h"
@@ -129,6 +130,31 @@ double naturalBox(const std::vector<Point>& pos, const std::vector<double>& radi
   return std::clamp(span * spacing / unit, low, maxSize);
 }
 
+// The subgraphs as clusters for a Graphviz layout: their nodes' indices, each
+// with its parent's place in the list (-1: the root); the first MAX_OUTLINES.
+std::vector<std::pair<int, std::vector<std::uint32_t>>> clustersOf(const vkr::Graph& g, const NodeList& nodes) {
+  std::vector<std::pair<int, std::vector<std::uint32_t>>> out;
+  std::vector<std::pair<const vkr::Graph*, int>> placed;  // graph, its place in out
+  for (const auto& [sub, depth] : subgraphTree(g)) {
+    if (out.size() >= MAX_OUTLINES) break;
+    int parent = -1;
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+      if (it->first == sub->getSuperGraph()) {
+        parent = it->second;
+        break;
+      }
+    std::vector<std::uint32_t> members;
+    std::unique_ptr<vkr::Iterator<vkr::node>> it(sub->getNodes());
+    while (it->hasNext()) {
+      const std::uint32_t i = nodes(it->next());
+      if (i != NO_INDEX) members.push_back(i);
+    }
+    placed.emplace_back(sub, int(out.size()));
+    out.emplace_back(parent, std::move(members));
+  }
+  return out;
+}
+
 // Layout units (y up) to pixels (y down).
 struct Transform {
   double minX = 0, maxY = 0, scale = 1;
@@ -208,6 +234,14 @@ bool checkScene(const vkr::Graph& graph, const DrawOptions& options, std::string
   std::vector<std::string> notes;
   if (!resolveChannels(graph, options, ch, notes, error)) return false;
   const std::uint64_t n = graph.numberOfNodes(), m = graph.numberOfEdges();
+  if (!options.engine.empty()) {
+    if (!checkEngine(options.engine, error)) return false;
+    if (n > GRAPHVIZ_MAX_NODES) {
+      error = "Graphviz's layouts are for diagrams: " + std::to_string(n) + " nodes, more than " +
+              std::to_string(GRAPHVIZ_MAX_NODES) + " (leave out the engine)";
+      return false;
+    }
+  }
   // The scene and the layout, beyond the graph itself (an edge: 48 bytes in
   // the scene, 24 in a raster's list of thin lines): checked against the
   // caller's budget, else the process's.
@@ -236,7 +270,11 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   const EdgeList edges = listEdges(graph, nodes);
   const auto& ends = edges.ends;
   const Ids& edgeIds = edges.ids;
-  const std::vector<Point> pos = positions(ch, nodes, ends, options, notes);
+  std::vector<Point> pos;
+  if (options.engine.empty())
+    pos = positions(ch, nodes, ends, options, notes);
+  else if (!graphvizLayout(options.engine, std::uint32_t(n), ends, clustersOf(graph, nodes), pos, error))
+    return false;
   scene.nodes.resize(n);
   const std::vector<double> radii = layoutRadii(ch.size, nodes.ids);
   // A first fit of the nodes in the picture asked for; the geometry stage

@@ -77,7 +77,7 @@ double lengthOption(const py::object& value, const char* what, double max) {
 
 struct DrawArguments {
   py::object color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi, background, maxLabels,
-      labels, labelRank, layout, relayout, seed, threads;
+      labels, labelRank, layout, engine, relayout, seed, threads;
 };
 
 vkr::draw::DrawOptions drawOptions(const DrawArguments& a) {
@@ -89,6 +89,7 @@ vkr::draw::DrawOptions drawOptions(const DrawArguments& a) {
   nameOption(a.edgeWidth, "draw: edge_width", o.edgeWidth, nullptr);
   nameOption(a.layout, "draw: layout", o.layout, &o.layoutNamed);
   nameOption(a.labelRank, "draw: label_rank", o.labelRank, nullptr);
+  nameOption(a.engine, "draw: engine", o.engine, nullptr);
   if (!a.labels.is_none()) {
     const std::string mode = fromPyStr(a.labels, "draw: labels");
     if (mode == "auto")
@@ -198,11 +199,12 @@ void bindDraw(py::module_& m) {
          const py::object& size, const py::object& label, const py::object& cmap, const py::object& edgeColor,
          const py::object& edgeWidth, const py::object& subgraphs, const py::object& width, const py::object& height,
          const py::object& dpi, const py::object& background, const py::object& maxLabels,
-         const py::object& labels, const py::object& labelRank, const py::object& layoutName, const py::object& relayout, const py::object& seed,
+         const py::object& labels, const py::object& labelRank, const py::object& layoutName, const py::object& engine, const py::object& relayout, const py::object& seed,
          const py::object& threads) {
         return draw(g, path, format,
                     DrawArguments{color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi,
-                                  background, maxLabels, labels, labelRank, layoutName, relayout, seed, threads});
+                                  background, maxLabels, labels, labelRank, layoutName, engine, relayout, seed,
+                                  threads});
       },
       py::arg("graph"), py::arg("path"), py::kw_only(), py::arg("format") = py::none(),
       py::arg("color") = py::none(), py::arg("size") = py::none(), py::arg("label") = py::none(),
@@ -210,12 +212,12 @@ void bindDraw(py::module_& m) {
       py::arg("subgraphs") = false, py::arg("width") = py::none(), py::arg("height") = py::none(),
       py::arg("dpi") = py::none(), py::arg("background") = py::none(), py::arg("max_labels") = py::none(),
       py::arg("labels") = py::none(), py::arg("label_rank") = py::none(),
-      py::arg("layout") = py::none(), py::arg("relayout") = false, py::arg("seed") = py::none(),
+      py::arg("layout") = py::none(), py::arg("engine") = py::none(), py::arg("relayout") = false, py::arg("seed") = py::none(),
       py::arg("threads") = py::none(),
       "writes a picture of the graph to path (SVG, PNG or PDF by its extension, or format=) with the options of "
       "`vkrb draw`: color, size, label, edge_color, edge_width and layout name properties; cmap a colour map; "
       "width, height and dpi; background a colour; labels \"auto\", \"all\" or \"none\" and label_rank a "
-      "number property; returns the notes on what was left out or replaced");
+      "number property; engine one of Graphviz's (dot, neato, fdp, sfdp, circo, twopi); returns the notes on what was left out or replaced");
   py::object graph = m.attr("Graph");
   graph.attr("_repr_svg_") = py::cpp_function(&reprSvg, py::is_method(graph), py::name("_repr_svg_"),
                                               py::sibling(py::getattr(graph, "_repr_svg_", py::none())),

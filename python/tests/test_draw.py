@@ -113,6 +113,16 @@ def test_draw_labels_all_and_none(tmp_path):
     assert counts["none"] == 0 and counts["all"] == 3 and counts["auto"] < 3
 
 
+def test_draw_through_a_graphviz_engine(tmp_path):
+    g = path_graph(4)
+    out = tmp_path / "dot.svg"
+    vekra.draw(g, out, engine="dot")
+    ys = [float(c.get("cy")) for c in circles(out.read_bytes())]
+    assert ys == sorted(ys) and len(set(ys)) == 4  # one rank per node, top down
+    with pytest.raises(ValueError, match="no layout engine 'spring'"):
+        vekra.draw(g, out, engine="spring")
+
+
 def test_the_notebook_picture_is_a_small_svg_and_none_for_large_graphs():
     g = two_triangles()
     svg = g._repr_svg_()

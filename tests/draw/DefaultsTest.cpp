@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrawSupport.h"
+#include "GraphvizLayout.h"
 #include "Labels.h"
 #include "PictureChecks.h"
 #include "SvgDoc.h"
@@ -280,6 +281,54 @@ TEST(Labels, AllForcesOverlappingLabelsNoneDropsThemAndARankOrdersThem) {
   const drawtest::Drawn refused = drawIn(*g, wrong);
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.error, "property \"viewLabel\" is a string, not a number");
+}
+
+TEST(Engines, GraphvizPlacesDiagramsByRankAndKeepsClustersTogether) {
+  if (!vkr::draw::haveGraphvizLayout()) GTEST_SKIP() << "built without libgvc";
+  // Two chains 0-1-2 and 3-4-5 from a common start 6, each chain a subgraph.
+  auto g = graphWith(7, {{6, 0}, {0, 1}, {1, 2}, {6, 3}, {3, 4}, {4, 5}});
+  vkr::BooleanProperty first(g.get()), second(g.get());
+  for (unsigned int i = 0; i < 3; ++i) first.setNodeValue(vkr::node(i), true), second.setNodeValue(vkr::node(i + 3), true);
+  g->addSubGraph(1, &first);
+  g->addSubGraph(2, &second);
+  place(*g, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});  // ignored with an engine
+  DrawOptions options;
+  options.engine = "dot", options.subgraphs = true;
+  const drawtest::Drawn d = drawIn(*g, options);
+  ASSERT_TRUE(d.ok) << d.error;
+  const SvgDoc doc(d.bytes);
+  ASSERT_TRUE(doc.ok()) << doc.errors();
+  const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
+  const std::vector<double> cy = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cy");
+  ASSERT_EQ(cy.size(), 7u);
+  for (unsigned int chain : {0u, 3u}) {
+    EXPECT_LT(cy[6], cy[chain]) << "the start ranks above";
+    EXPECT_LT(cy[chain], cy[chain + 1]);
+    EXPECT_LT(cy[chain + 1], cy[chain + 2]);
+    EXPECT_NEAR(cx[chain], cx[chain + 2], 1) << "a chain in a cluster stands straight";
+  }
+  EXPECT_GT(std::fabs(cx[0] - cx[3]), 20) << "the clusters side by side";
+  EXPECT_EQ(doc.number("count(//svg:g[@id='subgraphs']/svg:polygon)"), 2);
+  for (const char* engine : {"neato", "fdp", "sfdp", "circo", "twopi"}) {
+    options.engine = engine;
+    const drawtest::Drawn other = drawIn(*g, options);
+    EXPECT_TRUE(other.ok) << engine << ": " << other.error;
+  }
+  // refused before drawing
+  const std::pair<const char*, std::string> refusals[] = {
+      {"spring", "no layout engine 'spring' (dot, neato, fdp, sfdp, circo, twopi)"}};
+  for (const auto& [engine, error] : refusals) {
+    options.engine = engine;
+    const drawtest::Drawn refused = drawIn(*g, options);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, error);
+    EXPECT_EQ(refused.bytes, "");
+  }
+  auto large = graphWith(vkr::draw::GRAPHVIZ_MAX_NODES + 1, {});
+  options.engine = "sfdp";
+  const drawtest::Drawn tooLarge = drawIn(*large, options);
+  EXPECT_FALSE(tooLarge.ok);
+  EXPECT_NE(tooLarge.error.find("more than 20000"), std::string::npos) << tooLarge.error;
 }
 
 TEST(Limits, HugeTextsAreCutAtACharacterBoundaryInEveryFormat) {

@@ -73,7 +73,7 @@ bool setValued(const std::string& option, const std::string& value, DrawOptions&
   const Named names[] = {{"--layout", &o.layout, &o.layoutNamed}, {"--color", &o.color, &o.colorNamed},
                          {"--size", &o.size, &o.sizeNamed},       {"--label", &o.label, &o.labelNamed},
                          {"--edge-color", &o.edgeColor, nullptr}, {"--edge-width", &o.edgeWidth, nullptr},
-                         {"--label-rank", &o.labelRank, nullptr}};
+                         {"--label-rank", &o.labelRank, nullptr}, {"--engine", &o.engine, nullptr}};
   for (const Named& n : names)
     if (option == n.option) {
       *n.value = value;
@@ -110,7 +110,8 @@ int parseDrawOption(int argc, char** argv, int& i, DrawOptions& options, std::st
   }
   static const char* const VALUED[] = {"--layout",     "--color",      "--size",   "--label",  "--edge-color",
                                        "--edge-width", "--cmap",       "--width",  "--height", "--dpi",
-                                       "--background", "--max-labels", "--labels", "--label-rank"};
+                                       "--background", "--max-labels", "--labels", "--label-rank",
+                                       "--engine"};
   for (const char* option : VALUED) {
     std::string value;
     const int found = optionValue(argc, argv, i, option, value, error);

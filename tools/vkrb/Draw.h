@@ -18,7 +18,7 @@ using DrawOptions = vkr::draw::DrawOptions;
 // Handles the draw option at argv[i] ("--layout NAME" or "--layout=NAME", and
 // --color, --size, --label, --edge-color, --edge-width, --cmap, --width,
 // --height, --dpi, --background, --max-labels N, --labels auto|all|none,
-// --label-rank, --subgraphs, --relayout).
+// --label-rank, --engine, --subgraphs, --relayout).
 // Returns 1 when it was one (i then indexes its last word), 0 when argv[i] is
 // no draw option, -1 when its value is missing or bad (error says why).
 int parseDrawOption(int argc, char** argv, int& i, DrawOptions& options, std::string& error);

@@ -62,6 +62,10 @@ struct DrawOptions {
   std::string edgeWidth;              // edge widths; "": edge values of the size property, if any set
   bool layoutNamed = false, colorNamed = false, sizeNamed = false, labelNamed = false;
   std::string labelRank;              // numeric: labels placed by descending value; "": by degree
+  // "": nodes at the layout property, else placed by our force layout; dot, neato,
+  // fdp, sfdp, circo or twopi: placed by that Graphviz engine (subgraphs as
+  // clusters), for diagrams of at most 20000 nodes.
+  std::string engine;
   bool relayout = false;   // our own layout even when the graph has one
   // Which labels are drawn: Auto those that do not overlap (none beyond
   // maxLabels nodes), All every one, overlapping or not, None no label.

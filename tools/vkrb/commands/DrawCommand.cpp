@@ -74,6 +74,7 @@ const char* const VALUED[][3] = {
     {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
     {"--labels", "MODE", "auto: those that do not overlap (default), all: every one, none"},
     {"--label-rank", "NAME", "labels placed by this number, largest first (default: by degree)"},
+    {"--engine", "NAME", "place the nodes by Graphviz's dot, neato, fdp, sfdp, circo or twopi (diagrams)"},
 };
 
 void addDrawOptions(CLI::App& draw, DrawOptions& d) {
