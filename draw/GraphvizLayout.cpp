@@ -49,7 +49,9 @@ bool graphvizLayout(const std::string& engine, std::uint32_t n,
   const std::lock_guard<std::mutex> guard(lock);
   agseterr(AGMAX);  // Graphviz's warnings are not ours to print
   used = true;
-  GVC_t* gvc = gvContext();
+  // One context for the process: making one reads Graphviz's plugin
+  // configuration (and keeps some of it for good).
+  static GVC_t* const gvc = gvContext();
   Agraph_t* g = agopen(const_cast<char*>("g"), Agdirected, nullptr);
   // Nodes the size of our marks, without text: the places do not depend on fonts.
   agattr(g, AGNODE, const_cast<char*>("label"), const_cast<char*>(""));
@@ -79,7 +81,6 @@ bool graphvizLayout(const std::string& engine, std::uint32_t n,
     error = "Graphviz's " + engine + " layout failed";
   }
   agclose(g);
-  gvFreeContext(gvc);
   return ok;
 }
 #else

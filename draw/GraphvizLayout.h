@@ -1,7 +1,8 @@
 // Graphviz's own layout engines (dot, neato, fdp, sfdp, circo, twopi) through
 // its library, for graphs that are diagrams: ranks, clusters. Graphviz keeps
 // process-wide state, so every call here is serialised by one lock of this
-// file's own.
+// file's own; its context lives as long as the process. (Graphviz 2.43's dot
+// engine loses a few hundred bytes per layout with clusters.)
 #ifndef VEKRA_DRAW_GRAPHVIZLAYOUT_H
 #define VEKRA_DRAW_GRAPHVIZLAYOUT_H
 

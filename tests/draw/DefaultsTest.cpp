@@ -359,6 +359,7 @@ TEST(Limits, HugeTextsAreCutAtACharacterBoundaryInEveryFormat) {
       EXPECT_LT(r.bytes.size(), 200000u) << stored.size() << " bytes in format " << int(f);
     }
   }
+  vkr::draw::releaseDrawingCaches();  // the font caches, for the leak checker
 }
 
 TEST(Limits, MarksTooDenseToSeparateAreLeftWhereTheyAreAndSaidSo) {
