@@ -47,7 +47,9 @@ bool graphvizLayout(const std::string& engine, std::uint32_t n,
                     std::vector<Point>& positions, std::string& error) {
   static std::mutex lock;
   const std::lock_guard<std::mutex> guard(lock);
-  agseterr(AGMAX);  // Graphviz's warnings are not ours to print
+  // Graphviz's warnings are not ours to print; the level is the process's
+  // (a DOT reader relies on it too), so it is put back afterwards.
+  const agerrlevel_t level = agseterr(AGMAX);
   used = true;
   // One context for the process: making one reads Graphviz's plugin
   // configuration (and keeps some of it for good).
@@ -81,6 +83,7 @@ bool graphvizLayout(const std::string& engine, std::uint32_t n,
     error = "Graphviz's " + engine + " layout failed";
   }
   agclose(g);
+  agseterr(level);
   return ok;
 }
 #else
