@@ -130,6 +130,26 @@ double naturalBox(const std::vector<Point>& pos, const std::vector<double>& radi
   return std::clamp(span * spacing / unit, low, maxSize);
 }
 
+// The nodes' labels (cut to MAX_TEXT_BYTES) and their ranks, as the options
+// ask; returns the mean label width in pixels, about (0.6 em a byte).
+double addLabels(const Channels& ch, const DrawOptions& options, const NodeList& nodes, Scene& scene) {
+  const std::size_t n = nodes.ids.size();
+  scene.allLabels = options.labels == DrawOptions::Labels::All;
+  scene.ranked = ch.labelRank != nullptr;
+  if (ch.labelRank)
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = nodeNumber(ch.labelRank, nodes.ids[i]);
+      scene.nodes[i].rank = std::isfinite(v) ? v : -HUGE_VAL;
+    }
+  double bytes = 0;
+  if (ch.label && (!scene.thin || scene.allLabels) && options.labels != DrawOptions::Labels::None)
+    for (std::size_t i = 0; i < n; ++i) {
+      scene.nodes[i].label = shortText(nodeText(ch.label, nodes.ids[i]));
+      bytes += double(scene.nodes[i].label.size());
+    }
+  return n ? 0.6 * LABEL_FONT_SIZE * bytes / double(n) : 0;
+}
+
 // The subgraphs as clusters for a Graphviz layout: their nodes' indices, each
 // with its parent's place in the list (-1: the root); the first MAX_OUTLINES.
 std::vector<std::pair<int, std::vector<std::uint32_t>>> clustersOf(const vkr::Graph& g, const NodeList& nodes) {
@@ -280,18 +300,7 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   // A first fit of the nodes in the picture asked for; the geometry stage
   // then makes room for what lies around them.
   scene.canvasWidth = options.width, scene.canvasHeight = options.height, scene.maxSize = options.maxSize;
-  scene.allLabels = options.labels == DrawOptions::Labels::All;
-  scene.ranked = ch.labelRank != nullptr;
-  if (ch.labelRank)
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = nodeNumber(ch.labelRank, nodes.ids[i]);
-      scene.nodes[i].rank = std::isfinite(v) ? v : -HUGE_VAL;
-    }
-  if (ch.label && (!scene.thin || scene.allLabels) && options.labels != DrawOptions::Labels::None)
-    for (std::size_t i = 0; i < n; ++i) scene.nodes[i].label = shortText(nodeText(ch.label, nodes.ids[i]));
-  double labelBytes = 0;
-  for (const SceneNode& node : scene.nodes) labelBytes += double(node.label.size());
-  const double labelWidth = n ? 0.6 * LABEL_FONT_SIZE * labelBytes / double(n) : 0;  // about 0.6 em a byte
+  const double labelWidth = addLabels(ch, options, nodes, scene);
   const double natural =
       options.width > 0 ? 0
                         : naturalBox(pos, radii, ends, labelWidth, std::max(1.0, options.maxSize - 2 * PICTURE_MARGIN));
