@@ -41,10 +41,18 @@ struct Wanted {
   const char* consequence;  // default of another class: this consequence noted
 };
 
+// The property called name of g or, for a subgraph, of its nearest ancestor
+// that has one: a subgraph is drawn with the properties of its hierarchy.
+const vkr::PropertyInterface* findInherited(const vkr::Graph& g, const std::string& name) {
+  for (const vkr::Graph* at = &g; at; at = at->getSuperGraph())
+    if (const vkr::PropertyInterface* p = at->findProperty(name)) return p;
+  return nullptr;
+}
+
 const vkr::PropertyInterface* lookUp(const vkr::Graph& g, const Wanted& w,
                                      std::vector<std::string>& notes, std::string& error) {
   if (w.name.empty()) return nullptr;
-  const vkr::PropertyInterface* prop = g.findProperty(w.name);
+  const vkr::PropertyInterface* prop = findInherited(g, w.name);
   std::string problem;
   if (!prop) {
     if (!w.named && !w.missingNote) return nullptr;
@@ -66,7 +74,7 @@ const vkr::PropertyInterface* lookUp(const vkr::Graph& g, const Wanted& w,
 // and edge lists), the first one that names some node.
 const vkr::PropertyInterface* defaultLabel(const vkr::Graph& g) {
   for (const char* name : DEFAULT_LABELS) {
-    const vkr::PropertyInterface* p = g.findProperty(name);
+    const vkr::PropertyInterface* p = findInherited(g, name);
     if (p && p->numberOfNonDefaultValuatedNodes() > 0) return p;
   }
   return nullptr;

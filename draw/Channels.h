@@ -33,7 +33,7 @@ struct Channels {
 // properties that gives some node a value.
 constexpr const char* DEFAULT_LABELS[] = {"label", "name", "id"};
 
-// Finds the channels of options in graph. A named property that is missing or
+// Finds the channels of options in graph (a subgraph's in its ancestors too). A named property that is missing or
 // of an unusable class sets error (the first one) and returns false; a default
 // one of an unusable class, or a missing default layout, adds a note.
 bool resolveChannels(const vkr::Graph& graph, const DrawOptions& options, Channels& channels,

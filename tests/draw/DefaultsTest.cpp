@@ -205,6 +205,28 @@ TEST(Defaults, WithoutViewLabelNodesAreLabelledByTheNamesTheFileGave) {
   }
 }
 
+TEST(Defaults, ASubgraphIsDrawnWithThePropertiesOfItsHierarchy) {
+  auto g = graphWith(4, {{0, 1}, {1, 2}, {2, 3}});
+  place(*g, {{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+  vkr::ColorProperty* color = g->getLocalProperty<vkr::ColorProperty>("viewColor");
+  for (unsigned int i = 0; i < 4; ++i) color->setNodeValue(vkr::node(i), vkr::Color(200, 10 * i, 0));
+  vkr::BooleanProperty middle(g.get());
+  middle.setNodeValue(vkr::node(1), true), middle.setNodeValue(vkr::node(2), true);
+  vkr::Graph* sub = g->addSubGraph(1, &middle);
+  vkr::Graph* inner = static_cast<vkr::GraphAbstract*>(sub)->addSubGraph(2, &middle);
+  for (vkr::Graph* s : {sub, inner}) {
+    const drawtest::Drawn d = drawIn(*s);
+    ASSERT_TRUE(d.ok) << d.error;
+    const SvgDoc doc(d.bytes);
+    const std::vector<std::string> fills = doc.strings("//svg:g[@id='nodes']/svg:circle/@fill");
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(rgb(fills[0]), vkr::Color(200, 10, 0)) << s->getId();
+    EXPECT_EQ(rgb(fills[1]), vkr::Color(200, 20, 0)) << s->getId();
+    const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
+    EXPECT_GT(cx[1], cx[0]) << "at the root's positions";
+  }
+}
+
 TEST(Legends, NumericSizesAndEdgeWidthsGetSampleMarksWithTheirValues) {
   auto g = graphWith(3, {{0, 1}, {1, 2}});
   g->getAttributes().set<bool>("directed", false);
