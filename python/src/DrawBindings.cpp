@@ -168,7 +168,10 @@ py::list draw(const GraphRef& g, const py::object& pathObject, const py::object&
   const vkr::draw::DrawOptions options = drawOptions(args);
   std::vector<std::string> notes;
   const std::string bytes = picture(g, options, f, notes);
-  writeFile(path, bytes);
+  if (path == "-")  // standard output, as the command does
+    py::module_::import("sys").attr("stdout").attr("buffer").attr("write")(py::bytes(bytes));
+  else
+    writeFile(path, bytes);
   py::list out;
   for (const std::string& n : notes) out.append(toPyStr(n));
   return out;

@@ -179,6 +179,11 @@ def test_store_refuses_a_view_layout_of_another_class():
         vekra.layout(g, store=True)
 
 
+def test_draw_to_dash_writes_svg_to_standard_output(capfdbinary):
+    vekra.draw(two_triangles(), "-")
+    assert ET.fromstring(capfdbinary.readouterr().out).tag == SVG + "svg"
+
+
 def test_draw_into_a_missing_folder_is_an_os_error(tmp_path):
     with pytest.raises(OSError):
         vekra.draw(two_triangles(), tmp_path / "no" / "such.svg")
