@@ -73,7 +73,7 @@ const char* const VALUED[][3] = {
     {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
     {"--labels", "auto|all|none", "auto: those that do not overlap (default), all: every one, none"},
     {"--label-rank", "NAME", "labels placed by this number, largest first (default: by degree)"},
-    {"--engine", "NAME", "place the nodes by Graphviz's dot, neato, fdp, sfdp, circo or twopi (diagrams)"},
+    {"--engine", "dot|neato|fdp|sfdp|circo|twopi", "place the nodes by this Graphviz layout (for diagrams)"},
 };
 
 void addDrawOptions(CommandDefinition& draw, DrawOptions& d) {
