@@ -1,17 +1,15 @@
 // vekra.layout, vekra.draw and Graph._repr_svg_: the drawing library
 // (vekra/draw/Draw.h) over a graph of a hierarchy. The layout and the drawing
-// run without the GIL, under the hierarchy's mutex; the picture is made in
-// memory and written only once it is whole, so a refused drawing leaves an
-// existing file as it was.
+// run without the GIL, under the hierarchy's mutex; a picture goes to its file
+// through the host's safe output file (vekra/host/OutputFile.h), so a refused
+// or failed drawing leaves an existing file as it was.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "Hierarchy.h"
 #include "Text.h"
 #include "vekra/draw/Draw.h"
+#include "vekra/host/OutputFile.h"
 
 namespace py = pybind11;
 
@@ -137,24 +136,24 @@ std::string picture(const GraphRef& g, const vkr::draw::DrawOptions& options, vk
   return std::move(out).str();
 }
 
-// Writes bytes to path; OSError naming the path when that fails.
-void writeFile(const std::string& path, const std::string& bytes) {
-  bool ok = false;
-  int err = 0;
-  {
-    py::gil_scoped_release release;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f) {
-      ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-      if (!ok) err = errno;
-      if (std::fclose(f) != 0 && ok) ok = false, err = errno;
-    } else {
-      err = errno;
-    }
-  }
+// Draws into path through the host's safe output file, without the GIL: an
+// existing path is replaced only by a whole picture (ValueError when an
+// option cannot be honoured, OSError naming the path when writing fails).
+void drawInto(const GraphRef& g, const std::string& path, const vkr::draw::DrawOptions& options,
+              vkr::draw::Format format, std::vector<std::string>& notes) {
+  std::string error;
+  bool refused = false;
+  const bool ok = lockedWithoutGil(*g.hierarchy, [&] {
+    vkr::OutputFile out(path);
+    if (!vkr::draw::checkPicture(*g.graph, options, error)) return !(refused = true);
+    if (!out.open(error)) return false;
+    if (!vkr::draw::drawGraph(*g.graph, options, format, out.ostream(), notes, error) && out.ostream())
+      return !(refused = true);
+    return out.commit(error);
+  });
   if (ok) return;
-  errno = err ? err : EIO;
-  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  if (refused) throw py::value_error("draw: " + error);
+  PyErr_SetString(PyExc_OSError, (path + ": " + error).c_str());
   throw py::error_already_set();
 }
 
@@ -167,11 +166,10 @@ py::list draw(const GraphRef& g, const py::object& pathObject, const py::object&
   if (!known) throw py::value_error("draw: " + error);
   const vkr::draw::DrawOptions options = drawOptions(args);
   std::vector<std::string> notes;
-  const std::string bytes = picture(g, options, f, notes);
-  if (path == "-")  // standard output, as the command does
-    py::module_::import("sys").attr("stdout").attr("buffer").attr("write")(py::bytes(bytes));
+  if (path == "-")  // standard output, as the command does, through Python's own stream
+    py::module_::import("sys").attr("stdout").attr("buffer").attr("write")(py::bytes(picture(g, options, f, notes)));
   else
-    writeFile(path, bytes);
+    drawInto(g, path, options, f, notes);
   py::list out;
   for (const std::string& n : notes) out.append(toPyStr(n));
   return out;

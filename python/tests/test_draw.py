@@ -185,8 +185,17 @@ def test_draw_to_dash_writes_svg_to_standard_output(capfdbinary):
 
 
 def test_draw_into_a_missing_folder_is_an_os_error(tmp_path):
-    with pytest.raises(OSError):
+    with pytest.raises(OSError, match="such.svg"):
         vekra.draw(two_triangles(), tmp_path / "no" / "such.svg")
+
+
+def test_draw_over_a_symbolic_link_replaces_its_target_and_keeps_the_link(tmp_path):
+    target = tmp_path / "picture.svg"
+    target.write_bytes(b"old")
+    link = tmp_path / "link.svg"
+    link.symlink_to(target.name)
+    vekra.draw(two_triangles(), link)
+    assert link.is_symlink() and ET.fromstring(target.read_bytes()).tag == SVG + "svg"
 
 
 def test_threads_draw_and_lay_out_at_once_without_the_gil(tmp_path):
