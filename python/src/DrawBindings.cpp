@@ -191,9 +191,12 @@ py::object reprSvg(const GraphRef& g) {
 void bindDraw(py::module_& m) {
   m.def("layout", &layout, py::arg("graph"), py::kw_only(), py::arg("seed") = py::none(),
         py::arg("threads") = py::none(), py::arg("store") = false,
-        "positions from vekra's force layout: an (N, 2) float array, one row per node in the order of graph.nodes "
-        "(neighbours about one unit apart); the same seed gives the same positions whatever the threads; "
-        "store=True also writes them to the layout property viewLayout");
+        "Positions from vekra's force layout: an (N, 2) float array, one row per node in the order of\n"
+        "graph.nodes (neighbours about one unit apart). The same seed gives the same positions whatever\n"
+        "the threads; store=True also writes them to the layout property viewLayout.\n\n"
+        "    >>> g = vekra.load(\"karate.vkrb\")\n"
+        "    >>> vekra.layout(g, seed=1).shape\n"
+        "    (34, 2)\n");
   m.def(
       "draw",
       [](const GraphRef& g, const py::object& path, const py::object& format, const py::object& color,
@@ -215,10 +218,14 @@ void bindDraw(py::module_& m) {
       py::arg("labels") = py::none(), py::arg("label_rank") = py::none(),
       py::arg("layout") = py::none(), py::arg("engine") = py::none(), py::arg("relayout") = false, py::arg("seed") = py::none(),
       py::arg("threads") = py::none(),
-      "writes a picture of the graph to path (SVG, PNG or PDF by its extension, or format=) with the options of "
-      "`vkrb draw`: color, size, label, edge_color, edge_width and layout name properties; cmap a colour map; "
-      "width, height and dpi; background a colour; labels \"auto\", \"all\" or \"none\" and label_rank a "
-      "number property; engine one of Graphviz's (dot, neato, fdp, sfdp, circo, twopi); returns the notes on what was left out or replaced");
+      "Writes a picture of the graph to path (SVG, PNG or PDF by its extension, or format=; \"-\": SVG\n"
+      "on standard output) with the options of `vkrb draw`: color, size, label, edge_color, edge_width\n"
+      "and layout name properties; cmap a colour map; width, height (the picture's size) and dpi;\n"
+      "background a colour; labels \"auto\", \"all\" or \"none\"; label_rank a number property; engine\n"
+      "one of Graphviz's (dot, neato, fdp, sfdp, circo, twopi). An existing file is replaced only by\n"
+      "a whole picture. Returns the notes on what was left out or replaced.\n\n"
+      "    >>> vekra.draw(vekra.load(\"karate.vkrb\"), \"karate.svg\", color=\"viewColor\", subgraphs=True)\n"
+      "    []\n");
   py::object graph = m.attr("Graph");
   graph.attr("_repr_svg_") = py::cpp_function(&reprSvg, py::is_method(graph), py::name("_repr_svg_"),
                                               py::sibling(py::getattr(graph, "_repr_svg_", py::none())),
