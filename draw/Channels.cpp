@@ -112,8 +112,12 @@ bool resolveChannels(const vkr::Graph& graph, const DrawOptions& o, Channels& c,
                      std::vector<std::string>& notes, std::string& error) {
   const bool ownLayout = o.relayout || o.layout.empty() || !o.engine.empty();
   static const std::string none;
-  const Wanted layout{ownLayout ? none : o.layout, o.layoutNamed && !ownLayout, LAYOUT, "layout",
-                      o.verbose ? "nodes placed by the force layout" : nullptr, "nodes placed by the force layout"};
+  const Wanted layout{ownLayout ? none : o.layout,
+                      o.layoutNamed && !ownLayout,
+                      LAYOUT,
+                      "layout",
+                      o.verbose ? "nodes placed by the force layout" : nullptr,
+                      "nodes placed by the force layout"};
   c.layout = static_cast<const vkr::LayoutProperty*>(lookUp(graph, layout, notes, error));
   const unsigned colour = COLOR | NUMBER | STRING, size = SIZE | NUMBER;
   c.color = lookUp(graph, {o.color, o.colorNamed, colour, "color, number or string", nullptr, "default colours"},

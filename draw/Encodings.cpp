@@ -51,7 +51,8 @@ Range rangeOf(const Ids& ids, Value value) {
 // 0 or 1: a flag, better shown as two categories than along a colour map.
 template <class Value>
 bool isFlag(const vkr::PropertyInterface* prop, const Ids& ids, Value value) {
-  if (!dynamic_cast<const vkr::IntegerProperty*>(prop) && !dynamic_cast<const vkr::BooleanProperty*>(prop)) return false;
+  if (!dynamic_cast<const vkr::IntegerProperty*>(prop) && !dynamic_cast<const vkr::BooleanProperty*>(prop))
+    return false;
   for (std::uint32_t id : ids) {
     const double v = value(id);
     if (v != 0 && v != 1) return false;
@@ -143,7 +144,8 @@ struct Coloured {
 };
 
 template <class Element>
-Coloured colour(const vkr::PropertyInterface* prop, ColorMap map, const Ids& ids, const vkr::Color& fallback) {
+Coloured colour(const vkr::PropertyInterface* prop, ColorMap map, const Ids& ids,
+                const vkr::Color& fallback) {
   constexpr bool nodes = std::is_same<Element, vkr::node>::value;
   auto number = [prop](std::uint32_t id) { return nodes ? nodeNumber(prop, id) : edgeNumber(prop, id); };
   Coloured out;
@@ -206,8 +208,9 @@ void encodeNodeRadii(const vkr::PropertyInterface* prop, const std::string& name
       t = std::isfinite(t) ? std::clamp(t, 0.0, 1.0) : 0;
       nodes[i].radius = shrink * (NUMBER_RADIUS_MIN + (NUMBER_RADIUS_MAX - NUMBER_RADIUS_MIN) * std::sqrt(t));
     }
-    scene.sizeKeys.push_back({shortText(name), false, r.min, r.max, shrink * NUMBER_RADIUS_MIN,
-                              shrink * (r.max > r.min ? NUMBER_RADIUS_MAX : (NUMBER_RADIUS_MIN + NUMBER_RADIUS_MAX) / 2)});
+    scene.sizeKeys.push_back(
+        {shortText(name), false, r.min, r.max, shrink * NUMBER_RADIUS_MIN,
+         shrink * (r.max > r.min ? NUMBER_RADIUS_MAX : (NUMBER_RADIUS_MIN + NUMBER_RADIUS_MAX) / 2)});
   } else {
     const double n = std::max<double>(1, double(nodes.size()));
     const double radius = scene.thin ? std::clamp(0.25 * box / std::sqrt(n), 0.6, 3.0) : FIXED_RADIUS;
@@ -215,7 +218,8 @@ void encodeNodeRadii(const vkr::PropertyInterface* prop, const std::string& name
   }
 }
 
-void encodeEdgeWidths(const vkr::PropertyInterface* prop, const std::string& name, const Ids& ids, Scene& scene) {
+void encodeEdgeWidths(const vkr::PropertyInterface* prop, const std::string& name, const Ids& ids,
+                      Scene& scene) {
   std::vector<SceneEdge>& edges = scene.edges;
   if (auto* s = dynamic_cast<const vkr::SizeProperty*>(prop)) {
     for (std::size_t i = 0; i < edges.size(); ++i) {

@@ -225,7 +225,8 @@ bool drawScene(Scene& scene, Canvas& canvas, std::vector<std::string>& notes, st
     for (int axis = 0; axis < 2; ++axis) {
       const double asked = axis ? scene.canvasHeight : scene.canvasWidth, need = axis ? height : width;
       const double limit = asked > 0 ? asked : scene.maxSize, span = centreSpan(scene, axis);
-      if (limit > 0 && need > limit + 0.5 && span > 0) f = std::min(f, std::max(0.0, span - (need - limit)) / span);
+      if (limit > 0 && need > limit + 0.5 && span > 0)
+        f = std::min(f, std::max(0.0, span - (need - limit)) / span);
     }
     if (f >= 1 || round + 1 == FIT_ROUNDS) break;
     shrink(scene, std::max(f, 0.01));
@@ -237,7 +238,8 @@ bool drawScene(Scene& scene, Canvas& canvas, std::vector<std::string>& notes, st
   if (scene.canvasWidth > 0) width = scene.canvasWidth;
   if (scene.canvasHeight > 0) height = scene.canvasHeight;
   // The drawing centred in what the legend leaves of the picture.
-  const double dx = std::max(0.0, (width - pictureWidth) / 2), dy = std::max(0.0, (height - below - pictureHeight) / 2);
+  const double dx = std::max(0.0, (width - pictureWidth) / 2),
+               dy = std::max(0.0, (height - below - pictureHeight) / 2);
   shift(scene, l, {MARGIN + dx - box[0], MARGIN + dy - box[1]});
   const double legendTop = dy + pictureHeight;
   canvas.begin(width, height, scene.background, scene.title);

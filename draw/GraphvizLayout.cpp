@@ -87,7 +87,8 @@ bool graphvizLayout(const std::string& engine, std::uint32_t n,
   return ok;
 }
 #else
-bool graphvizLayout(const std::string&, std::uint32_t, const std::vector<std::pair<std::uint32_t, std::uint32_t>>&,
+bool graphvizLayout(const std::string&, std::uint32_t,
+                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>&,
                     const std::vector<std::pair<int, std::vector<std::uint32_t>>>&, std::vector<Point>&,
                     std::string& error) {
   error = "this build has no Graphviz layouts (libgraphviz-dev)";

@@ -31,7 +31,8 @@ bool layOut(const vkr::Graph& graph, const LayoutSettings& settings, NodeList& n
 }  // namespace
 
 bool layoutNodes(const vkr::Graph& graph, const LayoutSettings& settings,
-                 std::vector<std::array<double, 2>>& positions, std::string& error, std::uint64_t memoryBudget) {
+                 std::vector<std::array<double, 2>>& positions, std::string& error,
+                 std::uint64_t memoryBudget) {
   NodeList nodes;
   std::vector<Point> pos;
   if (!layOut(graph, settings, nodes, pos, error, memoryBudget)) return false;
@@ -40,8 +41,8 @@ bool layoutNodes(const vkr::Graph& graph, const LayoutSettings& settings,
   return true;
 }
 
-bool storeLayout(vkr::Graph& graph, const LayoutSettings& settings, const std::string& name, std::string& error,
-                 std::uint64_t memoryBudget) {
+bool storeLayout(vkr::Graph& graph, const LayoutSettings& settings, const std::string& name,
+                 std::string& error, std::uint64_t memoryBudget) {
   const vkr::PropertyInterface* existing = graph.findProperty(name);
   if (existing && !dynamic_cast<const vkr::LayoutProperty*>(existing)) {
     error = "property \"" + name + "\" holds " + existing->getTypename() + " values, not a layout";

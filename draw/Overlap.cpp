@@ -33,11 +33,14 @@ class Grid {
       return a.cell < b.cell || (a.cell == b.cell && a.node < b.node);
     });
   }
-  Cell cellOf(Point p) const { return {std::int64_t(std::floor(p.x / cell_)), std::int64_t(std::floor(p.y / cell_))}; }
+  Cell cellOf(Point p) const {
+    return {std::int64_t(std::floor(p.x / cell_)), std::int64_t(std::floor(p.y / cell_))};
+  }
   // Calls f(node) for the nodes of cell c, in id order.
   template <class F>
   void forEachIn(Cell c, F f) const {
-    auto it = std::lower_bound(order_.begin(), order_.end(), c, [](const Entry& e, const Cell& k) { return e.cell < k; });
+    auto it = std::lower_bound(order_.begin(), order_.end(), c,
+                               [](const Entry& e, const Cell& k) { return e.cell < k; });
     for (; it != order_.end() && it->cell == c; ++it)
       if (!f(it->node)) return;
   }
@@ -76,7 +79,8 @@ std::size_t separateNodes(Scene& scene, unsigned int rounds, bool* tooDense) {
   for (const SceneNode& n : nodes) maxR = std::max(maxR, n.radius);
   const double cell = std::max(1.0, 2 * maxR + GAP);
   const std::uint64_t perRound = std::uint64_t(nodes.size()) * MAX_NEIGHBOURS;
-  rounds = static_cast<unsigned int>(std::min<std::uint64_t>(rounds, std::max<std::uint64_t>(4, OVERLAP_WORK / perRound)));
+  rounds = static_cast<unsigned int>(
+      std::min<std::uint64_t>(rounds, std::max<std::uint64_t>(4, OVERLAP_WORK / perRound)));
   std::vector<bool> moved(nodes.size(), false);
   std::vector<Point> push(nodes.size());
   for (unsigned int round = 0; round < rounds; ++round) {

@@ -36,13 +36,15 @@ struct NamedFormat {
   Format format;
   bool raster;  // drawn through cairo
 };
-const NamedFormat FORMATS[] = {{"svg", Format::Svg, false}, {"png", Format::Png, true}, {"pdf", Format::Pdf, true}};
+const NamedFormat FORMATS[] = {
+    {"svg", Format::Svg, false}, {"png", Format::Png, true}, {"pdf", Format::Pdf, true}};
 
 }  // namespace
 
 bool formatByName(const std::string& name, Format& format, std::string& error) {
   std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
   for (const NamedFormat& f : FORMATS) {
     if (lower != f.name) continue;
     if (f.raster && !haveRaster()) {

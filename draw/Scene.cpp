@@ -152,7 +152,8 @@ double addLabels(const Channels& ch, const DrawOptions& options, const NodeList&
 
 // The subgraphs as clusters for a Graphviz layout: their nodes' indices, each
 // with its parent's place in the list (-1: the root); the first MAX_OUTLINES.
-std::vector<std::pair<int, std::vector<std::uint32_t>>> clustersOf(const vkr::Graph& g, const NodeList& nodes) {
+std::vector<std::pair<int, std::vector<std::uint32_t>>> clustersOf(const vkr::Graph& g,
+                                                                   const NodeList& nodes) {
   std::vector<std::pair<int, std::vector<std::uint32_t>>> out;
   std::vector<std::pair<const vkr::Graph*, int>> placed;  // graph, its place in out
   for (const auto& [sub, depth] : subgraphTree(g)) {
@@ -210,7 +211,8 @@ void addEdges(const Channels& ch, const DrawOptions& options,
       if (finite(b)) e.bends.push_back(toPixel(b[0], b[1]));
   }
   encodeEdgeColors(ch.edgeColor, options.colorMap, edgeIds, scene);
-  encodeEdgeWidths(ch.edgeWidth, options.edgeWidth.empty() ? options.size : options.edgeWidth, edgeIds, scene);
+  encodeEdgeWidths(ch.edgeWidth, options.edgeWidth.empty() ? options.size : options.edgeWidth, edgeIds,
+                   scene);
 }
 
 void addSubgraphs(const vkr::Graph& g, const NodeList& nodes, Scene& scene) {
@@ -301,9 +303,9 @@ bool buildScene(const vkr::Graph& graph, const DrawOptions& options, Scene& scen
   // then makes room for what lies around them.
   scene.canvasWidth = options.width, scene.canvasHeight = options.height, scene.maxSize = options.maxSize;
   const double labelWidth = addLabels(ch, options, nodes, scene);
-  const double natural =
-      options.width > 0 ? 0
-                        : naturalBox(pos, radii, ends, labelWidth, std::max(1.0, options.maxSize - 2 * PICTURE_MARGIN));
+  const double natural = options.width > 0 ? 0
+                                           : naturalBox(pos, radii, ends, labelWidth,
+                                                        std::max(1.0, options.maxSize - 2 * PICTURE_MARGIN));
   const double boxW = options.width > 0 ? std::max(1.0, options.width - 2 * PICTURE_MARGIN) : natural;
   const double boxH = options.height > 0 ? std::max(1.0, options.height - 2 * PICTURE_MARGIN) : boxW;
   const Transform toPixel = toPixels(pos, radii, boxW, boxH, scene);

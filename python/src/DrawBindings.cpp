@@ -34,8 +34,10 @@ constexpr double REPR_SIZE = 400;
 vkr::draw::LayoutSettings layoutSettings(const py::object& seed, const py::object& threads, const char* fn) {
   vkr::draw::LayoutSettings s;
   const std::string f = fn;
-  if (!seed.is_none()) s.seed = static_cast<std::uint32_t>(toInteger(seed, 0, UINT32_MAX, (f + ": seed").c_str()));
-  if (!threads.is_none()) s.threads = static_cast<unsigned int>(toInteger(threads, 0, 1024, (f + ": threads").c_str()));
+  if (!seed.is_none())
+    s.seed = static_cast<std::uint32_t>(toInteger(seed, 0, UINT32_MAX, (f + ": seed").c_str()));
+  if (!threads.is_none())
+    s.threads = static_cast<unsigned int>(toInteger(threads, 0, 1024, (f + ": threads").c_str()));
   return s;
 }
 
@@ -69,14 +71,14 @@ void nameOption(const py::object& value, const char* what, std::string& name, bo
 double lengthOption(const py::object& value, const char* what, double max) {
   const double v = toReal(value, what);
   if (!std::isfinite(v) || !(v > 0) || v > max)
-    throw py::value_error(std::string(what) + " must be above 0 and at most " + std::to_string(int(max)) + ", not " +
-                          std::string(py::str(value)));
+    throw py::value_error(std::string(what) + " must be above 0 and at most " + std::to_string(int(max)) +
+                          ", not " + std::string(py::str(value)));
   return v;
 }
 
 struct DrawArguments {
-  py::object color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi, background, maxLabels,
-      labels, labelRank, layout, engine, relayout, seed, threads;
+  py::object color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi, background,
+      maxLabels, labels, labelRank, layout, engine, relayout, seed, threads;
 };
 
 vkr::draw::DrawOptions drawOptions(const DrawArguments& a) {
@@ -103,8 +105,8 @@ vkr::draw::DrawOptions drawOptions(const DrawArguments& a) {
   if (!a.cmap.is_none()) {
     const std::string name = fromPyStr(a.cmap, "draw: cmap");
     if (!vkr::draw::colorMapByName(name, o.colorMap))
-      throw py::value_error("draw: cmap must be one of " + std::string(vkr::draw::colorMapNames()) + ", not \"" +
-                            name + "\"");
+      throw py::value_error("draw: cmap must be one of " + std::string(vkr::draw::colorMapNames()) +
+                            ", not \"" + name + "\"");
   }
   if (!a.background.is_none()) {
     const std::string text = fromPyStr(a.background, "draw: background");
@@ -157,7 +159,8 @@ void drawInto(const GraphRef& g, const std::string& path, const vkr::draw::DrawO
   throw py::error_already_set();
 }
 
-py::list draw(const GraphRef& g, const py::object& pathObject, const py::object& format, const DrawArguments& args) {
+py::list draw(const GraphRef& g, const py::object& pathObject, const py::object& format,
+              const DrawArguments& args) {
   const std::string path = fromPyStr(py::module_::import("os").attr("fspath")(pathObject), "draw: path");
   vkr::draw::Format f;
   std::string error;
@@ -167,7 +170,8 @@ py::list draw(const GraphRef& g, const py::object& pathObject, const py::object&
   const vkr::draw::DrawOptions options = drawOptions(args);
   std::vector<std::string> notes;
   if (path == "-")  // standard output, as the command does, through Python's own stream
-    py::module_::import("sys").attr("stdout").attr("buffer").attr("write")(py::bytes(picture(g, options, f, notes)));
+    py::module_::import("sys").attr("stdout").attr("buffer").attr("write")(
+        py::bytes(picture(g, options, f, notes)));
   else
     drawInto(g, path, options, f, notes);
   py::list out;
@@ -201,22 +205,23 @@ void bindDraw(py::module_& m) {
       "draw",
       [](const GraphRef& g, const py::object& path, const py::object& format, const py::object& color,
          const py::object& size, const py::object& label, const py::object& cmap, const py::object& edgeColor,
-         const py::object& edgeWidth, const py::object& subgraphs, const py::object& width, const py::object& height,
-         const py::object& dpi, const py::object& background, const py::object& maxLabels,
-         const py::object& labels, const py::object& labelRank, const py::object& layoutName, const py::object& engine, const py::object& relayout, const py::object& seed,
-         const py::object& threads) {
+         const py::object& edgeWidth, const py::object& subgraphs, const py::object& width,
+         const py::object& height, const py::object& dpi, const py::object& background,
+         const py::object& maxLabels, const py::object& labels, const py::object& labelRank,
+         const py::object& layoutName, const py::object& engine, const py::object& relayout,
+         const py::object& seed, const py::object& threads) {
         return draw(g, path, format,
-                    DrawArguments{color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height, dpi,
-                                  background, maxLabels, labels, labelRank, layoutName, engine, relayout, seed,
-                                  threads});
+                    DrawArguments{color, size, label, cmap, edgeColor, edgeWidth, subgraphs, width, height,
+                                  dpi, background, maxLabels, labels, labelRank, layoutName, engine, relayout,
+                                  seed, threads});
       },
       py::arg("graph"), py::arg("path"), py::kw_only(), py::arg("format") = py::none(),
       py::arg("color") = py::none(), py::arg("size") = py::none(), py::arg("label") = py::none(),
       py::arg("cmap") = py::none(), py::arg("edge_color") = py::none(), py::arg("edge_width") = py::none(),
       py::arg("subgraphs") = false, py::arg("width") = py::none(), py::arg("height") = py::none(),
       py::arg("dpi") = py::none(), py::arg("background") = py::none(), py::arg("max_labels") = py::none(),
-      py::arg("labels") = py::none(), py::arg("label_rank") = py::none(),
-      py::arg("layout") = py::none(), py::arg("engine") = py::none(), py::arg("relayout") = false, py::arg("seed") = py::none(),
+      py::arg("labels") = py::none(), py::arg("label_rank") = py::none(), py::arg("layout") = py::none(),
+      py::arg("engine") = py::none(), py::arg("relayout") = false, py::arg("seed") = py::none(),
       py::arg("threads") = py::none(),
       "Writes a picture of the graph to path (SVG, PNG or PDF by its extension, or format=; \"-\": SVG\n"
       "on standard output) with the options of `vkrb draw`: color, size, label, edge_color, edge_width\n"
@@ -227,9 +232,10 @@ void bindDraw(py::module_& m) {
       "    >>> vekra.draw(vekra.load(\"karate.vkrb\"), \"karate.svg\", color=\"viewColor\", subgraphs=True)\n"
       "    []\n");
   py::object graph = m.attr("Graph");
-  graph.attr("_repr_svg_") = py::cpp_function(&reprSvg, py::is_method(graph), py::name("_repr_svg_"),
-                                              py::sibling(py::getattr(graph, "_repr_svg_", py::none())),
-                                              "a small SVG picture of the graph for notebooks (None when large)");
+  graph.attr("_repr_svg_") =
+      py::cpp_function(&reprSvg, py::is_method(graph), py::name("_repr_svg_"),
+                       py::sibling(py::getattr(graph, "_repr_svg_", py::none())),
+                       "a small SVG picture of the graph for notebooks (None when large)");
 }
 
 }  // namespace vekra_py

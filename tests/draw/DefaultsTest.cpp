@@ -28,7 +28,9 @@ using drawtest::graphWith;
 using drawtest::place;
 using vkr::draw::DrawOptions;
 
-double attribute(const SvgDoc& doc, const std::string& expression) { return std::stod(doc.strings(expression).at(0)); }
+double attribute(const SvgDoc& doc, const std::string& expression) {
+  return std::stod(doc.strings(expression).at(0));
+}
 
 TEST(Defaults, ElementsWithoutAColourOfTheirOwnKeepTheDefaultColour) {
   const vkr::Color red(255, 0, 0), blue(0, 0, 255);
@@ -191,13 +193,13 @@ TEST(Defaults, WithoutViewLabelNodesAreLabelledByTheNamesTheFileGave) {
     for (const std::string& p : c.properties) {
       what += p + " ";
       const std::size_t eq = p.find('='), at = p.find('@');
-      vkr::StringProperty* prop =
-          g->getLocalProperty<vkr::StringProperty>(p.substr(0, std::min(eq, at)));
+      vkr::StringProperty* prop = g->getLocalProperty<vkr::StringProperty>(p.substr(0, std::min(eq, at)));
       if (at != std::string::npos) {
         prop->setEdgeValue(vkr::edge(0), "edge");
         continue;
       }
-      for (unsigned int i = 0; i < 3; ++i) prop->setNodeValue(vkr::node(i), p.substr(eq + 1) + std::to_string(i));
+      for (unsigned int i = 0; i < 3; ++i)
+        prop->setNodeValue(vkr::node(i), p.substr(eq + 1) + std::to_string(i));
     }
     const SvgDoc doc(drawIn(*g).bytes);
     ASSERT_TRUE(doc.ok()) << doc.errors();
@@ -256,7 +258,8 @@ TEST(Legends, NumericSizesAndEdgeWidthsGetSampleMarksWithTheirValues) {
     if (c.circles) {
       const std::vector<double> r = numbers(doc, "//svg:g[@id='legend']/svg:circle/@r");
       const std::vector<double> nodes = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@r");
-      EXPECT_DOUBLE_EQ(r.front(), *std::min_element(nodes.begin(), nodes.end())) << "the marks are the nodes' sizes";
+      EXPECT_DOUBLE_EQ(r.front(), *std::min_element(nodes.begin(), nodes.end()))
+          << "the marks are the nodes' sizes";
       EXPECT_DOUBLE_EQ(r.back(), *std::max_element(nodes.begin(), nodes.end()));
     }
   }
@@ -310,7 +313,8 @@ TEST(Engines, GraphvizPlacesDiagramsByRankAndKeepsClustersTogether) {
   // Two chains 0-1-2 and 3-4-5 from a common start 6, each chain a subgraph.
   auto g = graphWith(7, {{6, 0}, {0, 1}, {1, 2}, {6, 3}, {3, 4}, {4, 5}});
   vkr::BooleanProperty first(g.get()), second(g.get());
-  for (unsigned int i = 0; i < 3; ++i) first.setNodeValue(vkr::node(i), true), second.setNodeValue(vkr::node(i + 3), true);
+  for (unsigned int i = 0; i < 3; ++i)
+    first.setNodeValue(vkr::node(i), true), second.setNodeValue(vkr::node(i + 3), true);
   g->addSubGraph(1, &first);
   g->addSubGraph(2, &second);
   place(*g, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});  // ignored with an engine
@@ -371,7 +375,8 @@ TEST(Limits, HugeTextsAreCutAtACharacterBoundaryInEveryFormat) {
     ASSERT_TRUE(d.ok) << d.error;
     const SvgDoc doc(d.bytes);
     ASSERT_TRUE(doc.ok()) << doc.errors();
-    EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), std::vector<std::string>{drawn}) << stored.size();
+    EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), std::vector<std::string>{drawn})
+        << stored.size();
     EXPECT_EQ(doc.strings("/svg:svg/svg:title"), std::vector<std::string>{drawn}) << stored.size();
     EXPECT_LT(d.bytes.size(), 10000u) << stored.size();
     if (!vkr::draw::haveRaster()) continue;
@@ -405,7 +410,8 @@ TEST(Limits, MarksTooDenseToSeparateAreLeftWhereTheyAreAndSaidSo) {
     ASSERT_EQ(cx.size(), n);
     if (n == 4) {
       for (unsigned int i = 0; i < n; ++i)
-        for (unsigned int j = i + 1; j < n; ++j) EXPECT_GT(std::hypot(cx[i] - cx[j], cy[i] - cy[j]), 10) << i << " " << j;
+        for (unsigned int j = i + 1; j < n; ++j)
+          EXPECT_GT(std::hypot(cx[i] - cx[j], cy[i] - cy[j]), 10) << i << " " << j;
     }
   }
 }

@@ -53,8 +53,9 @@ int optionValue(int argc, char** argv, int& i, const std::string& option, std::s
 }
 
 bool labelsByName(const std::string& value, DrawOptions::Labels& out) {
-  const std::pair<const char*, DrawOptions::Labels> names[] = {
-      {"auto", DrawOptions::Labels::Auto}, {"all", DrawOptions::Labels::All}, {"none", DrawOptions::Labels::None}};
+  const std::pair<const char*, DrawOptions::Labels> names[] = {{"auto", DrawOptions::Labels::Auto},
+                                                               {"all", DrawOptions::Labels::All},
+                                                               {"none", DrawOptions::Labels::None}};
   for (const auto& [name, labels] : names)
     if (value == name) {
       out = labels;

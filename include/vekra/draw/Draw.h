@@ -56,17 +56,19 @@ struct DrawOptions {
   std::string layout = "viewLayout";  // layout: node positions, edge bends; "": our own layout
   std::string color = "viewColor";    // color as is; int, double, bool mapped; string as categories
   std::string size = "viewSize";      // size (larger of width and height) or a number mapped to a radius
-  std::string label = "viewLabel";    // any property, in its text form; missing and not named: label, name or id
-  std::string shape = "viewShape";    // int: 0 circle, 1 square, 2 triangle, 3 diamond, 4 pentagon, 5 hexagon, 6 star
-  std::string edgeColor;              // edge colours; "": the edge values of the colour property
-  std::string edgeWidth;              // edge widths; "": edge values of the size property, if any set
+  std::string label =
+      "viewLabel";  // any property, in its text form; missing and not named: label, name or id
+  std::string shape =
+      "viewShape";        // int: 0 circle, 1 square, 2 triangle, 3 diamond, 4 pentagon, 5 hexagon, 6 star
+  std::string edgeColor;  // edge colours; "": the edge values of the colour property
+  std::string edgeWidth;  // edge widths; "": edge values of the size property, if any set
   bool layoutNamed = false, colorNamed = false, sizeNamed = false, labelNamed = false;
-  std::string labelRank;              // numeric: labels placed by descending value; "": by degree
+  std::string labelRank;  // numeric: labels placed by descending value; "": by degree
   // "": nodes at the layout property, else placed by our force layout; dot, neato,
   // fdp, sfdp, circo or twopi: placed by that Graphviz engine (subgraphs as
   // clusters), for diagrams of at most 20000 nodes.
   std::string engine;
-  bool relayout = false;   // our own layout even when the graph has one
+  bool relayout = false;  // our own layout even when the graph has one
   // Which labels are drawn: Auto those that do not overlap (none beyond
   // maxLabels nodes), All every one, overlapping or not, None no label.
   enum class Labels { Auto, All, None } labels = Labels::Auto;
@@ -124,22 +126,22 @@ VEKRA_API bool checkPicture(const vkr::Graph& graph, const DrawOptions& options,
 // (without a program name and line end) for each thing left out or replaced.
 // Returns false with error set when an option cannot be honoured (before
 // anything is written) or the writing failed.
-VEKRA_API bool drawGraph(const vkr::Graph& graph, const DrawOptions& options, Format format, std::ostream& out,
-               std::vector<std::string>& notes, std::string& error);
+VEKRA_API bool drawGraph(const vkr::Graph& graph, const DrawOptions& options, Format format,
+                         std::ostream& out, std::vector<std::string>& notes, std::string& error);
 
 // Positions from our own layout for graph's nodes, one row per node in the
 // order graph.getNodes() gives them; neighbours end up about one unit apart.
 // Returns false with error set when the layout would need more than
 // memoryBudget bytes (0: the process's budget). O(n log n) per iteration.
 VEKRA_API bool layoutNodes(const vkr::Graph& graph, const LayoutSettings& settings,
-                 std::vector<std::array<double, 2>>& positions, std::string& error,
-                 std::uint64_t memoryBudget = 0);
+                           std::vector<std::array<double, 2>>& positions, std::string& error,
+                           std::uint64_t memoryBudget = 0);
 
 // The same positions stored in graph's layout property name (created as a
 // local property when missing; z = 0, edge bends cleared). False with error
 // set when name is a property of another class, or as layoutNodes.
 VEKRA_API bool storeLayout(vkr::Graph& graph, const LayoutSettings& settings, const std::string& name,
-                 std::string& error, std::uint64_t memoryBudget = 0);
+                           std::string& error, std::uint64_t memoryBudget = 0);
 
 }  // namespace vkr::draw
 
