@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <mutex>
 #include <vector>
 
 #include "DotFormat.h"
@@ -16,7 +16,10 @@
 namespace vkfmt {
 namespace {
 
-// cgraph reports through one process-wide function.
+// cgraph's parser, its error state and its message function are
+// process-wide: every use of cgraph holds this lock, from the parse to the
+// graph's close, and the messages go to the one reader holding it.
+std::mutex cgraphLock;
 std::string* cgraphMessages = nullptr;
 
 int collectMessage(char* message) {
@@ -90,7 +93,7 @@ class DotWalker {
       syms.emplace_back(sym, b.column(text(sym->name)));
     for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n)) {
       const unsigned int id = b.addNode(text(agnameof(n)));
-      nodeIndex.emplace(n, id);
+      place(nodeIndex, AGSEQ(n), id);
       for (const auto& s : syms) {
         const char* v = agxget(n, s.first);
         if (v && *v) b.set(GraphBuilder::NODES, s.second, id, value(n, v));
@@ -98,18 +101,24 @@ class DotWalker {
     }
   }
 
+  // The edges in their order of creation: by sequence number, which cgraph
+  // hands out from one counter per graph, so they are dense.
   void edges() {
     std::vector<Agedge_t*> all;
     for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n))
-      for (Agedge_t* e = agfstout(root, n); e; e = agnxtout(root, e)) all.push_back(e);
-    std::sort(all.begin(), all.end(), [](Agedge_t* l, Agedge_t* r) { return AGSEQ(l) < AGSEQ(r); });
+      for (Agedge_t* e = agfstout(root, n); e; e = agnxtout(root, e)) {
+        const std::size_t seq = AGSEQ(e);
+        if (all.size() <= seq) all.resize(std::max(seq + 1, all.size() + all.size() / 2), nullptr);
+        all[seq] = e;
+      }
+    all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
     std::vector<std::pair<Agsym_t*, int>> syms;
     for (Agsym_t* sym = agnxtattr(root, AGEDGE, nullptr); sym; sym = agnxtattr(root, AGEDGE, sym))
       if (std::strcmp(sym->name, "key") != 0) syms.emplace_back(sym, b.column(text(sym->name)));
     b.reserveEdges(all.size());
     for (Agedge_t* e : all) {
-      const unsigned int id = b.addEdge(nodeIndex[agtail(e)], nodeIndex[aghead(e)]);
-      edgeIndex.emplace(static_cast<unsigned long>(AGSEQ(e)), id);
+      const unsigned int id = b.addEdge(nodeIndex[AGSEQ(agtail(e))], nodeIndex[AGSEQ(aghead(e))]);
+      place(edgeIndex, AGSEQ(e), id);
       for (const auto& s : syms) {
         const char* v = agxget(e, s.first);
         if (v && *v) b.set(GraphBuilder::EDGES, s.second, id, value(e, v));
@@ -127,12 +136,13 @@ class DotWalker {
         if (v && *v && (!inherited || std::strcmp(v, inherited) != 0))
           b.setGraphAttribute(handle, text(sym->name), value(sg, v));
       }
+      // A subgraph's nodes and edges are the root's own objects: their
+      // sequence numbers are the root's.
       for (Agnode_t* n = agfstnode(sg); n; n = agnxtnode(sg, n)) {
-        b.addToSubgraph(handle, nodeIndex[agidnode(root, AGID(n), 0)]);
-        for (Agedge_t* e = agfstout(sg, n); e; e = agnxtout(sg, e)) {
-          const auto it = edgeIndex.find(static_cast<unsigned long>(AGSEQ(e)));
-          if (it != edgeIndex.end()) b.addEdgeToSubgraph(handle, it->second);
-        }
+        b.addToSubgraph(handle, nodeIndex[AGSEQ(n)]);
+        for (Agedge_t* e = agfstout(sg, n); e; e = agnxtout(sg, e))
+          if (AGSEQ(e) < edgeIndex.size() && edgeIndex[AGSEQ(e)] != GraphBuilder::NONE)
+            b.addEdgeToSubgraph(handle, edgeIndex[AGSEQ(e)]);
       }
       subgraphs(sg, handle);
     }
@@ -141,8 +151,14 @@ class DotWalker {
   Agraph_t* root;
   GraphBuilder& b;
   bool latin1 = false;
-  std::unordered_map<Agnode_t*, unsigned int> nodeIndex;
-  std::unordered_map<unsigned long, unsigned int> edgeIndex;  // by the edge's sequence number
+  static void place(std::vector<unsigned int>& index, std::size_t seq, unsigned int id) {
+    if (index.size() <= seq) index.resize(std::max(seq + 1, index.size() + index.size() / 2), GraphBuilder::NONE);
+    index[seq] = id;
+  }
+
+  // Our node and edge ids by cgraph's sequence numbers.
+  std::vector<unsigned int> nodeIndex;
+  std::vector<unsigned int> edgeIndex;
 };
 
 }  // namespace
@@ -153,6 +169,7 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
     error = path + ": " + std::strerror(errno);
     return false;
   }
+  const std::lock_guard<std::mutex> lock(cgraphLock);
   std::string messages;
   cgraphMessages = &messages;
   agseterr(AGERR);

@@ -12,7 +12,7 @@
 #include "vekra/Graph.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/IntegerProperty.h"
-#include "vekra/IdListIterator.h"
+#include "vekra/Iterator.h"
 #include "vekra/LayoutProperty.h"
 #include "vekra/StringProperty.h"
 
@@ -23,12 +23,18 @@ struct GraphBuilder::Attribute {
   Column sides[2];
 };
 
+namespace {
+// Closed runs of ids [first, last].
+using Runs = std::vector<std::pair<unsigned int, unsigned int>>;
+}  // namespace
+
 struct GraphBuilder::Subgraph {
   int parent;
   std::string name;
   vkr::DataSet attributes;
-  std::vector<unsigned int> nodes;
+  std::vector<unsigned int> nodes;  // its own members, as the reader gave them
   std::vector<unsigned int> edges;
+  Runs nodeRuns, edgeRuns;  // finish(): every member, its descendants' too
 };
 
 namespace {
@@ -89,10 +95,43 @@ vkr::DataSet decodeLatin1(const vkr::DataSet& ds) {
   return out;
 }
 
-void sortUnique(std::vector<unsigned int>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
+// ids (emptied) joined to runs (unordered, overlapping): the union as runs
+// ascending, disjoint and not touching. O(k log k) in the entries given.
+void joinRuns(std::vector<unsigned int>& ids, Runs& runs) {
+  runs.reserve(runs.size() + ids.size());
+  for (unsigned int id : ids) runs.emplace_back(id, id);
+  std::vector<unsigned int>().swap(ids);
+  std::sort(runs.begin(), runs.end());
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (out > 0 && runs[i].first <= runs[out - 1].second + std::uint64_t(1))
+      runs[out - 1].second = std::max(runs[out - 1].second, runs[i].second);
+    else
+      runs[out++] = runs[i];
+  }
+  runs.resize(out);
+  runs.shrink_to_fit();
 }
+
+// The ids of one run, offered whole to the graph (ConsecutiveIdRun).
+template <class T>
+class RunOfIds : public vkr::Iterator<T>, public vkr::ConsecutiveIdRun {
+ public:
+  explicit RunOfIds(const std::pair<unsigned int, unsigned int>& run) : next_(run.first), last(run.second) {}
+  T next() override { return T(static_cast<unsigned int>(next_++)); }
+  bool hasNext() override { return next_ <= last; }
+  bool remainingRun(unsigned int& first, unsigned int& end) const override {
+    if (next_ > last) return false;
+    first = static_cast<unsigned int>(next_);
+    end = last;
+    return true;
+  }
+  void skipRun() override { next_ = std::uint64_t(last) + 1; }
+
+ private:
+  std::uint64_t next_;
+  unsigned int last;
+};
 
 void putAttribute(vkr::DataSet& ds, const std::string& name, const Value& v) {
   switch (v.kind) {
@@ -484,13 +523,18 @@ void GraphBuilder::createViews(vkr::Graph& g) {
 }
 
 void GraphBuilder::createSubgraphs(vkr::Graph& g) {
-  // Members of a subgraph are members of every ancestor: hand them up first.
+  // Members of a subgraph are members of every ancestor: children (created
+  // after their parent) hand their runs up first. A reader may give members
+  // its children hold already (cgraph does): the runs absorb them, so the
+  // cost follows the runs, not the depth times the members.
   for (std::size_t i = subgraphs.size(); i-- > 0;) {
     Subgraph& s = *subgraphs[i];
+    joinRuns(s.nodes, s.nodeRuns);
+    joinRuns(s.edges, s.edgeRuns);
     if (s.parent == 0) continue;
     Subgraph& p = *subgraphs[s.parent - 1];
-    p.nodes.insert(p.nodes.end(), s.nodes.begin(), s.nodes.end());
-    p.edges.insert(p.edges.end(), s.edges.begin(), s.edges.end());
+    p.nodeRuns.insert(p.nodeRuns.end(), s.nodeRuns.begin(), s.nodeRuns.end());
+    p.edgeRuns.insert(p.edgeRuns.end(), s.edgeRuns.begin(), s.edgeRuns.end());
   }
   vkr::GraphAbstract* root = dynamic_cast<vkr::GraphAbstract*>(&g);
   if (!root) return;
@@ -503,12 +547,16 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), nullptr, s.name);
     created[i + 1] = dynamic_cast<vkr::GraphAbstract*>(sg);
     if (!sg) continue;
-    sortUnique(s.nodes);
-    sortUnique(s.edges);
-    vkr::IdListIterator<vkr::node> itN(s.nodes);
-    sg->addNodes(&itN);
-    vkr::IdListIterator<vkr::edge> itE(s.edges);
-    sg->addEdges(&itE);
+    for (const auto& run : s.nodeRuns) {
+      RunOfIds<vkr::node> it(run);
+      sg->addNodes(&it);
+    }
+    for (const auto& run : s.edgeRuns) {
+      RunOfIds<vkr::edge> it(run);
+      sg->addEdges(&it);
+    }
+    Runs().swap(s.nodeRuns);
+    Runs().swap(s.edgeRuns);
     sg->mutableAttributes() = s.attributes;
     // The framework names subgraphs by their attribute "name".
     if (!s.name.empty() && !s.attributes.exist("name")) sg->mutableAttributes().set<std::string>("name", s.name);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -104,14 +105,16 @@ class GraphMLReader {
     // one pointer per name: they are told apart by pointer.
     for (int w = 0; w < WORDS; ++w) word[w] = xmlDictLookup(ctxt->dict, reinterpret_cast<const xmlChar*>(WORD_TEXT[w]), -1);
     std::size_t offset = std::min<std::size_t>(got, 4);
-    while (!failed && got > 0) {
+    // The first XML error ends the read: nothing after it is read.
+    while (!failed && xmlError.empty() && got > 0) {
       xmlParseChunk(ctxt, block.data() + offset, static_cast<int>(got - offset), 0);
       offset = 0;
       got = std::fread(block.data(), 1, block.size(), file);
       b.readProgress().add(got);
     }
-    if (!failed && std::ferror(file)) return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
-    if (!failed) xmlParseChunk(ctxt, nullptr, 0, 1);
+    if (!failed && xmlError.empty() && std::ferror(file))
+      return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
+    if (!failed && xmlError.empty()) xmlParseChunk(ctxt, nullptr, 0, 1);
     if (failed) {
       error = firstError;
       return false;
@@ -162,6 +165,7 @@ class GraphMLReader {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     r->xmlError = r->path + ":" + std::to_string(e->line) + ":" + std::to_string(e->int2 > 0 ? e->int2 : 1) + ": " +
                   message;
+    if (r->ctxt) xmlStopParser(r->ctxt);
   }
 
   void stop() {
@@ -276,11 +280,9 @@ class GraphMLReader {
     return true;
   }
 
-  int currentGraph() const {
-    for (std::size_t i = frames.size(); i-- > 0;)
-      if (frames[i].type == Frame::GRAPH) return frames[i].graph;
-    return -1;
-  }
+  // The graph of the innermost open <graph> (-1 outside any): every frame
+  // keeps the graph it was opened in, or its own.
+  int currentGraph() const { return frames.empty() ? -1 : frames.back().graph; }
 
   bool startKey() {
     std::unique_ptr<Key> k(new Key());
@@ -495,6 +497,10 @@ class GraphMLReader {
 }  // namespace
 
 bool readGraphML(const std::string& path, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
+  // libxml2's parsers may run on many threads once its globals are set up,
+  // which must happen once, before any of them starts.
+  static std::once_flag initialised;
+  std::call_once(initialised, xmlInitParser);
   GraphMLReader reader(path, builder);
   return reader.read(error);
 }
