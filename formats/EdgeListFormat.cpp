@@ -164,6 +164,7 @@ const std::size_t NUMBERED_BLOCK = 1u << 17;
 bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
+  in.setBudget(&builder.budget());
   const char sep = separatorFor(path, params);
   const int weight = builder.column("weight");
   Fields fields;

@@ -47,6 +47,20 @@ const std::size_t NUMBER_TABLE_FLOOR = 1u << 20;
 // How many numbers ahead addNumberedEdges looks the id table up.
 const std::size_t LOOK_AHEAD = 32;
 
+// What the builder and then the graph finish() builds hold per element,
+// charged to the budget as the reader hands it over: a node's identifier
+// (its string, the look-up table's entry, the "id" value), an edge's ends
+// (ours, with the growth of the array, and the graph's), a column entry
+// (ours, 9 bytes a number, and the property's), a subgraph member (ours and
+// its run), a graph attribute, an attribute's property.
+const std::uint64_t NODE_BYTES = 96;
+const std::uint64_t EDGE_BYTES = 32;
+const std::uint64_t NUMBER_BYTES = 24;
+const std::uint64_t STRING_BYTES = 64;
+const std::uint64_t MEMBER_BYTES = 12;
+const std::uint64_t ATTRIBUTE_BYTES = 96;
+const std::uint64_t PROPERTY_BYTES = 512;  // a column pair and the property made of it
+
 }  // namespace
 
 bool GraphBuilder::canonicalNumber(std::string_view text, std::size_t& v) {
@@ -274,6 +288,7 @@ GraphBuilder::~GraphBuilder() {}
 unsigned int GraphBuilder::newNode(std::string_view id) {
   const unsigned int n = static_cast<unsigned int>(ids.size());
   if (n == NONE - 1) throw std::length_error("too many nodes");
+  budget_.charge(NODE_BYTES + 2 * id.size() + budget_.perNode());
   ids.emplace_back(id);
   return n;
 }
@@ -334,13 +349,19 @@ void GraphBuilder::addNumberedEdges(const std::vector<std::uint32_t>& numbers) {
 unsigned int GraphBuilder::addEdge(unsigned int source, unsigned int target) {
   const unsigned int e = static_cast<unsigned int>(ends.size());
   if (e == NONE - 1) throw std::length_error("too many edges");
+  budget_.charge(EDGE_BYTES + budget_.perEdge());
   ends.emplace_back(vkr::node(source), vkr::node(target));
   return e;
 }
 
 void GraphBuilder::setEdgeId(unsigned int e, std::string_view id) {
   if (id.empty()) return;
-  if (edgeIds.size() <= e) edgeIds.resize(std::max<std::size_t>(e + 1, edgeIds.size() + edgeIds.size() / 2));
+  if (edgeIds.size() <= e) {
+    const std::size_t size = std::max<std::size_t>(e + 1, edgeIds.size() + edgeIds.size() / 2);
+    budget_.charge((size - edgeIds.size()) * sizeof(std::string));
+    edgeIds.resize(size);
+  }
+  budget_.charge(STRING_BYTES + 2 * id.size());
   edgeIds[e] = std::string(id);
 }
 
@@ -349,6 +370,7 @@ int GraphBuilder::column(const std::string& name) {
   const auto it = attributeIndex.find(key);
   if (it != attributeIndex.end()) return it->second;
   const int index = static_cast<int>(attributes.size());
+  budget_.charge(PROPERTY_BYTES + 2 * key.size());
   attributes.emplace_back(new Attribute());
   attributes.back()->name = key;
   attributeIndex.emplace(key, index);
@@ -356,7 +378,13 @@ int GraphBuilder::column(const std::string& name) {
 }
 
 void GraphBuilder::set(Side side, int c, unsigned int id, const Value& v) {
-  attributes[c]->sides[side].set(id, v);
+  Column& column = attributes[c]->sides[side];
+  const std::size_t before = column.size();
+  column.set(id, v);
+  // The column is dense: growing it to id costs every entry up to id.
+  const std::uint64_t entries = column.size() - before;
+  if (column.kind() == Kind::STRING) budget_.charge(entries * STRING_BYTES + 2 * v.text.size());
+  else budget_.charge(entries * NUMBER_BYTES);
 }
 
 void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]->sides[side].setDefault(v); }
@@ -364,21 +392,29 @@ void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]-
 void GraphBuilder::declare(Side side, int c, Kind kind) { attributes[c]->sides[side].widen(kind); }
 
 void GraphBuilder::setGraphAttribute(int graph, const std::string& name, const Value& v) {
+  budget_.charge(ATTRIBUTE_BYTES + name.size() + v.text.size());
   putAttribute(graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes, name, v);
 }
 
 void GraphBuilder::setDirected(bool directed) { rootAttributes.set<bool>("directed", directed); }
 
 int GraphBuilder::addSubgraph(int parent, const std::string& name) {
+  budget_.charge(ATTRIBUTE_BYTES + sizeof(Subgraph) + name.size());
   subgraphs.emplace_back(new Subgraph());
   subgraphs.back()->parent = parent;
   subgraphs.back()->name = name;
   return static_cast<int>(subgraphs.size());
 }
 
-void GraphBuilder::addToSubgraph(int graph, unsigned int n) { subgraphs[graph - 1]->nodes.push_back(n); }
+void GraphBuilder::addToSubgraph(int graph, unsigned int n) {
+  budget_.charge(MEMBER_BYTES);
+  subgraphs[graph - 1]->nodes.push_back(n);
+}
 
-void GraphBuilder::addEdgeToSubgraph(int graph, unsigned int e) { subgraphs[graph - 1]->edges.push_back(e); }
+void GraphBuilder::addEdgeToSubgraph(int graph, unsigned int e) {
+  budget_.charge(MEMBER_BYTES);
+  subgraphs[graph - 1]->edges.push_back(e);
+}
 
 int GraphBuilder::subgraphParent(int graph) const { return subgraphs[graph - 1]->parent; }
 

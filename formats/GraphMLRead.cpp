@@ -106,7 +106,7 @@ class GraphMLReader {
     for (int w = 0; w < WORDS; ++w) word[w] = xmlDictLookup(ctxt->dict, reinterpret_cast<const xmlChar*>(WORD_TEXT[w]), -1);
     std::size_t offset = std::min<std::size_t>(got, 4);
     // The first XML error ends the read: nothing after it is read.
-    while (!failed && xmlError.empty() && got > 0) {
+    while (!failed && xmlError.empty() && !b.budget().exceeded() && got > 0) {
       xmlParseChunk(ctxt, block.data() + offset, static_cast<int>(got - offset), 0);
       offset = 0;
       got = std::fread(block.data(), 1, block.size(), file);
@@ -114,6 +114,7 @@ class GraphMLReader {
     }
     if (!failed && xmlError.empty() && std::ferror(file))
       return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
+    if (b.budget().exceeded()) return false;  // the import gives the budget's reason
     if (!failed && xmlError.empty()) xmlParseChunk(ctxt, nullptr, 0, 1);
     if (failed) {
       error = firstError;
@@ -137,6 +138,7 @@ class GraphMLReader {
                       int count, int, const xmlChar** attributes) {
     GraphMLReader* r = static_cast<GraphMLReader*>(self);
     if (r->failed) return;
+    if (r->b.budget().exceeded()) return r->stop();
     r->takeAttributes(attributes, count);
     if (!r->startElement(localname)) r->stop();
   }
@@ -148,8 +150,12 @@ class GraphMLReader {
 
   static void onText(void* self, const xmlChar* text, int length) {
     GraphMLReader* r = static_cast<GraphMLReader*>(self);
-    if ((r->inData || r->inDefault) && r->skipDepth == 0)
+    if ((r->inData || r->inDefault) && r->skipDepth == 0) {
+      // Held until the element ends (the value is then the builder's).
+      r->textHeld += static_cast<std::size_t>(length);
+      if (!r->b.budget().charge(static_cast<std::size_t>(length))) r->stop();
       r->text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    }
   }
 
   static void onDocumentType(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -166,6 +172,12 @@ class GraphMLReader {
     r->xmlError = r->path + ":" + std::to_string(e->line) + ":" + std::to_string(e->int2 > 0 ? e->int2 : 1) + ": " +
                   message;
     if (r->ctxt) xmlStopParser(r->ctxt);
+  }
+
+  void releaseText() {
+    b.budget().release(textHeld);
+    textHeld = 0;
+    text.clear();
   }
 
   void stop() {
@@ -249,7 +261,7 @@ class GraphMLReader {
       if (!startKey()) return false;
     } else if (tag == word[E_DEFAULT] && keyOpen) {
       inDefault = true;
-      text.clear();
+      releaseText();
       return true;
     } else if (tag == word[E_GRAPH]) {
       if (!startGraph(frame)) return false;
@@ -440,7 +452,7 @@ class GraphMLReader {
     }
     if (frames.empty()) return fail("expected <data> inside a graph, a node or an edge");
     inData = true;
-    text.clear();
+    releaseText();
     dataFrame = frames.back();
     return true;
   }
@@ -487,6 +499,7 @@ class GraphMLReader {
   Frame dataFrame{Frame::OTHER, 0, 0};
   Value value;
   std::string text;
+  std::size_t textHeld = 0;  // bytes of text charged to the budget
   int depth = 0;
   int skipDepth = 0;  // inside an element read over with its content
   int textDepth = 0;  // inside elements within <data> or <default>
