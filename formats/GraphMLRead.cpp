@@ -151,9 +151,10 @@ class GraphMLReader {
   static void onText(void* self, const xmlChar* text, int length) {
     GraphMLReader* r = static_cast<GraphMLReader*>(self);
     if ((r->inData || r->inDefault) && r->skipDepth == 0) {
-      // Held until the element ends (the value is then the builder's).
-      r->textHeld += static_cast<std::size_t>(length);
-      if (!r->b.budget().charge(static_cast<std::size_t>(length))) r->stop();
+      // Held until the element ends (the value is then the builder's), with
+      // the room the string keeps to grow.
+      r->textHeld += 2 * static_cast<std::size_t>(length);
+      if (!r->b.budget().charge(2 * static_cast<std::size_t>(length))) return r->stop();
       r->text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
     }
   }
