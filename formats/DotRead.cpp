@@ -1,10 +1,12 @@
 // The DOT reader: cgraph parses the file, the graph is then walked into the
 // builder (nodes and edges in their order of creation).
 #include <graphviz/cgraph.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -21,6 +23,46 @@ namespace {
 // graph's close, and the messages go to the one reader holding it.
 std::mutex cgraphLock;
 std::string* cgraphMessages = nullptr;
+// The budget of the read holding the lock: cgraph's own allocations are
+// charged to it, and past it the parser is fed no more input.
+ReadBudget* cgraphBudget = nullptr;
+
+// cgraph expects zeroed blocks, as its default allocator gives them.
+void* budgetAlloc(void*, std::size_t size) {
+  if (cgraphBudget) cgraphBudget->charge(size);
+  return std::calloc(1, size);
+}
+
+void* budgetResize(void*, void* block, std::size_t old, std::size_t size) {
+  if (cgraphBudget && size > old) cgraphBudget->charge(size - old);
+  if (cgraphBudget && size < old) cgraphBudget->release(old - size);
+  void* grown = std::realloc(block, size);
+  if (grown && size > old) std::memset(static_cast<char*>(grown) + old, 0, size - old);
+  return grown;
+}
+
+void budgetFree(void*, void* block) {
+  if (cgraphBudget && block) cgraphBudget->release(malloc_usable_size(block));
+  std::free(block);
+}
+
+void* budgetOpen(Agdisc_t*) { return nullptr; }
+void budgetClose(void*) {}
+
+int budgetRead(void* file, char* buffer, int size) {
+  if (cgraphBudget && cgraphBudget->exceeded()) return 0;  // the end, for the parser
+  return AgIoDisc.afread(file, buffer, size);
+}
+
+Agmemdisc_t budgetMemory = {budgetOpen, budgetAlloc, budgetResize, budgetFree, budgetClose};
+Agiodisc_t budgetInput = {budgetRead, AgIoDisc.putstr, AgIoDisc.flush};
+Agdisc_t budgetDiscipline = {&budgetMemory, &AgIdDisc, &budgetInput};
+
+// Points cgraphBudget at a read's budget while it holds the lock.
+struct BudgetInUse {
+  explicit BudgetInUse(ReadBudget& b) { cgraphBudget = &b; }
+  ~BudgetInUse() { cgraphBudget = nullptr; }
+};
 
 int collectMessage(char* message) {
   if (cgraphMessages && message) cgraphMessages->append(message);
@@ -170,20 +212,22 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
     return false;
   }
   const std::lock_guard<std::mutex> lock(cgraphLock);
+  const BudgetInUse charged(builder.budget());  // until the graph below is closed
   std::string messages;
   cgraphMessages = &messages;
   agseterr(AGERR);
   const agusererrf previous = agseterrf(collectMessage);
   agreseterrors();
   agreadline(1);
-  std::unique_ptr<Agraph_t, GraphCloser> g(agread(file.get(), nullptr));
+  std::unique_ptr<Agraph_t, GraphCloser> g(agread(file.get(), &budgetDiscipline));
   bool more = false;
-  if (g) {
-    std::unique_ptr<Agraph_t, GraphCloser> next(agread(file.get(), nullptr));
+  if (g && !builder.budget().exceeded()) {
+    std::unique_ptr<Agraph_t, GraphCloser> next(agread(file.get(), &budgetDiscipline));
     more = next != nullptr;
   }
   agseterrf(previous);
   cgraphMessages = nullptr;
+  if (builder.budget().exceeded()) return false;  // the import gives the budget's reason
   if (!g || agerrors() > 0) {
     error = errorLine(path, messages);
     return false;
