@@ -1,12 +1,10 @@
 // The DOT reader: cgraph parses the file, the graph is then walked into the
 // builder (nodes and edges in their order of creation).
 #include <graphviz/cgraph.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -23,45 +21,40 @@ namespace {
 // graph's close, and the messages go to the one reader holding it.
 std::mutex cgraphLock;
 std::string* cgraphMessages = nullptr;
-// The budget of the read holding the lock: cgraph's own allocations are
-// charged to it, and past it the parser is fed no more input.
+// The budget of the read holding the lock. cgraph's allocator cannot be
+// replaced safely (it frees some blocks itself and leaves the others to its
+// own region), so its memory is estimated from the input it is fed, at
+// CGRAPH_BYTES_PER_BYTE (about what it takes for a list of edges; nested
+// subgraphs take more, and are charged as they are walked); past the budget
+// the parser is given no more input.
 ReadBudget* cgraphBudget = nullptr;
-
-// cgraph expects zeroed blocks, as its default allocator gives them.
-void* budgetAlloc(void*, std::size_t size) {
-  if (cgraphBudget) cgraphBudget->charge(size);
-  return std::calloc(1, size);
-}
-
-void* budgetResize(void*, void* block, std::size_t old, std::size_t size) {
-  if (cgraphBudget && size > old) cgraphBudget->charge(size - old);
-  if (cgraphBudget && size < old) cgraphBudget->release(old - size);
-  void* grown = std::realloc(block, size);
-  if (grown && size > old) std::memset(static_cast<char*>(grown) + old, 0, size - old);
-  return grown;
-}
-
-void budgetFree(void*, void* block) {
-  if (cgraphBudget && block) cgraphBudget->release(malloc_usable_size(block));
-  std::free(block);
-}
-
-void* budgetOpen(Agdisc_t*) { return nullptr; }
-void budgetClose(void*) {}
+std::uint64_t cgraphCharged = 0;
+const std::uint64_t CGRAPH_BYTES_PER_BYTE = 16;
 
 int budgetRead(void* file, char* buffer, int size) {
   if (cgraphBudget && cgraphBudget->exceeded()) return 0;  // the end, for the parser
-  return AgIoDisc.afread(file, buffer, size);
+  const int got = AgIoDisc.afread(file, buffer, size);
+  if (cgraphBudget && got > 0) {
+    cgraphCharged += CGRAPH_BYTES_PER_BYTE * static_cast<std::uint64_t>(got);
+    cgraphBudget->charge(CGRAPH_BYTES_PER_BYTE * static_cast<std::uint64_t>(got));
+  }
+  return got;
 }
 
-Agmemdisc_t budgetMemory = {budgetOpen, budgetAlloc, budgetResize, budgetFree, budgetClose};
 Agiodisc_t budgetInput = {budgetRead, AgIoDisc.putstr, AgIoDisc.flush};
-Agdisc_t budgetDiscipline = {&budgetMemory, &AgIdDisc, &budgetInput};
+Agdisc_t budgetDiscipline = {&AgMemDisc, &AgIdDisc, &budgetInput};
 
-// Points cgraphBudget at a read's budget while it holds the lock.
+// Points cgraphBudget at a read's budget while it holds the lock; gives back
+// the estimate of cgraph's memory once its graph is closed.
 struct BudgetInUse {
-  explicit BudgetInUse(ReadBudget& b) { cgraphBudget = &b; }
-  ~BudgetInUse() { cgraphBudget = nullptr; }
+  explicit BudgetInUse(ReadBudget& b) {
+    cgraphBudget = &b;
+    cgraphCharged = 0;
+  }
+  ~BudgetInUse() {
+    cgraphBudget->release(cgraphCharged);
+    cgraphBudget = nullptr;
+  }
 };
 
 int collectMessage(char* message) {
