@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "JsonDump.h"
+#include "FuzzSupport.h"
 #include "RobustnessSupport.h"
 #include "TempFolder.h"
 
@@ -45,21 +43,12 @@ const FormatFile FILES[] = {
     {"Edge List Import", "bad.csv", "a,b\n\"c,d\n"},
 };
 
-// The document `vkrb dump` writes of g.
-std::string dumpText(const vkr::Graph& g) {
-  char* buffer = nullptr;
-  std::size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (out == nullptr) return std::string();
-  vkrb::dumpGraphJson(g, out);
-  std::fclose(out);
-  std::string text(buffer, length);
-  std::free(buffer);
-  return text;
-}
-
 // What an import of the file gave: its dump, or its reason.
-std::string outcome(const robustness::FileImport& r) { return r.ok ? dumpText(*r.graph) : "failed: " + r.error; }
+std::string outcome(const robustness::FileImport& r) {
+  std::string dump;
+  if (!r.ok) return "failed: " + r.error;
+  return vkrfuzz::dumpText(*r.graph, dump) ? dump : "no dump";
+}
 
 TEST(ConcurrentImport, EveryFormatFromEightThreadsGivesWhatALoneImportGives) {
   struct Entry {
