@@ -272,6 +272,7 @@ class GraphMLReader {
       skipDepth = 1;
       return true;
     }
+    b.budget().charge(2 * sizeof(Frame));  // with the room the stack keeps
     frames.push_back(frame);
     return true;
   }
@@ -289,7 +290,10 @@ class GraphMLReader {
     if (inData) return endData();
     if (tag == word[E_KEY]) keyOpen = false;
     if (tag == word[E_GRAPHML]) depth = 0;
-    else if (!frames.empty()) frames.pop_back();
+    else if (!frames.empty()) {
+      frames.pop_back();
+      b.budget().release(2 * sizeof(Frame));
+    }
     return true;
   }
 
