@@ -297,9 +297,8 @@ unsigned int GraphBuilder::findNode(std::string_view id) const {
   std::size_t v = 0;
   if (canonicalNumber(id, v) && v < identityCount) return static_cast<unsigned int>(v);
   if (canonicalNumber(id, v) && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
-  if (byText.empty()) return NONE;
-  const auto it = byText.find(std::string(id));
-  return it == byText.end() ? NONE : it->second;
+  const unsigned int n = byText.find(id, ids);
+  return n == IdIndex::ABSENT ? NONE : n;
 }
 
 unsigned int GraphBuilder::nodeFor(std::string_view id) {
@@ -307,10 +306,8 @@ unsigned int GraphBuilder::nodeFor(std::string_view id) {
   const bool number = canonicalNumber(id, v);
   if (number && v < identityCount) return static_cast<unsigned int>(v);
   if (number && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
-  if (!byText.empty()) {
-    const auto it = byText.find(std::string(id));
-    if (it != byText.end()) return it->second;
-  }
+  const unsigned int found = byText.find(id, ids);
+  if (found != IdIndex::ABSENT) return found;
   const unsigned int n = newNode(id);
   const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
   if (number && v < cap) {
@@ -318,7 +315,7 @@ unsigned int GraphBuilder::nodeFor(std::string_view id) {
     byNumber[v] = n;
     if (v == n && n == identityCount) ++identityCount;
   } else {
-    byText.emplace(std::string(id), n);
+    byText.insert(id, n);
   }
   return n;
 }

@@ -318,6 +318,12 @@ void GraphAbstract::reserveNodes(unsigned int) {
   // Nodes are a count: there is nothing to allocate ahead.
 }
 
+void GraphAbstract::reserveEdges(unsigned int n) {
+  // Edges of subgraphs are the root's: the root's store holds them all.
+  RootStore& s = *root->store;
+  s.edgeEnds.reserve(s.edgeEnds.size() + static_cast<size_t>(n));
+}
+
 Iterator<node>* GraphAbstract::getNodes() const {
   if (this == root) return new RunIterator<node>(0, store->nodeCount);
   return new SetIterator<node>(members->nodes);

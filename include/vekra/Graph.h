@@ -43,6 +43,9 @@ class VEKRA_API Graph {
   virtual void addEdges(Iterator<edge>* edges) = 0;
   // Capacity hint before creating n more nodes.
   virtual void reserveNodes(unsigned int n) = 0;
+  // Capacity hint before creating n more edges (a root graph sizes its edge
+  // store once). Throws std::bad_alloc when the room cannot be had.
+  virtual void reserveEdges(unsigned int n) = 0;
   // New iterators over all elements, ascending ids, owned by the caller; valid
   // while the graph's elements do not change.
   virtual Iterator<node>* getNodes() const = 0;
@@ -112,6 +115,6 @@ VEKRA_API Graph* newGraph();
 
 }  // namespace vkr
 
-#include "vekra/cxx/Graph.cxx"
+#include "vekra/cxx/Graph-inl.h"
 
 #endif

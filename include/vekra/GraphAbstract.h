@@ -45,6 +45,7 @@ class VEKRA_API GraphAbstract : public Graph {
   void addEdges(const std::vector<std::pair<node, node>>& ends, std::vector<edge>& added) override;
   void addEdges(Iterator<edge>* edges) override;
   void reserveNodes(unsigned int n) override;
+  void reserveEdges(unsigned int n) override;
   Iterator<node>* getNodes() const override;
   Iterator<edge>* getEdges() const override;
   bool isElement(const node n) const override;

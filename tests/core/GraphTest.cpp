@@ -1,5 +1,6 @@
 // The host graph: ids and counts, bulk creation, subgraph rules, the range fast
 // path and the property registry's ownership.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -290,6 +291,9 @@ struct RunCase {
   unsigned int first, last;
   std::vector<unsigned int> nodes;
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const RunCase& c, std::ostream* os) { *os << "nodes " << c.first << ".." << c.last; }
 
 class NodeRuns : public ::testing::TestWithParam<RunCase> {};
 

@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <memory>
 
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
@@ -43,12 +42,12 @@ int runDump(const GlobalOptions& global, const DumpOptions& options) {
 
 }  // namespace
 
-CommandRun addDumpCommand(CLI::App& app, const GlobalOptions& global) {
+CommandRun addDumpCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DumpOptions>();
-  CLI::App* dump = app.add_subcommand("dump", "the whole graph as one JSON document on standard output");
-  dump->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
-  dump->add_flag("--partial", options->partial, "print what was imported even when the import fails");
-  dump->add_flag("--pretty", options->pretty, "indent the document, one member per line");
+  cli.command("dump", "the whole graph as one JSON document on standard output")
+      .operand("FILE", options->file, "the graph file ('-': standard input)")
+      .flag("--partial", options->partial, "print what was imported even when the import fails")
+      .flag("--pretty", options->pretty, "indent the document, one member per line");
   return [&global, options] { return runDump(global, *options); };
 }
 
