@@ -30,6 +30,9 @@ std::string* cgraphMessages = nullptr;
 ReadBudget* cgraphBudget = nullptr;
 std::uint64_t cgraphCharged = 0;
 const std::uint64_t CGRAPH_BYTES_PER_BYTE = 16;
+// What cgraph holds for a node or an edge of a subgraph (its record and
+// dictionary entry), as measured.
+const std::uint64_t CGRAPH_MEMBER_BYTES = 80;
 
 int budgetRead(void* file, char* buffer, int size) {
   if (cgraphBudget && cgraphBudget->exceeded()) return 0;  // the end, for the parser
@@ -163,6 +166,7 @@ class DotWalker {
 
   void subgraphs(Agraph_t* parent, int parentHandle) {
     for (Agraph_t* sg = agfstsubg(parent); sg; sg = agnxtsubg(sg)) {
+      if (b.budget().exceeded()) return;  // the import fails with the budget's reason
       const char* name = agnameof(sg);
       const int handle = b.addSubgraph(parentHandle, name ? text(name) : std::string());
       for (Agsym_t* sym = agnxtattr(root, AGRAPH, nullptr); sym; sym = agnxtattr(root, AGRAPH, sym)) {
@@ -173,11 +177,17 @@ class DotWalker {
       }
       // A subgraph's nodes and edges are the root's own objects: their
       // sequence numbers are the root's.
+      // cgraph holds a record for each (charged here, since its own memory
+      // is only estimated from its input, and a subgraph nested n deep
+      // costs it n^2/2 records).
       for (Agnode_t* n = agfstnode(sg); n; n = agnxtnode(sg, n)) {
+        b.budget().charge(CGRAPH_MEMBER_BYTES);
         b.addToSubgraph(handle, nodeIndex[AGSEQ(n)]);
         for (Agedge_t* e = agfstout(sg, n); e; e = agnxtout(sg, e))
-          if (AGSEQ(e) < edgeIndex.size() && edgeIndex[AGSEQ(e)] != GraphBuilder::NONE)
+          if (AGSEQ(e) < edgeIndex.size() && edgeIndex[AGSEQ(e)] != GraphBuilder::NONE) {
+            b.budget().charge(CGRAPH_MEMBER_BYTES);
             b.addEdgeToSubgraph(handle, edgeIndex[AGSEQ(e)]);
+          }
       }
       subgraphs(sg, handle);
     }
