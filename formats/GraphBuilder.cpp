@@ -12,7 +12,7 @@
 #include "vekra/Graph.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/IntegerProperty.h"
-#include "vekra/Iterator.h"
+#include "vekra/IdRunIterator.h"
 #include "vekra/LayoutProperty.h"
 #include "vekra/StringProperty.h"
 
@@ -126,26 +126,6 @@ void joinRuns(std::vector<unsigned int>& ids, Runs& runs) {
   runs.resize(out);
   runs.shrink_to_fit();
 }
-
-// The ids of one run, offered whole to the graph (ConsecutiveIdRun).
-template <class T>
-class RunOfIds : public vkr::Iterator<T>, public vkr::ConsecutiveIdRun {
- public:
-  explicit RunOfIds(const std::pair<unsigned int, unsigned int>& run) : next_(run.first), last(run.second) {}
-  T next() override { return T(static_cast<unsigned int>(next_++)); }
-  bool hasNext() override { return next_ <= last; }
-  bool remainingRun(unsigned int& first, unsigned int& end) const override {
-    if (next_ > last) return false;
-    first = static_cast<unsigned int>(next_);
-    end = last;
-    return true;
-  }
-  void skipRun() override { next_ = std::uint64_t(last) + 1; }
-
- private:
-  std::uint64_t next_;
-  unsigned int last;
-};
 
 void putAttribute(vkr::DataSet& ds, const std::string& name, const Value& v) {
   switch (v.kind) {
@@ -581,11 +561,11 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     created[i + 1] = dynamic_cast<vkr::GraphAbstract*>(sg);
     if (!sg) continue;
     for (const auto& run : s.nodeRuns) {
-      RunOfIds<vkr::node> it(run);
+      vkr::IdRunIterator<vkr::node> it(run.first, run.second);
       sg->addNodes(&it);
     }
     for (const auto& run : s.edgeRuns) {
-      RunOfIds<vkr::edge> it(run);
+      vkr::IdRunIterator<vkr::edge> it(run.first, run.second);
       sg->addEdges(&it);
     }
     Runs().swap(s.nodeRuns);
