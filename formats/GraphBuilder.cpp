@@ -10,7 +10,6 @@
 #include "vekra/ColorProperty.h"
 #include "vekra/DoubleProperty.h"
 #include "vekra/Graph.h"
-#include "vekra/GraphAbstract.h"
 #include "vekra/IntegerProperty.h"
 #include "vekra/IdRunIterator.h"
 #include "vekra/LayoutProperty.h"
@@ -549,16 +548,14 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     p.nodeRuns.insert(p.nodeRuns.end(), s.nodeRuns.begin(), s.nodeRuns.end());
     p.edgeRuns.insert(p.edgeRuns.end(), s.edgeRuns.begin(), s.edgeRuns.end());
   }
-  vkr::GraphAbstract* root = dynamic_cast<vkr::GraphAbstract*>(&g);
-  if (!root) return;
-  std::vector<vkr::GraphAbstract*> created(subgraphs.size() + 1, nullptr);
-  created[0] = root;
+  std::vector<vkr::Graph*> created(subgraphs.size() + 1, nullptr);
+  created[0] = &g;
   for (std::size_t i = 0; i < subgraphs.size(); ++i) {
     Subgraph& s = *subgraphs[i];
-    vkr::GraphAbstract* parent = created[s.parent];
+    vkr::Graph* parent = created[s.parent];
     if (!parent) continue;
-    vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), nullptr, s.name);
-    created[i + 1] = dynamic_cast<vkr::GraphAbstract*>(sg);
+    vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), s.name);
+    created[i + 1] = sg;
     if (!sg) continue;
     for (const auto& run : s.nodeRuns) {
       vkr::IdRunIterator<vkr::node> it(run.first, run.second);

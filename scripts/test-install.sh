@@ -91,6 +91,8 @@ check_embed() {  # BINARY [PLUGIN_DIR]
 step "running the example (compiled-in plugin folder, then one given on the command line)"
 check_embed "$work/embed-build/embed" "$sample"
 check_embed "$work/embed-build/embed" "$sample" "$prefix/$libdir/vekra/plugins"
+step "running the example on the JSON sample (the JSON Import plugin of the format module)"
+check_embed "$work/embed-build/embed" "$source/data/karate.json"
 out=$("$work/embed-build/embed" "$work/missing.vkrb" 2>&1) && fail "importing a missing file succeeded"
 grep -qF "missing.vkrb" <<<"$out" || fail "no reason given for a missing file: $out"
 [[ $(grep -cF "missing.vkrb" <<<"$out") -eq 1 ]] || fail "a missing file is reported more than once: $out"

@@ -163,6 +163,8 @@ void Graph::createNodes(unsigned int count) {
   }
 }
 
+Graph* Graph::addSubGraph(unsigned int, const std::string&) { return nullptr; }
+
 void GraphAbstract::addEdges(const std::vector<std::pair<node, node>>& ends,
                              std::vector<edge>& added) {
   RootStore& s = *root->store;

@@ -101,6 +101,11 @@ class VEKRA_API Graph {
   // handles, so that its memory does not follow count; a root graph makes
   // them in constant time. Throws std::length_error as addNodes does.
   virtual void createNodes(unsigned int count);
+  // Creates an empty direct subgraph with exactly that id and name, owned by
+  // this graph, and returns it; null when id is 0 or already names a graph of
+  // this hierarchy (or the implementation holds no subgraphs). Readers give
+  // the ids a file stores this way.
+  virtual Graph* addSubGraph(unsigned int id, const std::string& name);
 
  protected:
   Graph() {}

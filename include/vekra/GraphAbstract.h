@@ -34,6 +34,9 @@ class VEKRA_API GraphAbstract : public Graph {
   // null when id is 0 or already names a graph of this hierarchy.
   Graph* addSubGraph(unsigned int id, BooleanProperty* selection = nullptr,
                      const std::string& name = "");
+  Graph* addSubGraph(unsigned int id, const std::string& name) override {
+    return addSubGraph(id, nullptr, name);
+  }
 
   // O(1) from the root (one index lookup), otherwise O(depth difference).
   Graph* findDescendantGraph(unsigned int id) const override;

@@ -1,12 +1,10 @@
 // vkrb dump FILE: the whole graph as one JSON document on standard output.
-#include <cerrno>
 #include <memory>
 
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
 #include "GraphLifetime.h"
-#include "JsonDump.h"
 #include "OutputFile.h"
 #include "vekra/Graph.h"
 
@@ -19,25 +17,22 @@ struct DumpOptions {
   bool pretty = false;
 };
 
-// Dumps graph to standard output; the exit status of the output alone.
-int dumpToStdout(const vkr::Graph& graph, bool pretty) {
+// Dumps graph to standard output with the JSON export; the exit status of the
+// output alone.
+int dumpToStdout(const GlobalOptions& global, vkr::Graph& graph, bool pretty) {
   OutputFile out("-");
   std::string reason;
   if (!out.open(reason)) return failOutput(out.path(), reason);
-  errno = 0;
-  JsonWriterOptions format;
-  format.pretty = pretty;
-  if (!dumpGraphJson(graph, out.stream(), format)) out.writeFailed(errno);
-  return out.commit(reason) ? 0 : failOutput(out.path(), reason);
+  return exportGraph(global, graph, "json", out, {{"json::pretty", pretty ? "true" : "false"}}) ? 0 : EXIT_FAILED;
 }
 
 int runDump(const GlobalOptions& global, const DumpOptions& options) {
   GraphUntilExit graph(vkr::newGraph());
   if (!importGraph(global, options.file, "", *graph)) {
-    if (options.partial) dumpToStdout(*graph, options.pretty);
+    if (options.partial) dumpToStdout(global, *graph, options.pretty);
     return EXIT_FAILED;
   }
-  return dumpToStdout(*graph, options.pretty);
+  return dumpToStdout(global, *graph, options.pretty);
 }
 
 }  // namespace
