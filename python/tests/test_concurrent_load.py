@@ -16,6 +16,7 @@ BROKEN = {
     "bad.gml": "graph [\n node [ id 1 ]\n edge [ source 1 ]\n]\n",
     "bad.dot": "digraph {\n a -> ;\n}\n",
     "bad.csv": 'a,b\n"c,d\n',
+    "bad.json": '{"nodes": 2, "edges": [[0, 1]\n',
 }
 
 
@@ -33,7 +34,7 @@ def files(karate_file, tmp_path_factory):
     folder = tmp_path_factory.mktemp("formats")
     g = vekra.load(karate_file)
     paths = [karate_file]
-    for ext in ("graphml", "gml", "dot", "csv", "tsv", "edges"):
+    for ext in ("json", "graphml", "gml", "dot", "csv", "tsv", "edges"):
         path = folder / ("club." + ext)
         with warnings.catch_warnings():  # what a format cannot hold: not this test's
             warnings.simplefilter("ignore")

@@ -25,8 +25,8 @@ struct FormatFile {
   const char* text;
 };
 
-// A graph with attributes and a subgraph in each format, and a broken file
-// of each format whose reason names its line.
+// A graph with attributes (and a subgraph where the format has them) in each
+// format, and a broken file of each, whose reason names its line.
 const FormatFile FILES[] = {
     {"GraphML Import", "g.graphml",
      "<?xml version=\"1.0\"?><graphml><key id=\"w\" for=\"edge\" attr.name=\"weight\" attr.type=\"double\"/>"
@@ -41,6 +41,11 @@ const FormatFile FILES[] = {
     {"DOT Import", "bad.dot", "digraph {\n a -> ;\n}\n"},
     {"Edge List Import", "g.edges", "# comment\n0 1 0.5\n1 2\nx y 3\n"},
     {"Edge List Import", "bad.csv", "a,b\n\"c,d\n"},
+    {"JSON Import", "g.json",
+     "{\"nodes\": 2, \"edges\": [[0, 1]], \"graph\": {\"id\": 0, \"attributes\": [{\"name\": \"directed\", "
+     "\"type\": \"bool\", \"value\": true}], \"properties\": [{\"name\": \"w\", \"type\": \"int\", "
+     "\"nodeDefault\": 0, \"edgeDefault\": 0, \"nodeValues\": [], \"edgeValues\": [[0, 3]]}], \"subgraphs\": []}}\n"},
+    {"JSON Import", "bad.json", "{\"nodes\": 2, \"edges\": [[0, 1]\n"},
 };
 
 // What an import of the file gave: its dump, or its reason.
