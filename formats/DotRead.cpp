@@ -1,5 +1,6 @@
 // The DOT reader: cgraph parses the file, the graph is then walked into the
 // builder (nodes and edges in their order of creation).
+#include <dlfcn.h>
 #include <graphviz/cgraph.h>
 
 #include <algorithm>
@@ -63,6 +64,17 @@ struct BudgetInUse {
 int collectMessage(char* message) {
   if (cgraphMessages && message) cgraphMessages->append(message);
   return 0;
+}
+
+// cgraph's scanner keeps its buffer and state from one parse to the next;
+// after a parse that stopped early that state makes the next one grow the
+// buffer without bound. The scanner's own reset (exported by the library,
+// not declared in its header, so looked up: absent, nothing is done) starts
+// each parse afresh.
+void resetScanner() {
+  using Reset = int (*)();
+  static const Reset reset = reinterpret_cast<Reset>(dlsym(RTLD_DEFAULT, "aaglex_destroy"));
+  if (reset) reset();
 }
 
 // "Error: syntax error in line 3 near 'x'" as "path:3: syntax error near 'x'".
@@ -222,6 +234,7 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
   const agusererrf previous = agseterrf(collectMessage);
   agreseterrors();
   agreadline(1);
+  resetScanner();
   std::unique_ptr<Agraph_t, GraphCloser> g(agread(file.get(), &budgetDiscipline));
   bool more = false;
   if (g && !builder.budget().exceeded()) {
