@@ -24,7 +24,7 @@ def outcome(path):
     """What a load gives: the graph's counts, edges and property names, or the reason."""
     try:
         g = vekra.load(path)
-    except vekra.ImportError as e:
+    except vekra.GraphImportError as e:
         return ("failed", str(e))
     return (g.num_nodes, g.edges.tolist(), sorted(g.properties), len(g.subgraphs))
 
