@@ -42,10 +42,13 @@ class TextInput {
   bool open(const std::string& path, std::string& why, ReadProgress* progress = nullptr);
   // Where the block's memory is charged (not owned; null: nowhere).
   void setBudget(ReadBudget* b) { budget = b; }
-  // The next line without its end of line (and without a trailing \r);
-  // false at the end of the input or on a read error (then failed()).
+  // The next line without its end of line (and without a trailing \r), the
+  // first one without a UTF-8 byte order mark; false at the end of the input
+  // or on a read error (then failed()).
   bool nextLine(std::string_view& line);
   bool failed() const { return readError; }
+  // Whether the line last returned ended with "\r\n" (the \r left out).
+  bool endedWithCarriageReturn() const { return crlf; }
   // Number of the line last returned, from 1.
   unsigned long lineNumber() const { return line; }
   const std::string& path() const { return name; }
@@ -60,6 +63,7 @@ class TextInput {
   bool ownsFile = false;
   bool atEnd = false;
   bool readError = false;
+  bool crlf = false;
   std::string name;
   std::vector<char> block;
   std::size_t begin = 0, end = 0;
