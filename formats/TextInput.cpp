@@ -52,13 +52,26 @@ bool TextInput::open(const std::string& path, std::string& why, ReadProgress* to
 
 bool TextInput::refill() {
   if (atEnd) return false;
+  // A reader past its budget stops within a block.
+  if (budget && budget->exceeded()) {
+    readError = true;
+    return false;
+  }
   // Keep the unread part at the front; grow when it fills the block.
   if (begin > 0) {
     std::memmove(block.data(), block.data() + begin, end - begin);
     end -= begin;
     begin = 0;
   }
-  if (end == block.size()) block.resize(block.size() * 2);
+  if (end == block.size()) {
+    // While it grows, the old block and the new one (twice its size) are held.
+    if (budget && !budget->charge(2 * block.size())) {
+      readError = true;
+      return false;
+    }
+    block.resize(block.size() * 2);
+    if (budget) budget->release(block.size() / 2);
+  }
   const std::size_t got = std::fread(block.data() + end, 1, block.size() - end, file);
   if (got == 0) {
     atEnd = true;

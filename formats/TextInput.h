@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ReadBudget.h"
 #include "ReadProgress.h"
 
 namespace vkfmt {
@@ -27,7 +28,8 @@ extern const unsigned char CHAR_CLASS[256];
 
 // Reads a file by lines. Lines are views into an internal block that stay
 // valid until the next call; a line longer than the block grows it (so memory
-// is bounded by the longest line, not the file).
+// is bounded by the longest line, not the file), charged to the budget when
+// one is set: past it, the input ends as on a read error.
 class TextInput {
  public:
   TextInput();
@@ -38,6 +40,8 @@ class TextInput {
   // Opens path ("-" is standard input); false with the system's reason in why.
   // progress, when given, is told each block read.
   bool open(const std::string& path, std::string& why, ReadProgress* progress = nullptr);
+  // Where the block's memory is charged (not owned; null: nowhere).
+  void setBudget(ReadBudget* b) { budget = b; }
   // The next line without its end of line (and without a trailing \r), the
   // first one without a UTF-8 byte order mark; false at the end of the input
   // or on a read error (then failed()).
@@ -55,6 +59,7 @@ class TextInput {
   bool refill();
   std::FILE* file = nullptr;
   ReadProgress* progress = nullptr;
+  ReadBudget* budget = nullptr;
   bool ownsFile = false;
   bool atEnd = false;
   bool readError = false;

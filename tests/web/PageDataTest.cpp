@@ -26,7 +26,7 @@
 
 namespace {
 
-using vkrb::draw::PageData;
+using vkr::draw::PageData;
 
 std::vector<std::uint8_t> unbase64(const std::string& text) {
   static const std::string ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -66,7 +66,7 @@ TEST(PageData, Base64OfTheStandardsVectors) {
       {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
       {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"}};
   for (const auto& [plain, coded] : cases)
-    EXPECT_EQ(vkrb::draw::base64(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()), coded) << plain;
+    EXPECT_EQ(vkr::draw::base64(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()), coded) << plain;
 }
 
 TEST(PageData, SectionsReadBackFromTheirPlanes) {
@@ -133,9 +133,9 @@ std::string between(const std::string& html, const std::string& open) {
   return html.substr(at + open.size(), html.find("</script>", at) - at - open.size());
 }
 
-void load(Page& p, const vkr::Graph& g, const vkrb::draw::DrawOptions& options = {}) {
+void load(Page& p, const vkr::Graph& g, const vkr::draw::DrawOptions& options = {}) {
   std::ostringstream out;
-  p.ok = vkrb::draw::writeWebPage(g, options, out, p.notes, p.error);
+  p.ok = vkr::draw::writeWebPage(g, options, out, p.notes, p.error);
   p.html = out.str();
   p.head = between(p.html, "<script id=\"vkrb-head\" type=\"application/json\">");
   if (p.doc.Parse(p.head.c_str()).HasParseError()) return;
@@ -145,7 +145,7 @@ void load(Page& p, const vkr::Graph& g, const vkrb::draw::DrawOptions& options =
 
 TEST(WebPage, HeaderNamesTheGraphAndEverySection) {
   std::string why;
-  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  if (!vkr::draw::haveWebPage(why)) GTEST_SKIP() << why;
   auto g = drawtest::graphWith(3, {{0, 1}, {1, 2}});
   drawtest::place(*g, {{0, 0}, {1, 0}, {2, 1}});
   g->getLocalProperty<vkr::DoubleProperty>("weight")->setNodeValue(vkr::node(1), 2.5);
@@ -169,13 +169,13 @@ TEST(WebPage, HeaderNamesTheGraphAndEverySection) {
 
 TEST(WebPage, MarkupInValuesCannotEndTheScript) {
   std::string why;
-  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  if (!vkr::draw::haveWebPage(why)) GTEST_SKIP() << why;
   auto g = drawtest::graphWith(2, {{0, 1}});
   g->getLocalProperty<vkr::StringProperty>("</script><b>")->setAllNodeValue("</script><!--");
   vkr::BooleanProperty all(g.get());
   all.setAllNodeValue(true);
   g->addSubGraph(1, &all)->mutableAttributes().set("name", std::string("</script>"));
-  vkrb::draw::DrawOptions options;
+  vkr::draw::DrawOptions options;
   options.subgraphs = true;
   Page p;
   load(p, *g, options);
@@ -188,7 +188,7 @@ TEST(WebPage, MarkupInValuesCannotEndTheScript) {
 
 TEST(WebPage, EveryKindOfValueReadsBack) {
   std::string why;
-  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  if (!vkr::draw::haveWebPage(why)) GTEST_SKIP() << why;
   auto g = drawtest::graphWith(3, {{0, 1}});
   drawtest::place(*g, {{0, 0}, {1, 0}, {2, 1}});
   g->getLocalProperty<vkr::DoubleProperty>("d")->setNodeValue(vkr::node(1), -2.5);
@@ -222,9 +222,9 @@ TEST(WebPage, EveryKindOfValueReadsBack) {
 // its own target, colour and width.
 TEST(WebPage, ManyEdgesAreStoredBySourceWithTheirOwnColours) {
   std::string why;
-  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  if (!vkr::draw::haveWebPage(why)) GTEST_SKIP() << why;
   const unsigned int n = 1000;
-  const std::size_t m = vkrb::draw::PAGE_EDGE_HOVER_MAX + 1;
+  const std::size_t m = vkr::draw::PAGE_EDGE_HOVER_MAX + 1;
   drawtest::Edges edges;
   std::uint32_t seed = 7;
   for (std::size_t k = 0; k < m; ++k) {
@@ -240,7 +240,7 @@ TEST(WebPage, ManyEdgesAreStoredBySourceWithTheirOwnColours) {
   auto* colors = g->getLocalProperty<vkr::ColorProperty>("parity");
   for (std::size_t e = 0; e < m; ++e)
     colors->setEdgeValue(vkr::edge(unsigned(e)), edges[e].second % 2 ? vkr::Color(255, 0, 0) : vkr::Color(0, 0, 255));
-  vkrb::draw::DrawOptions options;
+  vkr::draw::DrawOptions options;
   options.edgeColor = "parity";
   Page p;
   load(p, *g, options);
@@ -262,23 +262,23 @@ TEST(WebPage, ManyEdgesAreStoredBySourceWithTheirOwnColours) {
 
 TEST(WebPage, AFailedWriteIsReported) {
   std::string why;
-  if (!vkrb::draw::haveWebPage(why)) GTEST_SKIP() << why;
+  if (!vkr::draw::haveWebPage(why)) GTEST_SKIP() << why;
   auto g = drawtest::graphWith(2, {{0, 1}});
   std::ostream broken(nullptr);  // every write fails
   std::vector<std::string> notes;
   std::string error;
-  EXPECT_FALSE(vkrb::draw::writeWebPage(*g, {}, broken, notes, error));
+  EXPECT_FALSE(vkr::draw::writeWebPage(*g, {}, broken, notes, error));
   EXPECT_EQ(error, "cannot write the page");
 }
 
 TEST(WebPage, ChosenByTheHtmlExtension) {
   std::string why;
-  const bool have = vkrb::draw::haveWebPage(why);
+  const bool have = vkr::draw::haveWebPage(why);
   for (const char* path : {"a.html", "b/C.HTM", "page.Html"}) {
-    vkrb::draw::Format format = vkrb::draw::Format::Svg;
+    vkr::draw::Format format = vkr::draw::Format::Svg;
     std::string error;
-    EXPECT_EQ(vkrb::draw::formatForPath(path, format, error), have) << path << ": " << error;
-    if (have) EXPECT_EQ(format, vkrb::draw::Format::Html) << path;
+    EXPECT_EQ(vkr::draw::formatForPath(path, format, error), have) << path << ": " << error;
+    if (have) EXPECT_EQ(format, vkr::draw::Format::Html) << path;
     else EXPECT_NE(error.find("nodejs"), std::string::npos) << error;
   }
 }
