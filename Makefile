@@ -2,7 +2,8 @@
 # (scripts/setup-deps.sh GROUP) and reconfigures its build folder, so a target
 # can be rerun after any failure or interruption.
 #   make demo    the libraries, the plugin modules and vkrb only; turns the
-#                karate-club sample into a .vkrb file and shows it (vkrb info)
+#                karate-club sample into a .vkrb file and shows it (vkrb info),
+#                and writes its interactive page, build/karate.html
 #   make test    the whole suite in three configurations (plain, ASan+UBSan,
 #                the concurrency tests under ThreadSanitizer), ending with one
 #                line "N passed, M failed" over all of them
@@ -42,11 +43,13 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo:
-	scripts/setup-deps.sh build
+	scripts/setup-deps.sh build web
 	$(CONFIGURE) $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vekra-runtime
 	$(BUILD)/bin/vkrb convert data/karate.json $(BUILD)/karate.vkrb
 	$(BUILD)/bin/vkrb info $(BUILD)/karate.vkrb
+	$(BUILD)/bin/vkrb draw $(BUILD)/karate.vkrb $(BUILD)/karate.html --subgraphs
+	@echo "make demo: open $(BUILD)/karate.html in a web browser to explore the graph"
 
 .PHONY: python
 python:
@@ -55,11 +58,11 @@ python:
 	cmake --build $(BUILD) -j $(JOBS) --target vekra-python
 
 test:
-	scripts/setup-deps.sh build test python
+	scripts/setup-deps.sh build test python web
 	scripts/run-tests.sh plain asan tsan
 
 test-plain test-asan test-tsan:
-	scripts/setup-deps.sh build test python
+	scripts/setup-deps.sh build test python web
 	scripts/run-tests.sh $(@:test-%=%)
 
 build-fuzz:

@@ -10,6 +10,7 @@
 #include "GraphvizLayout.h"
 #include "Scene.h"
 #include "SvgCanvas.h"
+#include "WebPage.h"
 #ifdef VEKRA_HAVE_CAIRO
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -36,8 +37,9 @@ struct NamedFormat {
   Format format;
   bool raster;  // drawn through cairo
 };
-const NamedFormat FORMATS[] = {
-    {"svg", Format::Svg, false}, {"png", Format::Png, true}, {"pdf", Format::Pdf, true}};
+const NamedFormat FORMATS[] = {{"svg", Format::Svg, false}, {"png", Format::Png, true},
+                               {"pdf", Format::Pdf, true},  {"html", Format::Html, false},
+                               {"htm", Format::Html, false}};
 
 }  // namespace
 
@@ -51,6 +53,7 @@ bool formatByName(const std::string& name, Format& format, std::string& error) {
       error = "this build has no cairo: it draws SVG only";
       return false;
     }
+    if (f.format == Format::Html && !haveWebPage(error)) return false;
     format = f.format;
     return true;
   }
@@ -91,6 +94,7 @@ bool checkPicture(const vkr::Graph& graph, const DrawOptions& options, std::stri
 
 bool drawGraph(const vkr::Graph& graph, const DrawOptions& options, Format format, std::ostream& out,
                std::vector<std::string>& notes, std::string& error) {
+  if (format == Format::Html) return writeWebPage(graph, options, out, notes, error);
   std::unique_ptr<Canvas> canvas;
   if (format == Format::Svg) {
     canvas.reset(new SvgCanvas(out));

@@ -9,18 +9,20 @@
 #   fuzz     clang and its sanitizer runtimes for the libFuzzer targets
 #   package  the Debian package and its man page
 #   fresh    the fresh-machine check (debootstrap)
+#   web      the interactive page of vkrb draw OUT.html and its browser tests (Node.js, npm, Chromium)
 # Prints what it installs; does nothing when all is there. Runs apt-get as root,
 # through sudo otherwise, and waits for a dpkg lock held by another apt run.
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools rapidjson-dev libcli11-dev libxml2-dev libgraphviz-dev libcairo2-dev"
+  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools rapidjson-dev libcli11-dev libxml2-dev libgraphviz-dev libcairo2-dev zlib1g-dev"
   [test]="googletest libgtest-dev libgmock-dev libxml2-utils python3 python3-networkx python3-igraph graphviz graphviz-doc librsvg2-bin help2man"
   [python]="python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas python3-scipy python3-dask python3-distributed"
   [bench]="libbenchmark-dev libigraph-dev python3 python3-networkx python3-igraph graphviz time"
   [fuzz]="clang-14 libclang-rt-14-dev"
   [package]="dpkg-dev file help2man"
   [fresh]="debootstrap"
+  [web]="nodejs npm chromium"
 )
 
 wanted=()
@@ -29,9 +31,16 @@ for group in "${@:-build}"; do
   for pkg in ${groups[$group]}; do wanted+=("$pkg"); done
 done
 
+# Whether an installed package provides pkg (a nodejs build that carries its own npm, say).
+provided() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+    awk -v want="$1" '$1 == "ii" { for (i = 2; i <= NF; i++) { p = $i; sub(/,$/, "", p); if (p == want) found = 1 } } END { exit !found }'
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" &&
+     ! provided "$pkg"; then
     [[ " ${missing[*]} " == *" $pkg "* ]] || missing+=("$pkg")
   fi
 done

@@ -100,13 +100,13 @@ struct DrawOptions {
 constexpr double MAX_PIXELS = 1e6;
 constexpr double MAX_DPI = 2400;
 
-enum class Format { Svg, Png, Pdf };
+enum class Format { Svg, Png, Pdf, Html };  // Html: a self-contained page to explore the graph in
 
-// The format for an output path by its extension (.svg, .png, .pdf, any
-// case; "-" is SVG); false with error set for anything else, or for PNG and
-// PDF when this build has no cairo.
+// The format for an output path by its extension (.svg, .png, .pdf, .html,
+// any case; "-" is SVG); false with error set for anything else, for PNG and
+// PDF when this build has no cairo, or for .html when it has no page template.
 VEKRA_API bool formatForPath(const std::string& path, Format& format, std::string& error);
-// The format called name ("svg", "png", "pdf", any case); false with error set
+// The format called name ("svg", "png", "pdf", "html", any case); false with error set
 // as formatForPath does.
 VEKRA_API bool formatByName(const std::string& name, Format& format, std::string& error);
 

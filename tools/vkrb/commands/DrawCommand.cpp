@@ -108,7 +108,7 @@ void addDrawOptions(CommandDefinition& draw, DrawOptions& d) {
 CommandRun addDrawCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DrawCommandOptions>();
   CommandDefinition draw =
-      cli.command("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)")
+      cli.command("draw", "a picture of the graph in OUT (.svg, .png, .pdf; .html: a page to explore; '-': SVG on standard output)")
           .graphFile(options->file, options->from)
           .operand("OUT", options->out, "the picture to write ('-': standard output)");
   addDrawOptions(draw, options->draw);
