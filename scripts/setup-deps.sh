@@ -3,26 +3,26 @@
 #   scripts/setup-deps.sh GROUP...      (default: build)
 # Groups:
 #   build    what the libraries, the plugin modules and the vkrb command need
-#   test     what the test suite needs on top of build (GoogleTest, the interop peers)
+#   test     what the test suite needs on top of build (GoogleTest, the interop peers, Chromium for the page)
 #   python   the Python extension module (pybind11, NumPy, pytest; pandas, SciPy, Dask for its optional parts)
 #   bench    the benchmarks and their peers
 #   fuzz     clang and its sanitizer runtimes for the libFuzzer targets
 #   package  the Debian package and its man page
 #   fresh    the fresh-machine check (debootstrap)
-#   web      the interactive page of vkrb draw OUT.html and its browser tests (Node.js, npm, Chromium)
+#   web      the interactive page of vkrb draw OUT.html (Node.js and npm, to bundle it)
 # Prints what it installs; does nothing when all is there. Runs apt-get as root,
 # through sudo otherwise, and waits for a dpkg lock held by another apt run.
 set -euo pipefail
 
 declare -A groups=(
   [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools rapidjson-dev libcli11-dev libxml2-dev libgraphviz-dev libcairo2-dev zlib1g-dev"
-  [test]="googletest libgtest-dev libgmock-dev libxml2-utils python3 python3-networkx python3-igraph graphviz graphviz-doc librsvg2-bin help2man"
+  [test]="googletest libgtest-dev libgmock-dev libxml2-utils python3 python3-networkx python3-igraph graphviz graphviz-doc librsvg2-bin help2man chromium"
   [python]="python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas python3-scipy python3-dask python3-distributed"
   [bench]="libbenchmark-dev libigraph-dev python3 python3-networkx python3-igraph graphviz time"
   [fuzz]="clang-14 libclang-rt-14-dev"
   [package]="dpkg-dev file help2man"
   [fresh]="debootstrap"
-  [web]="nodejs npm chromium"
+  [web]="nodejs npm"
 )
 
 wanted=()
