@@ -216,7 +216,7 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
     if (n == 3) builder.setText(GraphBuilder::EDGES, weight, e, fields.f[2]);
   }
   if (in.failed()) {
-    error = path + ": read error";
+    error = in.failure();
     return false;
   }
   handOver();

@@ -5,11 +5,16 @@
 #define VEKRA_FORMATS_TEXTINPUT_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ReadProgress.h"
+
+namespace vkr {
+class DecompressingBuf;
+}
 
 namespace vkfmt {
 
@@ -25,7 +30,8 @@ enum CharClass : unsigned char {
 };
 extern const unsigned char CHAR_CLASS[256];
 
-// Reads a file by lines. Lines are views into an internal block that stay
+// Reads a file by lines, decompressing it on the way when its first bytes
+// are those of a gzip, bzip2, xz or zstd stream (whatever its name). Lines are views into an internal block that stay
 // valid until the next call; a line longer than the block grows it (so memory
 // is bounded by the longest line, not the file).
 class TextInput {
@@ -42,6 +48,9 @@ class TextInput {
   // false at the end of the input or on a read error (then failed()).
   bool nextLine(std::string_view& line);
   bool failed() const { return readError; }
+  // After failed(): "path: " and why (a read error, corrupt or truncated
+  // compressed data, a decompression bomb).
+  std::string failure() const;
   // Number of the line last returned, from 1.
   unsigned long lineNumber() const { return line; }
   const std::string& path() const { return name; }
@@ -50,7 +59,11 @@ class TextInput {
 
  private:
   bool refill();
+  std::size_t readRaw(char* into, std::size_t size);
+  class FileSource;
   std::FILE* file = nullptr;
+  std::unique_ptr<FileSource> source;
+  std::unique_ptr<vkr::DecompressingBuf> decompressing;
   ReadProgress* progress = nullptr;
   bool ownsFile = false;
   bool atEnd = false;

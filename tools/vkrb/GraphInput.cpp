@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "CompressedFile.h"
 #include "Failure.h"
 #include "JsonDump.h"
 #include "JsonRead.h"
@@ -99,7 +100,8 @@ bool readText(const std::string& path, std::string& text, std::string& reason) {
   return ok;
 }
 
-bool importJson(const std::string& path, vkr::Graph& target) {
+// source: where the bytes are (path itself, or a decompressed copy).
+bool importJson(const std::string& path, const std::string& source, vkr::Graph& target) {
   std::string text, reason;
   if (path == "-") {
     if (!readText(path, text, reason)) return failed(path, reason);
@@ -107,7 +109,7 @@ bool importJson(const std::string& path, vkr::Graph& target) {
     return true;
   }
   ProgressBar progress(std::filesystem::path(path).filename().string());
-  const JsonFileResult read = readGraphJsonFile(path, target, &progress);
+  const JsonFileResult read = readGraphJsonFile(source, target, &progress);
   progress.clear();
   return read.ok || failed(path, read.error);
 }
@@ -166,6 +168,10 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
     if (source.empty()) return failed(path, reason);
   } else if (!readableFile(path, reason)) {
     return failed(path, reason);
+  } else if (const vkr::Compression kind = compressionOfFile(path);
+             kind != vkr::Compression::NONE && !readerDecompresses(format.name)) {
+    source = decompressedCopy(path, kind, reason);
+    if (source.empty()) return failed(path, reason);
   }
   const PluginResult result = importWithPlugin(plugin, source, target, &format);
   if (!result.ok) {
@@ -184,8 +190,10 @@ bool inputFormat(const GlobalOptions& global, const std::string& path, const std
     if (vkr::formatNamed(name, format)) return true;
     return failed(path, "unknown format '" + name + "' (known: " + knownFormats() + ")");
   }
-  if (path != "-" && vkr::formatOfFile(path, format)) return true;
-  const std::string extension = path == "-" ? std::string() : extensionOf(path);
+  // "g.graphml.gz" is read as "g.graphml" (decompressed whatever its name).
+  const std::string named = vkr::withoutCompressionExtension(path);
+  if (path != "-" && vkr::formatOfFile(named, format)) return true;
+  const std::string extension = path == "-" ? std::string() : extensionOf(named);
   if (!extension.empty()) {
     loadPlugins(global.pluginDirs, global.allowWritablePlugins);
     const std::string plugin = findPlugin(PluginKind::Import, extension);
@@ -211,14 +219,19 @@ bool importGraph(const GlobalOptions& global, const std::string& path, const std
   if (chosen.name == "json") {
     std::string reason;
     if (path != "-" && !readableFile(path, reason)) return failed(path, reason);
-    return importJson(path, target);
+    std::string source = path;
+    if (const vkr::Compression kind = compressionOfFile(path); kind != vkr::Compression::NONE) {
+      source = decompressedCopy(path, kind, reason);
+      if (source.empty()) return failed(path, reason);
+    }
+    return importJson(path, source, target);
   }
   return importWithPluginFor(global, path, chosen, target);
 }
 
 std::string outputFormat(const std::string& path) {
   vkr::FileFormat format;
-  if (!vkr::formatOfFile(path, format)) return std::string();
+  if (!vkr::formatOfFile(vkr::withoutCompressionExtension(path), format)) return std::string();
   return format.name == "json" || !format.exportPlugin.empty() ? format.name : std::string();
 }
 
@@ -230,9 +243,15 @@ std::string knownFormats() {
 
 bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out) {
   std::string reason;
+  // "g.graphml.gz" is written compressed.
+  const vkr::Compression packing = out.isStandardOutput() ? vkr::Compression::NONE : vkr::compressionOfName(out.path());
   if (format == "json") {
     errno = 0;
-    if (!dumpGraphJson(graph, out.stream())) out.writeFailed(errno);
+    const bool written =
+        packing == vkr::Compression::NONE
+            ? dumpGraphJson(graph, out.stream())
+            : writeCompressed(packing, out.ostream(), [&](std::ostream&, std::FILE* f) { return dumpGraphJson(graph, f); });
+    if (!written) out.writeFailed(errno);
   } else {
     vkr::FileFormat chosen;
     if (!vkr::formatNamed(format, chosen))
@@ -244,7 +263,16 @@ bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::stri
       return failedOutput(out.path(), "no plugin writes " + shoutedName(chosen) + " files " + searchedText(loaded.folders));
     }
     errno = 0;
-    const PluginResult result = exportWithPlugin(plugin, graph, out.ostream(), &chosen);
+    PluginResult result;
+    if (packing == vkr::Compression::NONE) {
+      result = exportWithPlugin(plugin, graph, out.ostream(), &chosen);
+    } else {
+      const bool written = writeCompressed(packing, out.ostream(), [&](std::ostream& os, std::FILE*) {
+        result = exportWithPlugin(plugin, graph, os, &chosen);
+        return result.ok;
+      });
+      if (result.ok && !written) out.writeFailed(errno);
+    }
     if (!result.ok) {
       const int err = errno;
       // A failed write tells the system's reason; a refused graph the plugin's.
