@@ -80,6 +80,8 @@ class Bzip2Codec : public CompressionCodec {
   Result step(const char* in, std::size_t inSize, std::size_t& inUsed, char* out, std::size_t outSize,
               std::size_t& outUsed, bool finish) override {
     if (!ok) return fail(BZ_MEM_ERROR);
+    inUsed = outUsed = 0;
+    if (compress && !finish && inSize == 0) return MORE;  // BZ_RUN refuses an empty input
     s.next_in = const_cast<char*>(in);
     s.avail_in = static_cast<unsigned int>(inSize);
     s.next_out = out;
@@ -157,7 +159,8 @@ class ZstdCodec : public CompressionCodec {
   ZstdCodec(bool compress, int level) {
     if (compress) {
       c = ZSTD_createCCtx();
-      ok = c && !ZSTD_isError(ZSTD_CCtx_setParameter(c, ZSTD_c_compressionLevel, level < 0 ? 3 : level));
+      ok = c && !ZSTD_isError(ZSTD_CCtx_setParameter(c, ZSTD_c_compressionLevel, level < 0 ? 3 : level)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(c, ZSTD_c_checksumFlag, 1));
     } else {
       d = ZSTD_createDCtx();
       ok = d && !ZSTD_isError(ZSTD_DCtx_setParameter(d, ZSTD_d_windowLogMax, ZSTD_WINDOW_LOG_MAX));
