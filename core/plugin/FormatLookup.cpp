@@ -27,6 +27,7 @@ const Row FORMATS[] = {
     {"csv", {"csv", nullptr}, "Edge List Import", "Edge List Export", ","},
     {"tsv", {"tsv", nullptr}, "Edge List Import", "Edge List Export", "\t"},
     {"edgelist", {"edgelist", "edges", "txt", nullptr}, "Edge List Import", "Edge List Export", " "},
+    {"mtx", {"mtx", nullptr}, "Matrix Market Import", "Matrix Market Export", nullptr},
 };
 
 std::string lower(const std::string& s) {
