@@ -28,6 +28,8 @@ const Row FORMATS[] = {
     {"tsv", {"tsv", nullptr}, "Edge List Import", "Edge List Export", "\t"},
     {"edgelist", {"edgelist", "edges", "txt", nullptr}, "Edge List Import", "Edge List Export", " "},
     {"mtx", {"mtx", nullptr}, "Matrix Market Import", "Matrix Market Export", nullptr},
+    {"graph6", {"g6", nullptr}, "graph6 Import", "graph6 Export", nullptr},
+    {"sparse6", {"s6", nullptr}, "sparse6 Import", "sparse6 Export", nullptr},
 };
 
 std::string lower(const std::string& s) {
