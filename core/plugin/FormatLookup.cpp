@@ -30,6 +30,7 @@ const Row FORMATS[] = {
     {"mtx", {"mtx", nullptr}, "Matrix Market Import", "Matrix Market Export", nullptr},
     {"graph6", {"g6", nullptr}, "graph6 Import", "graph6 Export", nullptr},
     {"sparse6", {"s6", nullptr}, "sparse6 Import", "sparse6 Export", nullptr},
+    {"pajek", {"net", "pajek", nullptr}, "Pajek Import", "Pajek Export", nullptr},
 };
 
 std::string lower(const std::string& s) {
