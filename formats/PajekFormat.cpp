@@ -306,6 +306,8 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
   }
   const unsigned int nodes = g.numberOfNodes();
   out += "*Vertices " + std::to_string(nodes) + "\n";
+  // Nodes identified by their numbers alone need no line (as igraph writes them).
+  const bool lines = !numberedFrom(source, 1) || x || shape || !nodePairs.empty();
   const auto flush = [&] {
     os.write(out.data(), static_cast<std::streamsize>(out.size()));
     out.clear();
@@ -319,7 +321,7 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
     if (a.kind == Kind::STRING) appendQuoted(out, text, changed);
     else out += text;
   };
-  for (unsigned int n = 0; n < nodes; ++n) {
+  for (unsigned int n = 0; n < nodes && lines; ++n) {
     out += std::to_string(n + 1) + ' ';
     appendQuoted(out, source.nodeId(n), changed);
     if (x) {
@@ -340,7 +342,6 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
     out += '\n';
     if (out.size() > (1 << 16) && !flush()) return false;
   }
-  if (shape && !x) warnings.add("Pajek writes a shape after the position: nodes with a shape are placed at 0 0");
   out += source.directed() ? "*Arcs\n" : "*Edges\n";
   bool weightAdded = false;
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);

@@ -11,9 +11,11 @@
 //    "*Edges" in a file with arcs are read as arcs, with a warning);
 //  - "*Network NAME" is the graph attribute "name".
 // "*Matrix" sections are refused. Written: the same, positions "X Y" when
-// the graph has x and y, the weight always when there is any edge value
-// (1 where none), KEY VALUE for every other property; subgraphs and other
-// graph attributes are left out with a warning.
+// the graph has x and y (0 0 before a shape without them), no vertex lines
+// when every node's identifier is its number and nodes hold nothing else,
+// the weight when there is any edge value (1 where none), KEY VALUE for
+// every other property; subgraphs and other graph attributes are left out
+// with a warning.
 #ifndef VEKRA_FORMATS_PAJEKFORMAT_H
 #define VEKRA_FORMATS_PAJEKFORMAT_H
 

@@ -1,0 +1,174 @@
+"""Peers of the structure formats: NetworkX (graph6, sparse6, Pajek),
+python-igraph (Pajek) and SciPy (Matrix Market) write the test graphs and
+read files back, and print what they see as one canonical JSON line (node
+identifiers, the edge multiset with values and their Python types,
+directedness).
+
+    peer_files.py write PEER FORMAT GRAPH PATH   write GRAPH, print what PEER reads from it
+    peer_files.py read PEER FORMAT PATH          print what PEER reads from PATH
+    peer_files.py cases                          print "PEER FORMAT GRAPH" lines, one a case
+
+PEER is networkx, igraph or scipy; FORMAT graph6, sparse6, pajek or mtx.
+Exit status 3 when the peer library is missing.
+"""
+import json
+import random
+import sys
+
+
+def typed(v):
+    if isinstance(v, float):
+        return ["float", repr(v)]
+    return [type(v).__name__, v if isinstance(v, (bool, int, str)) else repr(v)]
+
+
+def nx_graphs(nx):
+    def weighted_directed():
+        g = nx.gnp_random_graph(30, 0.1, seed=5, directed=True)
+        rnd = random.Random(2)
+        for n in g.nodes:
+            g.nodes[n].update(x=rnd.random(), y=rnd.random(), shape="box" if n % 2 else "ellipse")
+        for u, v in g.edges:
+            g.edges[u, v]["weight"] = rnd.randint(1, 9) / 4
+        return nx.relabel_nodes(g, {n: "v%d" % n for n in g.nodes})
+
+    def karate():
+        g = nx.karate_club_graph()
+        return nx.relabel_nodes(g, {n: "m%d" % n for n in g.nodes})
+
+    def multigraph():
+        g = nx.MultiGraph()
+        g.add_edges_from([(0, 1), (0, 1), (2, 2), (3, 1), (4, 0)])
+        return g
+
+    return {
+        "petersen": nx.petersen_graph,
+        "random300": lambda: nx.gnm_random_graph(300, 2000, seed=3),
+        "complete63": lambda: nx.complete_graph(63),
+        "complete64": lambda: nx.complete_graph(64),
+        "single": lambda: nx.complete_graph(1),
+        "empty": lambda: nx.empty_graph(0),
+        "sparse300k": lambda: sparse_big(nx),
+        "multigraph": multigraph,
+        "karate": karate,
+        "weighted": weighted_directed,
+    }
+
+
+def sparse_big(nx):
+    g = nx.empty_graph(300000)
+    g.add_edges_from([(0, 299999), (5, 7), (123456, 42)])
+    return g
+
+
+CASES = {
+    ("networkx", "graph6"): ["petersen", "random300", "complete63", "complete64", "single", "empty"],
+    ("networkx", "sparse6"): ["petersen", "random300", "complete64", "single", "empty", "sparse300k", "multigraph"],
+    ("networkx", "pajek"): ["karate", "weighted", "petersen"],
+    ("igraph", "pajek"): ["karate", "weighted", "ring"],
+    ("scipy", "mtx"): ["real_general", "integer_symmetric", "pattern_symmetric", "pattern_loops"],
+}
+
+
+def nx_summary(nx, g):
+    directed = g.is_directed()
+    edges = []
+    for e in (g.edges(data=True)):
+        u, v, d = e
+        if not directed:
+            u, v = sorted([u, v], key=str)
+        edges.append([str(u), str(v), sorted([k, typed(x)] for k, x in d.items())])
+    nodes = sorted([str(n), sorted([k, typed(x)] for k, x in d.items())] for n, d in g.nodes(data=True))
+    return {"directed": directed, "nodes": nodes, "edges": sorted(edges)}
+
+
+def ig_summary(g):
+    edges = []
+    for e in g.es:
+        u, v = e.source, e.target
+        if not g.is_directed():
+            u, v = min(u, v), max(u, v)
+        edges.append([u, v, sorted([k, typed(x)] for k, x in e.attributes().items())])
+    nodes = [sorted([k, typed(x)] for k, x in v.attributes().items()) for v in g.vs]
+    return {"directed": g.is_directed(), "nodes": nodes, "edges": sorted(edges)}
+
+
+def mtx_summary(path):
+    import scipy.io
+    info = scipy.io.mminfo(path)
+    m = scipy.io.mmread(path).tocoo()
+    entries = sorted([int(i), int(j), typed(v.item())] for i, j, v in zip(m.row, m.col, m.data))
+    field = "pattern" if info[4] == "pattern" else "number"
+    return {"shape": list(m.shape), "symmetry": info[5], "field": field, "entries": entries}
+
+
+def write(peer, fmt, graph, path):
+    if peer == "scipy":
+        import numpy as np
+        import scipy.io
+        import scipy.sparse as sp
+        if graph == "real_general":
+            m = sp.random(40, 40, density=0.1, format="coo", random_state=4)
+            scipy.io.mmwrite(path, m)
+        elif graph == "integer_symmetric":
+            a = np.random.RandomState(1).randint(0, 4, size=(25, 25))
+            a = np.tril(a) + np.tril(a, -1).T
+            scipy.io.mmwrite(path, sp.coo_matrix(a), symmetry="symmetric")
+        elif graph == "pattern_symmetric":
+            a = (np.random.RandomState(2).rand(30, 30) < 0.2).astype(int)
+            a = np.tril(a) + np.tril(a, -1).T
+            scipy.io.mmwrite(path, sp.coo_matrix(a), field="pattern", symmetry="symmetric")
+        else:
+            a = np.eye(6, dtype=int) + np.eye(6, k=1, dtype=int)
+            scipy.io.mmwrite(path, sp.coo_matrix(a), field="pattern")
+        return read(peer, fmt, path)
+    if peer == "igraph":
+        import igraph as ig
+        if graph == "karate":
+            g = ig.Graph.Famous("Zachary")
+            g.es["weight"] = [1 + k % 5 for k in range(g.ecount())]
+        elif graph == "weighted":
+            g = ig.Graph.Erdos_Renyi(n=20, m=50, directed=True)
+            rnd = random.Random(9)
+            g.es["weight"] = [rnd.randint(1, 20) / 8 for _ in range(g.ecount())]
+        else:
+            g = ig.Graph.Ring(12)
+        g.write_pajek(path)
+        return read(peer, fmt, path)
+    import networkx as nx
+    g = nx_graphs(nx)[graph]()
+    {"graph6": nx.write_graph6, "sparse6": nx.write_sparse6, "pajek": nx.write_pajek}[fmt](g, path)
+    return read(peer, fmt, path)
+
+
+def read(peer, fmt, path):
+    if peer == "scipy":
+        return mtx_summary(path)
+    if peer == "igraph":
+        import igraph as ig
+        return ig_summary(ig.Graph.Read_Pajek(path))
+    import networkx as nx
+    reader = {"graph6": nx.read_graph6, "sparse6": nx.read_sparse6, "pajek": nx.read_pajek}[fmt]
+    return nx_summary(nx, reader(path))
+
+
+def main():
+    if sys.argv[1] == "cases":
+        for (peer, fmt), graphs in CASES.items():
+            for g in graphs:
+                print(peer, fmt, g)
+        return
+    peer = sys.argv[2]
+    try:
+        __import__({"networkx": "networkx", "igraph": "igraph", "scipy": "scipy.io"}[peer])
+    except ImportError:
+        sys.exit(3)
+    if sys.argv[1] == "write":
+        summary = write(peer, sys.argv[3], sys.argv[4], sys.argv[5])
+    else:
+        summary = read(peer, sys.argv[3], sys.argv[4])
+    print(json.dumps(summary, sort_keys=True))
+
+
+if __name__ == "__main__":
+    main()
