@@ -14,6 +14,7 @@
 #include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
+#include "vekra/MemoryBudget.h"
 #include "vekra/Messages.h"
 #include "vekra/PluginContext.h"
 #include "vekra/PluginLibraryLoader.h"
@@ -115,6 +116,32 @@ std::string readGml(const std::uint8_t* data, std::size_t size) { return importW
 std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size); }
 std::string readEdgeList(const std::uint8_t* data, std::size_t size) {
   return importWith("Edge List Import", data, size);
+}
+
+namespace {
+
+// importWith under the budget FORMAT_FUZZ_BUDGET, restoring the one before.
+std::string importWithinBudget(const char* pluginName, const std::uint8_t* data, std::size_t size) {
+  const vkr::MemoryBudget before = vkr::memoryBudget();
+  vkr::MemoryBudget budget;
+  budget.limit = FORMAT_FUZZ_BUDGET;
+  vkr::setMemoryBudget(budget);
+  const std::string result = importWith(pluginName, data, size);
+  vkr::setMemoryBudget(before);
+  return result;
+}
+
+}  // namespace
+
+std::string readMatrixMarket(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("Matrix Market Import", data, size);
+}
+std::string readPajek(const std::uint8_t* data, std::size_t size) { return importWithinBudget("Pajek Import", data, size); }
+std::string readGraph6(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("graph6 Import", data, size);
+}
+std::string readSparse6(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("sparse6 Import", data, size);
 }
 
 }  // namespace vkrfuzz
