@@ -1,6 +1,7 @@
 // Block-wise line reading for the text formats.
 #include "TextInput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -133,6 +134,14 @@ bool TextInput::nextLine(std::string_view& out) {
     ++line;
     return true;
   }
+}
+
+std::size_t TextInput::read(char* buffer, std::size_t size) {
+  if (begin == end && !refill()) return 0;
+  const std::size_t n = std::min(size, end - begin);
+  std::memcpy(buffer, block.data() + begin, n);
+  begin += n;
+  return n;
 }
 
 std::string TextInput::where(std::size_t column) const {

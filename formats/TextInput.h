@@ -47,6 +47,10 @@ class TextInput {
   // The next line without its end of line (and without a trailing \r);
   // false at the end of the input or on a read error (then failed()).
   bool nextLine(std::string_view& line);
+  // For readers of bytes (XML): up to size bytes (decompressed) into buffer,
+  // starting after what nextLine() returned; 0 at the end or on a read
+  // error (then failed()). Not to be mixed with nextLine() afterwards.
+  std::size_t read(char* buffer, std::size_t size);
   bool failed() const { return readError; }
   // After failed(): "path: " and why (a read error, corrupt or truncated
   // compressed data, a decompression bomb).

@@ -143,5 +143,6 @@ std::string readGraph6(const std::uint8_t* data, std::size_t size) {
 std::string readSparse6(const std::uint8_t* data, std::size_t size) {
   return importWithinBudget("sparse6 Import", data, size);
 }
+std::string readGexf(const std::uint8_t* data, std::size_t size) { return importWithinBudget("GEXF Import", data, size); }
 
 }  // namespace vkrfuzz

@@ -40,10 +40,16 @@ declare -A options=(
   [graphml]="-max_len=1048576 -timeout=10"
   [gml]="-max_len=1048576 -timeout=10"
   [dot]="-max_len=1048576 -timeout=10"
+  [mtx]="-max_len=1048576 -timeout=10"
+  [pajek]="-max_len=1048576 -timeout=10"
+  [graph6]="-max_len=1048576 -timeout=10"
+  [sparse6]="-max_len=1048576 -timeout=10"
+  [gexf]="-max_len=1048576 -timeout=10"
+  [decompress]="-max_len=65536 -timeout=10"
   [edgelist]="-max_len=1048576 -timeout=10"
 )
 wanted=("${@:4}")
-[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist)
+[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist mtx pajek graph6 sparse6 gexf decompress)
 targets=()
 for t in "${wanted[@]}"; do
   [[ -x "$bindir/fuzz_$t" ]] && targets+=("$t")

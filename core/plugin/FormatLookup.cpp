@@ -31,6 +31,7 @@ const Row FORMATS[] = {
     {"graph6", {"g6", nullptr}, "graph6 Import", "graph6 Export", nullptr},
     {"sparse6", {"s6", nullptr}, "sparse6 Import", "sparse6 Export", nullptr},
     {"pajek", {"net", "pajek", nullptr}, "Pajek Import", "Pajek Export", nullptr},
+    {"gexf", {"gexf", nullptr}, "GEXF Import", "GEXF Export", nullptr},
 };
 
 std::string lower(const std::string& s) {

@@ -1,4 +1,4 @@
-// The Matrix Market, Pajek, graph6 and sparse6 readers on their own: what
+// The Matrix Market, Pajek, graph6, sparse6 and GEXF readers on their own: what
 // they make of each part of a file, and hostile input (malformed lines,
 // counts that claim more than the file or the memory budget holds,
 // truncation at every byte), each refused with one line naming the file.
@@ -30,6 +30,10 @@ const char MM[] = "Matrix Market Import";
 const char PAJEK[] = "Pajek Import";
 const char G6[] = "graph6 Import";
 const char S6[] = "sparse6 Import";
+const char GEXF[] = "GEXF Import";
+
+const char GEXF_HEAD[] = "<?xml version=\"1.0\"?><gexf xmlns=\"http://www.gexf.net/1.2draft\" version=\"1.2\">";
+std::string gexf(const std::string& body) { return GEXF_HEAD + body + "</gexf>"; }
 
 const FileCase BAD[] = {
     {"mtx_control", MM, "g.mtx", "%%MatrixMarket matrix coordinate real general\n% c\n\n2 2 1\n1 2 0.5\n", ""},
@@ -78,6 +82,34 @@ const FileCase BAD[] = {
     {"sparse6_no_colon", S6, "g.s6", "Fa@x^\n", ":1:2: expected ':' and the node count"},
     {"sparse6_huge_count", S6, "g.s6", ":~~~~~~~~\n", ":1:1: 68719476735 nodes: more than a graph holds"},
     {"sparse6_bad_byte", S6, "g.s6", ":Fa \n", ":1:4: a byte outside the sparse6 range"},
+    {"gexf_control", GEXF, "g.gexf",
+     gexf("<graph><attributes class=\"node\"><attribute id=\"0\" title=\"n\" type=\"long\"/></attributes>"
+          "<nodes><node id=\"a\"><attvalues><attvalue for=\"0\" value=\"3\"/></attvalues></node></nodes>"
+          "</graph>"),
+     ""},
+    {"gexf_no_graph", GEXF, "g.gexf", gexf(""), ": expected a <gexf> document with a <graph> element"},
+    {"gexf_not_xml", GEXF, "g.gexf", "<gexf><graph>", ":1: "},
+    {"gexf_node_twice", GEXF, "g.gexf", gexf("<graph><nodes><node id=\"a\"/><node id=\"a\"/></nodes></graph>"),
+     ":1: the node id \"a\" is declared twice"},
+    {"gexf_edge_without_target", GEXF, "g.gexf", gexf("<graph><edges><edge source=\"a\"/></edges></graph>"),
+     ":1: expected a source and a target in this <edge>"},
+    {"gexf_undeclared_attribute", GEXF, "g.gexf",
+     gexf("<graph><nodes><node id=\"a\"><attvalues><attvalue for=\"9\" value=\"1\"/></attvalues></node></nodes>"
+          "</graph>"),
+     ":1: the attribute \"9\" is not declared"},
+    {"gexf_bad_integer", GEXF, "g.gexf",
+     gexf("<graph><attributes class=\"node\"><attribute id=\"0\" title=\"n\" type=\"integer\"/></attributes>"
+          "<nodes><node id=\"a\"><attvalues><attvalue for=\"0\" value=\"x1\"/></attvalues></node></nodes>"
+          "</graph>"),
+     ":1: expected an integer, found \"x1\""},
+    {"gexf_bad_colour", GEXF, "g.gexf",
+     gexf("<graph><nodes><node id=\"a\"><color r=\"300\" g=\"0\" b=\"0\"/></node></nodes></graph>"),
+     ":1: expected r, g and b from 0 to 255 in this colour"},
+    {"gexf_entity_bomb", GEXF, "g.gexf",
+     "<?xml version=\"1.0\"?><!DOCTYPE gexf [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+     "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
+     "<gexf><graph><nodes><node id=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/></nodes></graph></gexf>",
+     ":1: "},
 };
 
 class StructureBadInput : public ::testing::TestWithParam<FileCase> {};
@@ -128,6 +160,13 @@ TEST(StructureTruncation, EveryPrefixReadsOrFailsCleanly) {
        "*Network k\n*Vertices 3\n1 \"a b\" 0.1 0.2 box ic Red\n2 \"c\"\n*Arcs\n1 2 2.5 c Blue\n*Edgeslist\n3 1 2\n", ""},
       {"graph6", G6, "t.g6", ">>graph6<<IheA@GUAo\n", ""},
       {"sparse6", S6, "t.s6", ">>sparse6<<:Fa@x^\n", ""},
+      {"gexf", GEXF, "t.gexf",
+       gexf("<graph defaultedgetype=\"undirected\"><attributes class=\"edge\"><attribute id=\"0\" title=\"w\" "
+            "type=\"double\"><default>1.5</default></attribute></attributes><nodes><node id=\"a\" label=\"A\">"
+            "<viz:position x=\"1\" y=\"2\"/></node><node id=\"b\"/></nodes><edges><edge source=\"a\" "
+            "target=\"b\" weight=\"2\"><attvalues><attvalue for=\"0\" value=\"3\"/></attvalues></edge></edges>"
+            "</graph>"),
+       ""},
   };
   for (const FileCase& c : whole)
     for (std::size_t cut = 0; cut <= c.content.size(); ++cut) {

@@ -1,4 +1,4 @@
-"""Peers of the structure formats: NetworkX (graph6, sparse6, Pajek),
+"""Peers of the newer formats: NetworkX (graph6, sparse6, Pajek, GEXF),
 python-igraph (Pajek) and SciPy (Matrix Market) write the test graphs and
 read files back, and print what they see as one canonical JSON line (node
 identifiers, the edge multiset with values and their Python types,
@@ -8,7 +8,7 @@ directedness).
     peer_files.py read PEER FORMAT PATH          print what PEER reads from PATH
     peer_files.py cases                          print "PEER FORMAT GRAPH" lines, one a case
 
-PEER is networkx, igraph or scipy; FORMAT graph6, sparse6, pajek or mtx.
+PEER is networkx, igraph or scipy; FORMAT graph6, sparse6, pajek, gexf or mtx.
 Exit status 3 when the peer library is missing.
 """
 import json
@@ -41,7 +41,19 @@ def nx_graphs(nx):
         g.add_edges_from([(0, 1), (0, 1), (2, 2), (3, 1), (4, 0)])
         return g
 
+    def attributed():
+        g = nx.gnp_random_graph(20, 0.15, seed=11, directed=True)
+        rnd = random.Random(4)
+        for n in g.nodes:
+            g.nodes[n].update(i=rnd.randint(-99, 99), f=rnd.random(), b=rnd.random() < 0.5, s="n<%d> & \"x\"" % n,
+                              viz={"position": {"x": rnd.random(), "y": rnd.random(), "z": 0.0},
+                                   "color": {"r": rnd.randint(0, 255), "g": 7, "b": 9, "a": 1.0}, "size": 2.5})
+        for u, v in g.edges:
+            g.edges[u, v].update(weight=rnd.randint(1, 8) / 2, kind="k%d" % (u % 3))
+        return nx.relabel_nodes(g, {n: "node %d" % n for n in g.nodes})
+
     return {
+        "attributed": attributed,
         "petersen": nx.petersen_graph,
         "random300": lambda: nx.gnm_random_graph(300, 2000, seed=3),
         "complete63": lambda: nx.complete_graph(63),
@@ -65,6 +77,7 @@ CASES = {
     ("networkx", "graph6"): ["petersen", "random300", "complete63", "complete64", "single", "empty"],
     ("networkx", "sparse6"): ["petersen", "random300", "complete64", "single", "empty", "sparse300k", "multigraph"],
     ("networkx", "pajek"): ["karate", "weighted", "petersen"],
+    ("networkx", "gexf"): ["karate", "attributed", "multigraph", "petersen", "empty"],
     ("igraph", "pajek"): ["karate", "weighted", "ring"],
     ("scipy", "mtx"): ["real_general", "integer_symmetric", "pattern_symmetric", "pattern_loops"],
 }
@@ -137,7 +150,7 @@ def write(peer, fmt, graph, path):
         return read(peer, fmt, path)
     import networkx as nx
     g = nx_graphs(nx)[graph]()
-    {"graph6": nx.write_graph6, "sparse6": nx.write_sparse6, "pajek": nx.write_pajek}[fmt](g, path)
+    {"graph6": nx.write_graph6, "sparse6": nx.write_sparse6, "pajek": nx.write_pajek, "gexf": nx.write_gexf}[fmt](g, path)
     return read(peer, fmt, path)
 
 
@@ -148,7 +161,7 @@ def read(peer, fmt, path):
         import igraph as ig
         return ig_summary(ig.Graph.Read_Pajek(path))
     import networkx as nx
-    reader = {"graph6": nx.read_graph6, "sparse6": nx.read_sparse6, "pajek": nx.read_pajek}[fmt]
+    reader = {"graph6": nx.read_graph6, "sparse6": nx.read_sparse6, "pajek": nx.read_pajek, "gexf": nx.read_gexf}[fmt]
     return nx_summary(nx, reader(path))
 
 

@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                                            FuzzTarget{"pajek", &vkrfuzz::readPajek},
                                            FuzzTarget{"graph6", &vkrfuzz::readGraph6},
                                            FuzzTarget{"sparse6", &vkrfuzz::readSparse6},
+                                           FuzzTarget{"gexf", &vkrfuzz::readGexf},
                                            FuzzTarget{"decompress", &vkrfuzz::decompress}),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 

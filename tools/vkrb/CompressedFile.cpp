@@ -25,7 +25,7 @@ vkr::Compression compressionOfFile(const std::string& path) {
 }
 
 bool readerDecompresses(const std::string& format) {
-  static const char* const STREAMING[] = {"gml", "edgelist", "csv", "tsv", "mtx", "pajek", "graph6", "sparse6"};
+  static const char* const STREAMING[] = {"gml", "edgelist", "csv", "tsv", "mtx", "pajek", "graph6", "sparse6", "gexf"};
   for (const char* name : STREAMING)
     if (format == name) return true;
   return false;
