@@ -32,6 +32,7 @@ const Row FORMATS[] = {
     {"sparse6", {"s6", nullptr}, "sparse6 Import", "sparse6 Export", nullptr},
     {"pajek", {"net", "pajek", nullptr}, "Pajek Import", "Pajek Export", nullptr},
     {"gexf", {"gexf", nullptr}, "GEXF Import", "GEXF Export", nullptr},
+    {"node-link", {nullptr}, "Node-Link Import", "Node-Link Export", nullptr},
 };
 
 std::string lower(const std::string& s) {

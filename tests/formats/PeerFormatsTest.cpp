@@ -1,4 +1,5 @@
-// Matrix Market, Pajek, graph6 and sparse6 through their peers: SciPy,
+// Matrix Market, Pajek, graph6, sparse6, GEXF and node-link JSON through
+// their peers: SciPy,
 // NetworkX and python-igraph write a graph (peer_files.py), `vkrb convert`
 // reads it, keeps it as a .vkrb file and writes it again in the same format,
 // and the peer reads that back: it must see the same node identifiers, edge
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -45,7 +47,7 @@ std::vector<PeerFile> peerFiles() {
 }
 
 std::string extensionOf(const std::string& format) {
-  return format == "graph6" ? "g6" : format == "sparse6" ? "s6" : format == "pajek" ? "net" : format;
+  return format == "graph6" ? "g6" : format == "sparse6" ? "s6" : format == "pajek" ? "net" : format == "node-link" ? "json" : format;
 }
 
 int passed = 0, files = 0;
@@ -64,10 +66,12 @@ TEST_P(PeerFormats, PeerReadsOurFileAsItsOwn) {
   if (wrote == 3) GTEST_SKIP() << "python3 module " << c.peer << " is missing";
   ASSERT_EQ(wrote, 0);
   ++files;
-  for (const auto& step : {std::make_pair(theirs, kept), std::make_pair(kept, ours)}) {
-    const RunResult r = runVkrb({"convert", "-q", step.first, step.second});
-    ASSERT_EQ(r.status, 0) << r.err;
-  }
+  // The first step finds the format by the file's name or content, the
+  // second is told it (node-link JSON shares .json with the command's own).
+  const RunResult in = runVkrb({"convert", "-q", theirs, kept});
+  ASSERT_EQ(in.status, 0) << in.err;
+  const RunResult out = runVkrb({"convert", "-q", kept, ours, "--to", c.format});
+  ASSERT_EQ(out.status, 0) << out.err;
   ASSERT_EQ(shell(std::string(VEKRA_PYTHON) + " " + SCRIPT + " read " + c.peer + " " + c.format + " " + ours, again), 0)
       << readFile(ours).substr(0, 2000);
   EXPECT_EQ(again, original) << "our file:\n" << readFile(ours).substr(0, 2000);
@@ -76,7 +80,10 @@ TEST_P(PeerFormats, PeerReadsOurFileAsItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerFormats, ::testing::ValuesIn(peerFiles()),
                          [](const ::testing::TestParamInfo<PeerFile>& i) {
-                           return i.param.peer + "_" + i.param.format + "_" + i.param.graph;
+                           std::string name = i.param.peer + "_" + i.param.format + "_" + i.param.graph;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
                          });
 
 class CountPrinter : public ::testing::Environment {

@@ -1,4 +1,4 @@
-"""Peers of the newer formats: NetworkX (graph6, sparse6, Pajek, GEXF),
+"""Peers of the newer formats: NetworkX (graph6, sparse6, Pajek, GEXF, node-link JSON),
 python-igraph (Pajek) and SciPy (Matrix Market) write the test graphs and
 read files back, and print what they see as one canonical JSON line (node
 identifiers, the edge multiset with values and their Python types,
@@ -8,7 +8,7 @@ directedness).
     peer_files.py read PEER FORMAT PATH          print what PEER reads from PATH
     peer_files.py cases                          print "PEER FORMAT GRAPH" lines, one a case
 
-PEER is networkx, igraph or scipy; FORMAT graph6, sparse6, pajek, gexf or mtx.
+PEER is networkx, igraph or scipy; FORMAT graph6, sparse6, pajek, gexf, node-link or mtx.
 Exit status 3 when the peer library is missing.
 """
 import json
@@ -52,8 +52,15 @@ def nx_graphs(nx):
             g.edges[u, v].update(weight=rnd.randint(1, 8) / 2, kind="k%d" % (u % 3))
         return nx.relabel_nodes(g, {n: "node %d" % n for n in g.nodes})
 
+    def typed():  # attributed without the nested viz values
+        g = attributed()
+        for n in g.nodes:
+            del g.nodes[n]["viz"]
+        return g
+
     return {
         "attributed": attributed,
+        "typed": typed,
         "petersen": nx.petersen_graph,
         "random300": lambda: nx.gnm_random_graph(300, 2000, seed=3),
         "complete63": lambda: nx.complete_graph(63),
@@ -78,6 +85,7 @@ CASES = {
     ("networkx", "sparse6"): ["petersen", "random300", "complete64", "single", "empty", "sparse300k", "multigraph"],
     ("networkx", "pajek"): ["karate", "weighted", "petersen"],
     ("networkx", "gexf"): ["karate", "attributed", "multigraph", "petersen", "empty"],
+    ("networkx", "node-link"): ["karate", "typed", "multigraph", "weighted", "empty"],
     ("igraph", "pajek"): ["karate", "weighted", "ring"],
     ("scipy", "mtx"): ["real_general", "integer_symmetric", "pattern_symmetric", "pattern_loops"],
 }
@@ -150,6 +158,10 @@ def write(peer, fmt, graph, path):
         return read(peer, fmt, path)
     import networkx as nx
     g = nx_graphs(nx)[graph]()
+    if fmt == "node-link":
+        with open(path, "w") as f:
+            json.dump(nx.node_link_data(g), f)
+        return read(peer, fmt, path)
     {"graph6": nx.write_graph6, "sparse6": nx.write_sparse6, "pajek": nx.write_pajek, "gexf": nx.write_gexf}[fmt](g, path)
     return read(peer, fmt, path)
 
@@ -161,6 +173,9 @@ def read(peer, fmt, path):
         import igraph as ig
         return ig_summary(ig.Graph.Read_Pajek(path))
     import networkx as nx
+    if fmt == "node-link":
+        with open(path) as f:
+            return nx_summary(nx, nx.node_link_graph(json.load(f)))
     reader = {"graph6": nx.read_graph6, "sparse6": nx.read_sparse6, "pajek": nx.read_pajek, "gexf": nx.read_gexf}[fmt]
     return nx_summary(nx, reader(path))
 

@@ -24,8 +24,26 @@ vkr::Compression compressionOfFile(const std::string& path) {
                : vkr::Compression::NONE;
 }
 
+std::string headOf(const std::string& path, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string head(size, '\0');
+  vkr::FdSource source(fd);
+  std::size_t got = 0;
+  const vkr::Compression kind = compressionOfFile(path);
+  if (kind == vkr::Compression::NONE) {
+    for (std::ptrdiff_t n; got < size && (n = source.read(&head[got], size - got)) > 0;) got += static_cast<std::size_t>(n);
+  } else {
+    vkr::DecompressingBuf buf(kind, source);
+    got = static_cast<std::size_t>(buf.sgetn(&head[0], static_cast<std::streamsize>(size)));
+  }
+  close(fd);
+  head.resize(got);
+  return head;
+}
+
 bool readerDecompresses(const std::string& format) {
-  static const char* const STREAMING[] = {"gml", "edgelist", "csv", "tsv", "mtx", "pajek", "graph6", "sparse6", "gexf"};
+  static const char* const STREAMING[] = {"gml", "edgelist", "csv", "tsv", "mtx", "pajek", "graph6", "sparse6", "gexf", "node-link"};
   for (const char* name : STREAMING)
     if (format == name) return true;
   return false;

@@ -18,6 +18,10 @@ namespace vkrb {
 // that cannot be read, or one that is not compressed.
 vkr::Compression compressionOfFile(const std::string& path);
 
+// The first size bytes of path as its reader sees them (decompressed when
+// the file is compressed); fewer when it is shorter, "" when it cannot be read.
+std::string headOf(const std::string& path, std::size_t size);
+
 // Whether the reader of that format decompresses its input itself as it
 // streams through it (the text readers of the format module).
 bool readerDecompresses(const std::string& format);

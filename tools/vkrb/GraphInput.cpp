@@ -25,7 +25,10 @@
 #include "OutputFile.h"
 #include "PluginHost.h"
 #include "ProgressBar.h"
+#include "vekra/FormatDeclaration.h"
 #include "vekra/FormatLookup.h"
+#include "vekra/ImportModule.h"
+#include "vekra/PluginLister.h"
 
 namespace vkrb {
 namespace {
@@ -181,6 +184,17 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
   return true;
 }
 
+// Whether a .json file is node-link JSON rather than the command's own form,
+// by its content (the node-link plugin's recognition).
+bool nodeLinkContent(const GlobalOptions& global, const std::string& path) {
+  vkr::FileFormat nodeLink;
+  if (!vkr::formatNamed("node-link", nodeLink)) return false;
+  loadPlugins(global.pluginDirs, global.allowWritablePlugins);
+  const vkr::ImportModule* plugin =
+      dynamic_cast<const vkr::ImportModule*>(vkr::PluginLister::instance()->pluginInformation(nodeLink.importPlugin));
+  return plugin && plugin->recognise(headOf(path, vkr::RECOGNITION_HEAD_SIZE)).score >= 50;
+}
+
 // The reader for path: the format named, else the one of path's extension,
 // else a loaded plugin that declares that extension, else VKRB. False with a
 // failure line for an unknown format name.
@@ -216,6 +230,8 @@ bool importGraph(const GlobalOptions& global, const std::string& path, const std
   if (vkr::memoryBudget().limit == vkr::MemoryBudget::NO_LIMIT) setCommandBudget(global.maxMemory, 0, 0);
   vkr::FileFormat chosen;
   if (!inputFormat(global, path, format, chosen)) return false;
+  if (chosen.name == "json" && format.empty() && path != "-" && nodeLinkContent(global, path))
+    vkr::formatNamed("node-link", chosen);
   if (chosen.name == "json") {
     std::string reason;
     if (path != "-" && !readableFile(path, reason)) return failed(path, reason);
