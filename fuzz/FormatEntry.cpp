@@ -144,5 +144,8 @@ std::string readSparse6(const std::uint8_t* data, std::size_t size) {
   return importWithinBudget("sparse6 Import", data, size);
 }
 std::string readGexf(const std::uint8_t* data, std::size_t size) { return importWithinBudget("GEXF Import", data, size); }
+std::string readNodeLink(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("Node-Link Import", data, size);
+}
 
 }  // namespace vkrfuzz

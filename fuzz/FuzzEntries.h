@@ -63,7 +63,8 @@ std::string readGraphML(const std::uint8_t* data, std::size_t size);
 std::string readGml(const std::uint8_t* data, std::size_t size);
 std::string readDot(const std::uint8_t* data, std::size_t size);
 std::string readEdgeList(const std::uint8_t* data, std::size_t size);
-// The same for Matrix Market, Pajek, graph6, sparse6 and GEXF, under a memory
+// The same for Matrix Market, Pajek, graph6, sparse6, GEXF and node-link
+// JSON, under a memory
 // budget of FORMAT_FUZZ_BUDGET: their counts (a size line, a vertex count, a
 // sparse6 node count) claim nodes that no line stands for, so a few bytes may
 // rightly ask for gigabytes; the budget refuses that claim as the command's
@@ -74,6 +75,7 @@ std::string readPajek(const std::uint8_t* data, std::size_t size);
 std::string readGraph6(const std::uint8_t* data, std::size_t size);
 std::string readSparse6(const std::uint8_t* data, std::size_t size);
 std::string readGexf(const std::uint8_t* data, std::size_t size);
+std::string readNodeLink(const std::uint8_t* data, std::size_t size);
 
 // A decompressing stream over the bytes after the first, whose low two bits
 // choose gzip, bzip2, xz or zstd: it ends, delivering data or failing with a

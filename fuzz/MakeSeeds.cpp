@@ -308,7 +308,8 @@ const TextFormat TEXT_FORMATS[] = {{"graphml", "GraphML Export", ".graphml"},
                                    {"pajek", "Pajek Export", ".net"},
                                    {"graph6", "graph6 Export", ".g6"},
                                    {"sparse6", "sparse6 Export", ".s6"},
-                                   {"gexf", "GEXF Export", ".gexf"}};
+                                   {"gexf", "GEXF Export", ".gexf"},
+                                   {"nodelink", "Node-Link Export", ".json"}};
 
 void writeGraphSeeds(const fs::path& dir, const std::string& name, const vkr::Graph& g) {
   // A format this build left out gets no seeds (and has no target); texts

@@ -1,4 +1,5 @@
-// The Matrix Market, Pajek, graph6, sparse6 and GEXF readers on their own: what
+// The Matrix Market, Pajek, graph6, sparse6, GEXF and node-link readers on
+// their own: what
 // they make of each part of a file, and hostile input (malformed lines,
 // counts that claim more than the file or the memory budget holds,
 // truncation at every byte), each refused with one line naming the file.
@@ -31,6 +32,7 @@ const char PAJEK[] = "Pajek Import";
 const char G6[] = "graph6 Import";
 const char S6[] = "sparse6 Import";
 const char GEXF[] = "GEXF Import";
+const char NODE_LINK[] = "Node-Link Import";
 
 const char GEXF_HEAD[] = "<?xml version=\"1.0\"?><gexf xmlns=\"http://www.gexf.net/1.2draft\" version=\"1.2\">";
 std::string gexf(const std::string& body) { return GEXF_HEAD + body + "</gexf>"; }
@@ -110,6 +112,21 @@ const FileCase BAD[] = {
      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
      "<gexf><graph><nodes><node id=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/></nodes></graph></gexf>",
      ":1: "},
+    {"nodelink_control", NODE_LINK, "g.json",
+     R"({"directed": true, "graph": {"name": "g"}, "nodes": [{"id": 0, "w": 1.5}, {"id": "b"}],
+         "links": [{"source": 0, "target": "b", "key": 0}]})",
+     ""},
+    {"nodelink_not_object", NODE_LINK, "g.json", "[1, 2]", ": at byte 0: expected a JSON object"},
+    {"nodelink_no_nodes", NODE_LINK, "g.json", R"({"directed": false})", ": expected a node-link document"},
+    {"nodelink_node_not_object", NODE_LINK, "g.json", R"({"nodes": [3]})", ": expected an object in \"nodes\""},
+    {"nodelink_node_without_id", NODE_LINK, "g.json", R"({"nodes": [{"x": 1}]})", ": a node without \"id\""},
+    {"nodelink_node_twice", NODE_LINK, "g.json", R"({"nodes": [{"id": 1}, {"id": 1}]})",
+     ": the node id 1 is declared twice"},
+    {"nodelink_link_without_target", NODE_LINK, "g.json", R"({"nodes": [], "links": [{"source": 1}]})",
+     ": a link without \"source\" and \"target\""},
+    {"nodelink_truncated", NODE_LINK, "g.json", R"({"nodes": [{"id": 1)", ": at byte 19: expected ',' or '}'"},
+    {"nodelink_deep", NODE_LINK, "g.json", R"({"nodes": [{"id": 1, "v": )" + std::string(200, '[') + std::string(200, ']') + "}]}",
+     ": nested more than 64 deep"},
 };
 
 class StructureBadInput : public ::testing::TestWithParam<FileCase> {};

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                                            FuzzTarget{"graph6", &vkrfuzz::readGraph6},
                                            FuzzTarget{"sparse6", &vkrfuzz::readSparse6},
                                            FuzzTarget{"gexf", &vkrfuzz::readGexf},
+                                           FuzzTarget{"nodelink", &vkrfuzz::readNodeLink},
                                            FuzzTarget{"decompress", &vkrfuzz::decompress}),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 
