@@ -33,6 +33,7 @@ const Row FORMATS[] = {
     {"pajek", {"net", "pajek", nullptr}, "Pajek Import", "Pajek Export", nullptr},
     {"gexf", {"gexf", nullptr}, "GEXF Import", "GEXF Export", nullptr},
     {"node-link", {nullptr}, "Node-Link Import", "Node-Link Export", nullptr},
+    {"csv-tables", {nullptr}, "CSV Tables Import", "CSV Tables Export", nullptr},
 };
 
 std::string lower(const std::string& s) {

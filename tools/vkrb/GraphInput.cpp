@@ -26,6 +26,7 @@
 #include "PluginHost.h"
 #include "ProgressBar.h"
 #include "vekra/FormatDeclaration.h"
+#include "vekra/Graph.h"
 #include "vekra/FormatLookup.h"
 #include "vekra/ImportModule.h"
 #include "vekra/PluginLister.h"
@@ -169,6 +170,10 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
   if (path == "-") {
     source = standardInputFile(reason);
     if (source.empty()) return failed(path, reason);
+  } else if (format.name == "csv-tables") {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return failed(path, "csv-tables are read from a folder (nodes.csv, edges.csv, metadata.json)");
   } else if (!readableFile(path, reason)) {
     return failed(path, reason);
   } else if (const vkr::Compression kind = compressionOfFile(path);
@@ -300,6 +305,42 @@ bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::stri
     }
   }
   if (!out.commit(reason)) return failedOutput(out.path(), reason);
+  return true;
+}
+
+bool exportTables(const GlobalOptions& global, vkr::Graph& graph, const std::string& dir) {
+  vkr::FileFormat chosen;
+  if (!vkr::formatNamed("csv-tables", chosen)) return failedOutput(dir, "unknown format 'csv-tables'");
+  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
+  const std::string plugin = registeredPlugin(chosen.exportPlugin);
+  if (plugin.empty()) {
+    for (const std::string& e : loaded.errors) warn(e);
+    return failedOutput(dir, "no plugin writes csv-tables " + searchedText(loaded.folders));
+  }
+  if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return failedOutput(dir, systemReason(errno));
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return failedOutput(dir, "csv-tables are written into a folder");
+  bool hasSubgraphs = !graph.subGraphs().empty();
+  for (const char* table : {"nodes", "edges", "subgraphs", "metadata"}) {
+    const std::string name = std::string(table) == "metadata" ? "metadata.json" : std::string(table) + ".csv";
+    OutputFile out(dir + "/" + name);
+    if (std::string(table) == "subgraphs" && !hasSubgraphs) {
+      // No subgraphs: no table, and none left from an earlier run.
+      unlink(out.path().c_str());
+      continue;
+    }
+    std::string reason;
+    if (!out.open(reason)) return failedOutput(out.path(), reason);
+    vkr::FileFormat one = chosen;
+    one.parameters.emplace_back("tables::table", table);
+    errno = 0;
+    const PluginResult result = exportWithPlugin(plugin, graph, out.ostream(), &one);
+    if (!result.ok) {
+      if (!out.ostream() || std::ferror(out.stream())) out.writeFailed(errno);
+      else return failedOutput(out.path(), result.reason);
+    }
+    if (!out.commit(reason)) return failedOutput(out.path(), reason);
+  }
   return true;
 }
 

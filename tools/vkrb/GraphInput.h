@@ -38,6 +38,12 @@ std::string knownFormats();
 // the old OUT then stays as it was.
 bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out);
 
+// Writes graph as the tables of csv-tables into the folder dir (made when
+// missing): each table through its own OutputFile, so each file in the
+// folder is whole, the old one or the new. On failure prints the one failure
+// line and returns false; tables already replaced stay replaced.
+bool exportTables(const GlobalOptions& global, vkr::Graph& graph, const std::string& dir);
+
 }  // namespace vkrb
 
 #endif

@@ -47,6 +47,7 @@ int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
   if (!out.checkNotAnInput({options.in}, reason)) return failOutput(out.path(), reason);
   GraphUntilExit graph(vkr::newGraph());
   if (!importGraph(global, options.in, options.from, *graph)) return EXIT_FAILED;
+  if (format == "csv-tables") return exportTables(global, *graph, options.out) ? 0 : EXIT_FAILED;
   if (!out.open(reason)) return failOutput(out.path(), reason);
   return exportGraph(global, *graph, format, out) ? 0 : EXIT_FAILED;
 }
