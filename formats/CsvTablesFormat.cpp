@@ -362,9 +362,16 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
   const std::string base = dir + (dir.empty() || dir.back() == '/' ? "" : "/");
   // The metadata: types of the columns, directedness, attributes.
   rapidjson::Document meta;
-  {
+  struct stat st;
+  const std::string metaPath = base + "metadata.json";
+  if (stat(metaPath.c_str(), &st) != 0) {
+    // Tables written by other tools: types from the values, directed (as
+    // the engines that load such tables take their edges).
+    meta.Parse(R"({"format": "csv-tables", "directed": true})");
+    builder.warn(dir + ": no metadata.json: the graph is read as directed, column types from the values");
+  } else {
     TextInput in;
-    const std::string path = base + "metadata.json";
+    const std::string& path = metaPath;
     if (!in.open(path, error)) return false;
     std::string text;
     char block[1 << 16];
@@ -462,7 +469,6 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
                  },
                  header, error))
     return false;
-  struct stat st;
   if (stat((base + "subgraphs.csv").c_str(), &st) != 0) return true;  // no subgraphs
   std::map<long long, int> handles = {{0, 0}};
   return readTable(

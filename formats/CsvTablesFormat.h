@@ -16,6 +16,8 @@
 // parameter "tables::table" (nodes, edges, subgraphs, metadata); the host
 // writes the four into the folder. The reader takes the folder's path. What
 // is lost, with a warning: subgraph attributes other than the name, edge ids.
+// A folder without metadata.json (tables another tool wrote) is read as a
+// directed graph with the column types inferred from the values.
 #ifndef VEKRA_FORMATS_CSVTABLESFORMAT_H
 #define VEKRA_FORMATS_CSVTABLESFORMAT_H
 

@@ -47,7 +47,7 @@ std::vector<PeerFile> peerFiles() {
 }
 
 std::string extensionOf(const std::string& format) {
-  return format == "graph6" ? "g6" : format == "sparse6" ? "s6" : format == "pajek" ? "net" : format == "node-link" ? "json" : format;
+  return format == "graph6" ? "g6" : format == "sparse6" ? "s6" : format == "pajek" ? "net" : format == "node-link" ? "json" : format == "csv-tables" ? "tables" : format;
 }
 
 int passed = 0, files = 0;
@@ -68,7 +68,9 @@ TEST_P(PeerFormats, PeerReadsOurFileAsItsOwn) {
   ++files;
   // The first step finds the format by the file's name or content, the
   // second is told it (node-link JSON shares .json with the command's own).
-  const RunResult in = runVkrb({"convert", "-q", theirs, kept});
+  // A folder of tables has no extension to tell: it is named.
+  const RunResult in = c.format == "csv-tables" ? runVkrb({"convert", "-q", theirs, kept, "--from", c.format})
+                                                : runVkrb({"convert", "-q", theirs, kept});
   ASSERT_EQ(in.status, 0) << in.err;
   const RunResult out = runVkrb({"convert", "-q", kept, ours, "--to", c.format});
   ASSERT_EQ(out.status, 0) << out.err;

@@ -1,4 +1,5 @@
-"""Peers of the newer formats: NetworkX (graph6, sparse6, Pajek, GEXF, node-link JSON),
+"""Peers of the newer formats: NetworkX (graph6, sparse6, Pajek, GEXF, node-link JSON), pandas
+(csv-tables: a folder of nodes.csv and edges.csv),
 python-igraph (Pajek) and SciPy (Matrix Market) write the test graphs and
 read files back, and print what they see as one canonical JSON line (node
 identifiers, the edge multiset with values and their Python types,
@@ -8,10 +9,12 @@ directedness).
     peer_files.py read PEER FORMAT PATH          print what PEER reads from PATH
     peer_files.py cases                          print "PEER FORMAT GRAPH" lines, one a case
 
-PEER is networkx, igraph or scipy; FORMAT graph6, sparse6, pajek, gexf, node-link or mtx.
+PEER is networkx, igraph, scipy or pandas; FORMAT graph6, sparse6, pajek, gexf,
+node-link, mtx or csv-tables.
 Exit status 3 when the peer library is missing.
 """
 import json
+import os
 import random
 import sys
 
@@ -88,6 +91,7 @@ CASES = {
     ("networkx", "node-link"): ["karate", "typed", "multigraph", "weighted", "empty"],
     ("igraph", "pajek"): ["karate", "weighted", "ring"],
     ("scipy", "mtx"): ["real_general", "integer_symmetric", "pattern_symmetric", "pattern_loops"],
+    ("pandas", "csv-tables"): ["karate", "typed", "multigraph"],
 }
 
 
@@ -123,7 +127,32 @@ def mtx_summary(path):
     return {"shape": list(m.shape), "symmetry": info[5], "field": field, "entries": entries}
 
 
+def tables_summary(path):
+    import pandas as pd
+    def load(name):
+        return pd.read_csv(os.path.join(path, name), keep_default_na=False, na_values=[""], float_precision="round_trip")
+    nodes, edges = load("nodes.csv"), load("edges.csv")
+    def frame(df, keys):
+        df = df.sort_values(keys, kind="stable").reset_index(drop=True)
+        return {"columns": {c: str(df[c].dtype) for c in df.columns},
+                "rows": [sorted([c, typed(v.item() if hasattr(v, "item") else v)] for c, v in zip(df.columns, row))
+                         for row in df.itertuples(index=False)]}
+    return {"nodes": frame(nodes, ["id"]), "edges": frame(edges, ["src", "dst"])}
+
+
 def write(peer, fmt, graph, path):
+    if peer == "pandas":
+        import networkx as nx
+        g = nx_graphs(nx)[graph]()
+        os.makedirs(path, exist_ok=True)
+        nodes = [dict(id=str(n), **d) for n, d in g.nodes(data=True)]
+        import pandas as pd
+        pd.DataFrame(nodes).to_csv(os.path.join(path, "nodes.csv"), index=False)
+        edges = nx.to_pandas_edgelist(g, source="src", target="dst")
+        edges["src"] = edges["src"].astype(str)
+        edges["dst"] = edges["dst"].astype(str)
+        edges.to_csv(os.path.join(path, "edges.csv"), index=False)
+        return read(peer, fmt, path)
     if peer == "scipy":
         import numpy as np
         import scipy.io
@@ -167,6 +196,8 @@ def write(peer, fmt, graph, path):
 
 
 def read(peer, fmt, path):
+    if peer == "pandas":
+        return tables_summary(path)
     if peer == "scipy":
         return mtx_summary(path)
     if peer == "igraph":
@@ -188,7 +219,7 @@ def main():
         return
     peer = sys.argv[2]
     try:
-        __import__({"networkx": "networkx", "igraph": "igraph", "scipy": "scipy.io"}[peer])
+        __import__({"networkx": "networkx", "igraph": "igraph", "scipy": "scipy.io", "pandas": "pandas"}[peer])
     except ImportError:
         sys.exit(3)
     if sys.argv[1] == "write":
