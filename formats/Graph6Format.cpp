@@ -60,6 +60,20 @@ void appendNodeCount(std::string& out, std::uint64_t n) {
   for (int k = groups - 1; k >= 0; --k) out += static_cast<char>(((n >> (6 * k)) & 63) + 63);
 }
 
+// Writes prefix, the node count and bits (a multiple of six) six to a byte.
+bool writeLine(std::ostream& os, const std::string& prefix, std::uint64_t n, const std::vector<unsigned char>& bits) {
+  std::string out = prefix;
+  appendNodeCount(out, n);
+  for (std::size_t k = 0; k < bits.size(); k += 6) {
+    int c = 0;
+    for (int b = 0; b < 6; ++b) c = (c << 1) | bits[k + b];
+    out += static_cast<char>(c + 63);
+  }
+  out += '\n';
+  os.write(out.data(), static_cast<std::streamsize>(out.size()));
+  return static_cast<bool>(os);
+}
+
 // Reads the first non-empty line, without its header; warns when more graphs follow.
 bool firstGraph(TextInput& in, const char* header, const char* format, GraphBuilder& builder, std::string& line,
                 std::string& error) {
@@ -230,16 +244,7 @@ bool writeGraph6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, War
   }
   if (loops) warnings.add("graph6 holds no loop; " + std::to_string(loops) + " left out");
   if (repeated) warnings.add("graph6 holds each pair once; " + std::to_string(repeated) + " repeated edge(s) left out");
-  std::string out = GRAPH6_HEADER;
-  appendNodeCount(out, n);
-  for (std::size_t k = 0; k < bits.size(); k += 6) {
-    int c = 0;
-    for (int b = 0; b < 6; ++b) c = (c << 1) | bits[k + b];
-    out += static_cast<char>(c + 63);
-  }
-  out += '\n';
-  os.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(os);
+  return writeLine(os, GRAPH6_HEADER, n, bits);
 }
 
 bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
@@ -275,17 +280,7 @@ bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Wa
   if (width < 6 && n == (std::uint64_t(1) << width) && pad >= static_cast<std::size_t>(width) && current < n - 1)
     bits.push_back(0);
   bits.resize((bits.size() + 5) / 6 * 6, 1);
-  std::string out = SPARSE6_HEADER;
-  out += ':';
-  appendNodeCount(out, n);
-  for (std::size_t k = 0; k < bits.size(); k += 6) {
-    int c = 0;
-    for (int b = 0; b < 6; ++b) c = (c << 1) | bits[k + b];
-    out += static_cast<char>(c + 63);
-  }
-  out += '\n';
-  os.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(os);
+  return writeLine(os, std::string(SPARSE6_HEADER) + ":", n, bits);
 }
 
 namespace {
