@@ -166,6 +166,10 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
   // them costs the graph's own structures only, no handle list.
   graph->reserveNodes(header.numNodes);
   graph->createNodes(header.numNodes);
+  // The edge store sized once, for no more edges than the file can hold.
+  std::uint64_t edgeRoom = header.numEdges;
+  if (fileBytes != 0) edgeRoom = std::min<std::uint64_t>(edgeRoom, (fileBytes - std::min<std::uint64_t>(fileBytes, sizeof(header))) / sizeof(EdgeEnds));
+  graph->reserveEdges(static_cast<unsigned int>(edgeRoom));
   vkrb::ReadMeter meter(pluginProgress, fileBytes);
   if (!readEdges(in, graph, header.numNodes, header.numEdges, meter)) return false;
 

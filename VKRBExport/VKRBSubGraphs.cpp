@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "RangeIterator.h"
+#include "vekra/RangeIterator.h"
 #include "VKRBExportImport.h"
 #include "VKRBFaults.h"
 #include "VKRBReadMeter.h"
 #include "VKRBSections.h"
-#include "vekra/GraphAbstract.h"
+#include "vekra/Graph.h"
 
 namespace vkrb {
 
@@ -28,12 +28,12 @@ struct IdRange {
 static_assert(sizeof(IdRange) == 8, "a range record is two u32");
 
 void addRange(vkr::Graph* sub, const IdRange& range, vkr::node) {
-  RangeIterator<vkr::node> it{vkr::node(range.first), vkr::node(range.last)};
+  vkr::RangeIterator<vkr::node> it{vkr::node(range.first), vkr::node(range.last)};
   sub->addNodes(&it);
 }
 
 void addRange(vkr::Graph* sub, const IdRange& range, vkr::edge) {
-  RangeIterator<vkr::edge> it{vkr::edge(range.first), vkr::edge(range.last)};
+  vkr::RangeIterator<vkr::edge> it{vkr::edge(range.first), vkr::edge(range.last)};
   sub->addEdges(&it);
 }
 
@@ -64,11 +64,11 @@ vkr::Graph* createSubGraph(std::istream& in, vkr::Graph* root, unsigned int id, 
   };
   if (id == 0) throw fault(": id 0 is the root graph's");
   if (id == parentId) throw fault(" names itself as its parent");
-  vkr::GraphAbstract* parent = dynamic_cast<vkr::GraphAbstract*>(resolveGraph(root, parentId));
+  vkr::Graph* parent = resolveGraph(root, parentId);
   if (parent == nullptr)
     throw fault(": its parent graph " + std::to_string(parentId) +
                 " does not exist (a parent's record comes before its subgraphs')");
-  vkr::Graph* sub = parent->addSubGraph(id, nullptr, "");
+  vkr::Graph* sub = parent->addSubGraph(id, "");
   if (sub == nullptr) throw fault(": the id is already used by another subgraph");
   return sub;
 }

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "vekra/Color.h"
-#include "vekra/IdHashTable.h"
+#include "vekra/detail/IdHashTable.h"
 #include "vekra/MutableContainer.h"
 
 // ---- Heap accounting: bytes the allocator holds for the program, chunk

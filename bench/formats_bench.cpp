@@ -1,6 +1,6 @@
 // The format plugins against the peers: GraphML import and export and
 // edge-list import of a random graph (and, at the NetworkX size, the newer
-// formats against their fastest peer, and a gzipped edge list) with two numeric attributes (node
+// formats against their fastest peer that reads them, and a gzipped edge list) with two numeric attributes (node
 // "score", edge "weight"), against python-igraph Read_GraphML/Read_Edgelist,
 // NetworkX read_graphml/read_edgelist and `wc -l` on the same files, and
 // libxml2's own parse of the GraphML file (the floor of the import). Every
@@ -296,7 +296,8 @@ struct NewFormat {
 };
 const NewFormat NEW_FORMATS[] = {
     {"Matrix Market", "Matrix Market Export", "Matrix Market Import", ".mtx", "scipy", "mtx", "SciPy mmread"},
-    {"Pajek", "Pajek Export", "Pajek Import", ".net", "igraph", "pajek", "igraph Read_Pajek"},
+    // python-igraph refuses the node attribute the graph has ("score"): NetworkX reads it.
+    {"Pajek", "Pajek Export", "Pajek Import", ".net", "networkx", "pajek", "NetworkX read_pajek"},
     {"GEXF", "GEXF Export", "GEXF Import", ".gexf", "networkx", "gexf", "NetworkX read_gexf"},
     {"node-link JSON", "Node-Link Export", "Node-Link Import", ".json", "networkx", "node-link",
      "NetworkX node_link_graph"},

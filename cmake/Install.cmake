@@ -6,20 +6,17 @@ set(VEKRA_CMAKE_DIR "${CMAKE_INSTALL_LIBDIR}/cmake/Vekra")
 
 # Installed binaries find the core library next to themselves, so an unpacked
 # package runs from any folder.
-set_target_properties(vkrb PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-# The module sits two folders below the core library (<libdir>/vekra/plugins).
-set_target_properties(vkrbimport PROPERTIES INSTALL_RPATH "$ORIGIN/../..")
-# The build tree has the installed layout, so these $ORIGIN paths hold there
-# too: the targets are linked with them once and installed unchanged. (An
-# RPATH that the install step rewrites gets a trailing ':' reserved in the
-# build tree, an empty entry, which means the current folder.)
-set_target_properties(vkrb vkrbimport PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+# (Plugins get theirs from vekra_add_plugin.) The build tree has the installed
+# layout, so this $ORIGIN path holds there too: linked with it once and
+# installed unchanged. (An RPATH that the install step rewrites gets a
+# trailing ':' reserved in the build tree, an empty entry, which means the
+# current folder.)
+set_target_properties(vkrb PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}" BUILD_WITH_INSTALL_RPATH ON)
 set_target_properties(vekra-core PROPERTIES EXPORT_NAME core)
 
 install(TARGETS vekra-core EXPORT VekraTargets
   LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT runtime NAMELINK_COMPONENT dev
   INCLUDES DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
-install(TARGETS vkrbimport LIBRARY DESTINATION "${VEKRA_PLUGIN_SUBDIR}" COMPONENT runtime)
 install(TARGETS vkrb RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT runtime)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/vekra" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT dev)
 install(DIRECTORY DESTINATION "${CMAKE_INSTALL_DATADIR}/vekra/bitmaps" COMPONENT runtime)

@@ -1,5 +1,5 @@
 # vekra_add_test(<area> SOURCES <file>... [INCLUDES <dir>...] [LIBRARIES <lib>...]
-#                [DEFINITIONS <def>...] [DEPENDS <target>...])
+#                [DEFINITIONS <def>...] [DEPENDS <target>...] [THREADED <gtest filter>])
 #
 # Builds the GoogleTest program test_<area> from the listed sources (test files
 # are named ...Test.cpp; helpers sit beside them), linked with the core library,
@@ -9,6 +9,10 @@
 #   VEKRA_PLUGIN_DIR       the plugin folder of the build tree,
 #   VEKRA_VKRB_BINARY      the vkrb command of the build tree,
 #   VEKRA_SAMPLE_DATA_DIR  the project's sample data (data/).
+# THREADED names the suites that start threads (a GoogleTest filter such as
+# "Pool.*:Layout.Threads*"). In a ThreadSanitizer build only those are
+# registered, each with the label "threads", which is what `ctest -L threads`
+# (the tsan configuration of scripts/run-tests.sh) runs.
 # Relative SOURCES and INCLUDES are taken from the calling folder.
 include_guard(GLOBAL)
 find_package(GTest REQUIRED)
@@ -18,7 +22,7 @@ set(VEKRA_TEST_SUPPORT_DIR "${CMAKE_CURRENT_LIST_DIR}/../tests/support")
 get_filename_component(VEKRA_TEST_SUPPORT_DIR "${VEKRA_TEST_SUPPORT_DIR}" ABSOLUTE)
 
 function(vekra_add_test area)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;INCLUDES;LIBRARIES;DEFINITIONS;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "THREADED" "SOURCES;INCLUDES;LIBRARIES;DEFINITIONS;DEPENDS")
   if(NOT ARG_SOURCES)
     message(FATAL_ERROR "vekra_add_test(${area}): no SOURCES")
   endif()
@@ -36,5 +40,12 @@ function(vekra_add_test area)
     VEKRA_SAMPLE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
     ${ARG_DEFINITIONS})
   add_dependencies(${target} vkrb vkrbimport ${ARG_DEPENDS})
-  gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(VEKRA_TSAN)
+    if(ARG_THREADED)
+      gtest_discover_tests(${target} TEST_PREFIX "${area}." TEST_FILTER "${ARG_THREADED}" DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 900 LABELS threads)
+    endif()
+  else()
+    gtest_discover_tests(${target} TEST_PREFIX "${area}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -21,16 +21,16 @@ const char FILENAME_HELP[] =
     "<p class=\"help\">The file to import.</p>\n"
     "</body></html>\n";
 
-void report(vkr::PluginProgress* progress, const std::string& text) {
-  if (progress) progress->setError(text);
-  else vkr::error() << text << "\n";
-}
-
 void printWarnings(const char* plugin, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) vkr::warning() << "warning: " << plugin << ": " << line << "\n";
 }
 
 }  // namespace
+
+void reportFailure(vkr::PluginProgress* progress, const std::string& text) {
+  if (progress) progress->setError(text);
+  else vkr::error() << text << "\n";
+}
 
 FormatImport::FormatImport(vkr::PluginContext* context, const ImportFormat& format)
     : FormatPluginBase(context, format) {
@@ -65,25 +65,30 @@ vkr::Recognition FormatImport::recognise(std::string_view head) const {
   return format.recognise ? format.recognise(head) : vkr::Recognition();
 }
 
-bool FormatImport::importGraph() {
-  std::string path;
+bool FormatImport::importTarget(std::string& path) {
   if (!graph) {
-    report(pluginProgress, std::string(format.name) + ": no graph to import into");
+    reportFailure(pluginProgress, std::string(format.name) + ": no graph to import into");
     return false;
   }
   if (!dataSet || !dataSet->get<std::string>("file::filename", path) || path.empty()) {
-    report(pluginProgress, std::string(format.name) + ": no file given (parameter \"file::filename\")");
+    reportFailure(pluginProgress, std::string(format.name) + ": no file given (parameter \"file::filename\")");
     return false;
   }
   if (graph->numberOfNodes() != 0 || graph->numberOfEdges() != 0) {
-    report(pluginProgress, path + ": the target graph is not empty");
+    reportFailure(pluginProgress, path + ": the target graph is not empty");
     return false;
   }
+  return true;
+}
+
+bool FormatImport::importGraph() {
+  std::string path;
+  if (!importTarget(path)) return false;
   GraphBuilder builder;
   builder.readProgress().setTarget(pluginProgress);
   std::string error;
   if (!format.read(path, dataSet, builder, error)) {
-    report(pluginProgress, error);
+    reportFailure(pluginProgress, error);
     return false;
   }
   if (builder.decodeLatin1IfNotUtf8())
@@ -102,16 +107,19 @@ std::vector<vkr::FormatDeclaration> FormatExport::formats() const {
   return declarations(format.formats, format.parameterName);
 }
 
+bool FormatExport::exportable() {
+  if (graph && graph->getSuperGraph() == nullptr) return true;
+  reportFailure(pluginProgress, std::string(format.name) + ": only a root graph can be written");
+  return false;
+}
+
 bool FormatExport::exportGraph(std::ostream& os) {
-  if (!graph || graph->getSuperGraph() != nullptr) {
-    report(pluginProgress, std::string(format.name) + ": only a root graph can be written");
-    return false;
-  }
+  if (!exportable()) return false;
   Warnings warnings;
   std::string why;
   const bool ok = format.write(*graph, os, dataSet, warnings, why);
   if (!ok) {
-    report(pluginProgress, why.empty() ? "the output was not written completely" : why);
+    reportFailure(pluginProgress, why.empty() ? "the output was not written completely" : why);
     return false;
   }
   printWarnings(format.name, warnings.all());

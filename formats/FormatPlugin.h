@@ -47,7 +47,7 @@ struct ImportFormat {
   const FormatName* formats;  // what it reads
   const char* parameterName;  // an optional second parameter ("" for none)
   const char* parameterHelp;
-  ReadFunction read;
+  ReadFunction read;            // null only for a plugin class that reads the file itself
   RecogniseFunction recognise;  // null: recognises nothing
 };
 
@@ -57,7 +57,7 @@ struct ExportFormat {
   const FormatName* formats;  // what it writes; the first format's first extension is fileExtension()
   const char* parameterName;
   const char* parameterHelp;
-  WriteFunction write;
+  WriteFunction write;  // null only for a plugin class that writes the graph itself
 };
 
 // The declarations of a null-terminated list of formats.
@@ -95,6 +95,11 @@ class FormatImport : public FormatPluginBase<vkr::ImportModule, ImportFormat> {
   std::vector<vkr::FormatDeclaration> formats() const override;
   vkr::Recognition recognise(std::string_view head) const override;
   bool importGraph() override;
+
+ protected:
+  // The file to read (parameter "file::filename"), when there is a graph to
+  // read into and it is empty; false with the reason reported otherwise.
+  bool importTarget(std::string& path);
 };
 
 // Writes the root graph of its creation context to a stream. Warnings (what
@@ -109,26 +114,32 @@ class FormatExport : public FormatPluginBase<vkr::ExportModule, ExportFormat> {
   }
   std::vector<vkr::FormatDeclaration> formats() const override;
   bool exportGraph(std::ostream& os) override;
+
+ protected:
+  // True when the graph of the context is a root graph; the reason reported otherwise.
+  bool exportable();
 };
+
+// Reports text as the failure of a run: on the progress object when there is one,
+// else on vkr::error().
+void reportFailure(vkr::PluginProgress* progress, const std::string& text);
 
 // Registers the plugin of one descriptor when constructed (a namespace-scope
 // object of the format's translation unit); creates its objects afterwards.
-template <const ImportFormat& FORMAT>
+// PLUGIN is FormatImport, or a class of its own for a format that reads the
+// file itself (constructed from the context and the descriptor).
+template <const ImportFormat& FORMAT, class PLUGIN = FormatImport>
 class ImportFactory : public vkr::FactoryInterface {
  public:
   ImportFactory() { vkr::PluginLister::registerPlugin(this); }
-  vkr::Plugin* createPluginObject(vkr::PluginContext* context) override {
-    return new FormatImport(context, FORMAT);
-  }
+  vkr::Plugin* createPluginObject(vkr::PluginContext* context) override { return new PLUGIN(context, FORMAT); }
 };
 
-template <const ExportFormat& FORMAT>
+template <const ExportFormat& FORMAT, class PLUGIN = FormatExport>
 class ExportFactory : public vkr::FactoryInterface {
  public:
   ExportFactory() { vkr::PluginLister::registerPlugin(this); }
-  vkr::Plugin* createPluginObject(vkr::PluginContext* context) override {
-    return new FormatExport(context, FORMAT);
-  }
+  vkr::Plugin* createPluginObject(vkr::PluginContext* context) override { return new PLUGIN(context, FORMAT); }
 };
 
 }  // namespace vkfmt

@@ -10,7 +10,6 @@
 #include "vekra/ColorProperty.h"
 #include "vekra/DoubleProperty.h"
 #include "vekra/Graph.h"
-#include "vekra/GraphAbstract.h"
 #include "vekra/IntegerProperty.h"
 #include "vekra/IdListIterator.h"
 #include "vekra/LayoutProperty.h"
@@ -243,9 +242,8 @@ unsigned int GraphBuilder::findNode(std::string_view id) const {
   std::size_t v = 0;
   if (canonicalNumber(id, v) && v < identityCount) return static_cast<unsigned int>(v);
   if (canonicalNumber(id, v) && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
-  if (byText.empty()) return NONE;
-  const auto it = byText.find(std::string(id));
-  return it == byText.end() ? NONE : it->second;
+  const unsigned int n = byText.find(id, ids);
+  return n == IdIndex::ABSENT ? NONE : n;
 }
 
 unsigned int GraphBuilder::nodeFor(std::string_view id) {
@@ -253,10 +251,8 @@ unsigned int GraphBuilder::nodeFor(std::string_view id) {
   const bool number = canonicalNumber(id, v);
   if (number && v < identityCount) return static_cast<unsigned int>(v);
   if (number && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
-  if (!byText.empty()) {
-    const auto it = byText.find(std::string(id));
-    if (it != byText.end()) return it->second;
-  }
+  const unsigned int found = byText.find(id, ids);
+  if (found != IdIndex::ABSENT) return found;
   const unsigned int n = newNode(id);
   const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
   if (number && v < cap) {
@@ -264,7 +260,7 @@ unsigned int GraphBuilder::nodeFor(std::string_view id) {
     byNumber[v] = n;
     if (v == n && n == identityCount) ++identityCount;
   } else {
-    byText.emplace(std::string(id), n);
+    byText.insert(id, n);
   }
   return n;
 }
@@ -492,16 +488,14 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     p.nodes.insert(p.nodes.end(), s.nodes.begin(), s.nodes.end());
     p.edges.insert(p.edges.end(), s.edges.begin(), s.edges.end());
   }
-  vkr::GraphAbstract* root = dynamic_cast<vkr::GraphAbstract*>(&g);
-  if (!root) return;
-  std::vector<vkr::GraphAbstract*> created(subgraphs.size() + 1, nullptr);
-  created[0] = root;
+  std::vector<vkr::Graph*> created(subgraphs.size() + 1, nullptr);
+  created[0] = &g;
   for (std::size_t i = 0; i < subgraphs.size(); ++i) {
     Subgraph& s = *subgraphs[i];
-    vkr::GraphAbstract* parent = created[s.parent];
+    vkr::Graph* parent = created[s.parent];
     if (!parent) continue;
-    vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), nullptr, s.name);
-    created[i + 1] = dynamic_cast<vkr::GraphAbstract*>(sg);
+    vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), s.name);
+    created[i + 1] = sg;
     if (!sg) continue;
     sortUnique(s.nodes);
     sortUnique(s.edges);

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "IdIndex.h"
 #include <utility>
 #include <vector>
 
@@ -157,7 +159,7 @@ class GraphBuilder {
 
   std::vector<std::string> ids;
   std::vector<std::string> edgeIds;
-  std::unordered_map<std::string, unsigned int> byText;
+  IdIndex byText;  // identifiers that are not canonical numbers (or too large for byNumber)
   std::vector<unsigned int> byNumber;  // canonical decimal identifiers, dense
   // Nodes 0..identityCount-1 are written as those numbers (files numbering
   // their nodes in order): found without a look at byNumber.

@@ -11,6 +11,7 @@
 
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
+#include "vekra/DecimalText.h"
 #include "vekra/DataSet.h"
 #include "vekra/DoubleProperty.h"
 #include "vekra/Graph.h"
@@ -35,13 +36,8 @@ int typedClassOf(vkr::PropertyInterface* p) {
 }
 
 void appendReal(double d, std::string& out) {
-  char buffer[32];
-  if (d != d || d - d != 0) {
-    out += realText(d);
-    return;
-  }
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, d);
-  out.append(buffer, r.ptr);
+  char buffer[vkr::DOUBLE_TEXT_SIZE];
+  out.append(buffer, vkr::formatDouble(d, buffer));
 }
 
 void appendInt(long long v, std::string& out) {

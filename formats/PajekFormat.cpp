@@ -324,15 +324,16 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
   for (unsigned int n = 0; n < nodes && lines; ++n) {
     out += std::to_string(n + 1) + ' ';
     appendQuoted(out, source.nodeId(n), changed);
-    if (x) {
-      field(*x, n, true);
-      field(*y, n, true);
-      // Readers take X Y SHAPE by position: a shape is written with them.
+    // Readers take X Y SHAPE by position and pairs only after them.
+    if (x || shape || !nodePairs.empty()) {
+      if (x) {
+        field(*x, n, true);
+        field(*y, n, true);
+      } else {
+        out += " 0 0";
+      }
       if (shape && shape->writtenOnNode(n)) field(*shape, n, true);
       else out += " ellipse";
-    } else if (shape && shape->writtenOnNode(n)) {
-      out += " " + std::string("0 0");
-      field(*shape, n, true);
     }
     for (const Attribute* a : nodePairs)
       if (a->writtenOnNode(n)) {

@@ -10,8 +10,9 @@
 //  - "*Arcs" makes the graph directed, "*Edges" alone undirected (edges of
 //    "*Edges" in a file with arcs are read as arcs, with a warning);
 //  - "*Network NAME" is the graph attribute "name".
-// "*Matrix" sections are refused. Written: the same, positions "X Y" when
-// the graph has x and y (0 0 before a shape without them), no vertex lines
+// "*Matrix" sections are refused. Written: the same, "X Y SHAPE" by
+// position whenever a node line holds more than its label (0 0 without x and
+// y, ellipse without a shape: readers take pairs only after them), no vertex lines
 // when every node's identifier is its number and nodes hold nothing else,
 // the weight when there is any edge value (1 where none), KEY VALUE for
 // every other property; subgraphs and other graph attributes are left out

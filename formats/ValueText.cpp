@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "vekra/DecimalText.h"
+#include "vekra/Utf8.h"
+
 namespace vkfmt {
 namespace {
 
@@ -119,13 +122,7 @@ Value inferValue(std::string_view text) {
   return Value::string(text);
 }
 
-std::string realText(double d) {
-  if (std::isnan(d)) return "nan";
-  if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
-  char buffer[32];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, d);
-  return std::string(buffer, r.ptr);
-}
+std::string realText(double d) { return vkr::formatDouble(d); }
 
 std::string valueText(const Value& v) {
   switch (v.kind) {
@@ -236,20 +233,7 @@ void appendUtf8(std::string& out, unsigned int cp) {
   }
 }
 
-bool isUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::uint64_t word;
-    if (i + 8 <= text.size() && (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
-      i += 8;
-      continue;
-    }
-    bool valid = true;
-    decodeUtf8(text, i, valid);
-    if (!valid) return false;
-  }
-  return true;
-}
+bool isUtf8(std::string_view text) { return vkr::isValidUtf8(text); }
 
 std::string latin1ToUtf8(std::string_view text) {
   std::string out;

@@ -43,6 +43,7 @@ Value inferValue(std::string_view text);
 // The text of a value: true/false, decimal integers, the shortest form that
 // reads back to the same double, the string itself.
 std::string valueText(const Value& v);
+// realText: vkr::formatDouble (nan, inf, -inf for the non-finite values).
 std::string realText(double d);
 
 // "#rgb", "#rrggbb", "#rrggbbaa" and a few colour names; false otherwise.
@@ -59,7 +60,7 @@ std::string utf8ToLatin1(std::string_view text, unsigned int& lost);
 // that starts no valid sequence yields itself and advances by one, with valid
 // set to false.
 unsigned int decodeUtf8(std::string_view text, std::size_t& i, bool& valid);
-// Whether text is well-formed UTF-8 (ASCII runs are checked 8 bytes at a time).
+// Whether text is well-formed UTF-8 (vkr::isValidUtf8).
 bool isUtf8(std::string_view text);
 void appendUtf8(std::string& out, unsigned int codePoint);
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "DecimalText.h"
 #include "FuzzEntries.h"
+#include "vekra/DecimalText.h"
 
 namespace vkrfuzz {
 
@@ -15,9 +15,9 @@ namespace {
 template <typename T>
 std::string compareShortest(T value) {
   if (!std::isfinite(value)) return "";
-  char ours[vkrb::SHORTEST_TEXT_MAX];
+  char ours[vkr::SHORTEST_TEXT_MAX];
   char reference[64];
-  const char* const end = vkrb::writeShortest(ours, value);
+  const char* const end = vkr::writeShortest(ours, value);
   const std::to_chars_result r = std::to_chars(reference, reference + sizeof reference, value);
   const std::string a(ours, static_cast<std::size_t>(end - ours));
   const std::string b(reference, static_cast<std::size_t>(r.ptr - reference));

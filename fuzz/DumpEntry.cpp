@@ -9,8 +9,8 @@
 #include "FuzzSupport.h"
 #include "InfoText.h"
 #include "JsonRead.h"
-#include "Text.h"
 #include "vekra/Graph.h"
+#include "vekra/Utf8.h"
 
 namespace vkrfuzz {
 
@@ -19,7 +19,7 @@ namespace {
 // Why text is not fit for a terminal (a byte that is not UTF-8, a control
 // character other than a line end), empty when it is.
 std::string unfitForTerminal(const std::string& text) {
-  if (!vkrb::isValidUtf8(text)) return "invalid UTF-8";
+  if (!vkr::isValidUtf8(text)) return "invalid UTF-8";
   for (char c : text)
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) return "a control character";
   return std::string();
@@ -42,10 +42,10 @@ std::string dumpImported(const std::uint8_t* data, std::size_t size) {
   // dumps the same.
   std::string dump;
   if (!dumpText(*g, dump)) return "the imported graph does not dump";
-  if (!vkrb::isValidUtf8(dump)) return "the dump is not UTF-8";
+  if (!vkr::isValidUtf8(dump)) return "the dump is not UTF-8";
   std::unique_ptr<vkr::Graph> again(vkr::newGraph());
   std::string error;
-  if (!vkrb::readGraphJson(dump, *again, error)) return "the dump does not read back: " + error;
+  if (!vkfmt::readGraphJson(dump, *again, error)) return "the dump does not read back: " + error;
   std::string second;
   if (!dumpText(*again, second) || second != dump) return "dump, read and dump again changed the document";
   return std::string();

@@ -51,7 +51,7 @@ std::string checkGraphRead(const vkr::Graph& g) {
   std::string dump, second, error;
   if (!dumpText(g, dump)) return "the graph read does not dump";
   std::unique_ptr<vkr::Graph> again(vkr::newGraph());
-  if (!vkrb::readGraphJson(dump, *again, error)) return "the dump of the graph read does not read back: " + error;
+  if (!vkfmt::readGraphJson(dump, *again, error)) return "the dump of the graph read does not read back: " + error;
   if (!dumpText(*again, second) || second != dump) return "dump, read and dump again changed the document";
   std::string bytes, why;
   if (!exportBytes(g, bytes, why)) return "the graph read does not export: " + why;

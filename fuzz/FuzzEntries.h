@@ -84,7 +84,7 @@ std::string readNodeLink(const std::uint8_t* data, std::size_t size);
 const std::uint64_t DECOMPRESS_FUZZ_LIMIT = std::uint64_t(16) << 20;
 std::string decompress(const std::uint8_t* data, std::size_t size);
 
-// The shortest decimal text of numbers (vkrb's writeShortest): the bytes,
+// The shortest decimal text of numbers (vkr::writeShortest): the bytes,
 // taken 8 at a time as doubles and 4 at a time as floats, are written as
 // std::to_chars writes them, byte for byte.
 std::string writeDecimal(const std::uint8_t* data, std::size_t size);

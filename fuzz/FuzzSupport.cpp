@@ -32,7 +32,7 @@ bool dumpText(const vkr::Graph& root, std::string& text) {
   std::size_t length = 0;
   std::FILE* out = open_memstream(&buffer, &length);
   if (out == nullptr) return false;
-  const bool ok = vkrb::dumpGraphJson(root, out);
+  const bool ok = vkfmt::dumpGraphJson(root, out);
   std::fclose(out);
   text.assign(buffer, length);
   std::free(buffer);

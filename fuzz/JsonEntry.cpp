@@ -1,4 +1,4 @@
-// Fuzz entry: readGraphJson, the JSON input of `vkrb convert`.
+// Fuzz entry: readGraphJson, the reader of the JSON Import plugin.
 #include <memory>
 #include <string>
 
@@ -30,7 +30,7 @@ std::string readJson(const std::uint8_t* data, std::size_t size) {
   if (claimsTooManyNodes(text)) return std::string();
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   std::string error;
-  if (!vkrb::readGraphJson(text, *g, error)) return error.empty() ? "failed without a reason" : std::string();
+  if (!vkfmt::readGraphJson(text, *g, error)) return error.empty() ? "failed without a reason" : std::string();
   if (!error.empty()) return "succeeded with a reason: " + error;
 
   // The dump of what was read is a document that reads back and dumps the
@@ -38,7 +38,7 @@ std::string readJson(const std::uint8_t* data, std::size_t size) {
   std::string dump;
   if (!dumpText(*g, dump)) return "the graph read does not dump";
   std::unique_ptr<vkr::Graph> again(vkr::newGraph());
-  if (!vkrb::readGraphJson(dump, *again, error)) return "the dump does not read back: " + error;
+  if (!vkfmt::readGraphJson(dump, *again, error)) return "the dump does not read back: " + error;
   std::string second;
   if (!dumpText(*again, second) || second != dump) return "dump, read and dump again changed the document";
   std::string bytes, why;

@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<vkr::Graph> g(vkr::newGraph());
     if (fs::path(path).extension() == ".json") {
       std::string error;
-      if (!vkrb::readGraphJson(readFile(path), *g, error)) {
+      if (!vkfmt::readGraphJson(readFile(path), *g, error)) {
         std::cerr << "vkrb-fuzz-seeds: " << path << ": " << error << "\n";
         return 1;
       }

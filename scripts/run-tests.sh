@@ -5,7 +5,8 @@
 # plain: RelWithDebInfo in $BUILD (build), the whole suite.
 # asan:  Debug with AddressSanitizer and UndefinedBehaviorSanitizer in $ASAN
 #        (build-asan), the whole suite.
-# tsan:  ThreadSanitizer in $TSAN (build-tsan), the concurrency tests.
+# tsan:  ThreadSanitizer in $TSAN (build-tsan), the tests that start threads
+#        (ctest label "threads", declared beside each test folder's sources).
 # A configuration that fails to configure or build is reported and counted
 # as a failure; the others still run. Exit status 0 when nothing failed.
 # Environment: JOBS (parallel jobs), CMAKE_FLAGS (extra configure arguments).
@@ -23,7 +24,7 @@ for config in "${configs[@]}"; do
     plain) dir=${BUILD:-build}; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo); targets=(); filter=() ;;
     asan) dir=${ASAN:-build-asan}; args=(-DCMAKE_BUILD_TYPE=Debug -DVEKRA_SANITIZE=ON); targets=(); filter=() ;;
     tsan) dir=${TSAN:-build-tsan}; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEKRA_TSAN=ON)
-          targets=(--target test_robustness); filter=(-R 'ConcurrentImport\.') ;;
+          targets=(); filter=(-L threads) ;;
     *) echo "run-tests: unknown configuration '$config' (plain, asan, tsan)" >&2; exit 2 ;;
   esac
   report="$source/$dir/test-report.xml"

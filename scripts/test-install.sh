@@ -36,7 +36,7 @@ libdir=$(cd "$prefix" && dirname "$(ls lib*/libvekra-core.so.1 2>/dev/null | hea
 [[ -n "$libdir" && "$libdir" != . ]] || fail "no libvekra-core.so.1 under $prefix"
 for f in bin/vkrb "$libdir/libvekra-core.so" "$libdir/vekra/plugins/libvkrbimport.so" \
          "$libdir/cmake/Vekra/VekraConfig.cmake" "$libdir/cmake/Vekra/VekraConfigVersion.cmake" \
-         "$libdir/pkgconfig/vekra.pc" include/vekra/Graph.h include/vekra/cxx/Graph.cxx; do
+         "$libdir/pkgconfig/vekra.pc" include/vekra/Graph.h include/vekra/cxx/Graph-inl.h include/vekra/detail/DenseSlots.h; do
   [[ -e "$prefix/$f" ]] || fail "$f is not installed"
 done
 
@@ -60,6 +60,9 @@ if command -v help2man >/dev/null; then
   if command -v man >/dev/null; then
     page=$(MANWIDTH=100 man -l "$man" 2>/dev/null) || fail "man cannot show $man"
     grep -q "convert" <<<"$page" || fail "the man page does not describe convert"
+    for section in EXAMPLES "EXIT STATUS" FORMATS ENVIRONMENT; do
+      grep -q "^$section" <<<"$page" || fail "the man page has no $section section"
+    done
   fi
 fi
 
@@ -88,6 +91,8 @@ check_embed() {  # BINARY [PLUGIN_DIR]
 step "running the example (compiled-in plugin folder, then one given on the command line)"
 check_embed "$work/embed-build/embed" "$sample"
 check_embed "$work/embed-build/embed" "$sample" "$prefix/$libdir/vekra/plugins"
+step "running the example on the JSON sample (the JSON Import plugin of the format module)"
+check_embed "$work/embed-build/embed" "$source/data/karate.json"
 out=$("$work/embed-build/embed" "$work/missing.vkrb" 2>&1) && fail "importing a missing file succeeded"
 grep -qF "missing.vkrb" <<<"$out" || fail "no reason given for a missing file: $out"
 [[ $(grep -cF "missing.vkrb" <<<"$out") -eq 1 ]] || fail "a missing file is reported more than once: $out"

@@ -4,6 +4,7 @@
 #include "vekra/EndIds.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vkr {
 namespace core {
@@ -50,12 +51,17 @@ void EdgeEnds::reserveFor(size_t wanted) {
   size_t next = capacity + capacity / 2;
   if (next < wanted) next = wanted;
   if (next < 64) next = 64;
-  const size_t zoneCount = (next + ZONE - 1) / ZONE;
+  reserve(next);
+}
+
+void EdgeEnds::reserve(size_t n) {
+  if (n <= capacity) return;
+  if (n > SIZE_MAX / sizeof(Ends)) throw std::bad_alloc();
+  const size_t zoneCount = (n + ZONE - 1) / ZONE;
   if (zones.capacity() < zoneCount) zones.reserve(zoneCount);  // may throw: nothing changed yet
-  void* p = std::realloc(static_cast<void*>(items), next * sizeof(Ends));
-  if (p == nullptr) throw std::bad_alloc();
-  items = static_cast<Ends*>(p);
-  capacity = next;
+  block.reserve(n * sizeof(Ends));
+  items = static_cast<Ends*>(block.data());
+  capacity = block.capacity() / sizeof(Ends);
 }
 
 void EdgeEnds::widenZone(size_t zone, uint32_t low, uint32_t high) {

@@ -1,9 +1,9 @@
 // EdgeEnds: the (source, target) pairs of a root graph's edges, indexed by edge
-// id, in one contiguous block that grows by realloc. Once the block is large
-// the C library moves it by remapping its pages, so growing neither copies the
-// edges nor holds an old and a new block at the same time: peak memory stays
-// at the edges' own 8 bytes each (plus the unused tail of the last growth,
-// never touched and so never resident).
+// id, in one contiguous PageBlock: sized once when the count is known
+// (reserve), else grown by remapping, so growing neither copies the edges nor
+// holds an old and a new block at the same time. Peak memory stays at the
+// edges' own 8 bytes each (plus the unused tail of the last growth, never
+// touched and so never resident), in huge pages where the system has them.
 //
 // It also keeps, for every zone of ZONE consecutive edge ids, the lowest and
 // the highest end id in the zone (8 bytes per 1024 edges), computed while an
@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "PageBlock.h"
 #include "vekra/Node.h"
 
 namespace vkr {
@@ -43,7 +44,6 @@ class EdgeEnds {
   EdgeEnds() = default;
   EdgeEnds(const EdgeEnds&) = delete;
   EdgeEnds& operator=(const EdgeEnds&) = delete;
-  ~EdgeEnds() { std::free(static_cast<void*>(items)); }
 
   size_t size() const { return used; }
   const Ends& operator[](size_t i) const { return items[i]; }
@@ -55,6 +55,8 @@ class EdgeEnds {
   bool appendIfBelow(const Ends* ends, size_t n, uint32_t limit);
   // Appends one pair, unchecked.
   void push_back(const Ends& ends);
+  // Room for n pairs in all, made at once. Throws std::bad_alloc.
+  void reserve(size_t n);
 
   // The lowest and highest end of the zone holding edge e (its bounds cover
   // only edges that exist).
@@ -67,9 +69,10 @@ class EdgeEnds {
   void reserveFor(size_t wanted);
   void widenZone(size_t zone, uint32_t low, uint32_t high);
 
-  Ends* items = nullptr;
+  PageBlock block;
+  Ends* items = nullptr;  // block's bytes
   size_t used = 0;
-  size_t capacity = 0;
+  size_t capacity = 0;  // pairs the block holds
   std::vector<std::pair<uint32_t, uint32_t>> zones;  // (lowest, highest) per zone
 };
 

@@ -162,6 +162,8 @@ void Graph::createNodes(unsigned int count) {
   }
 }
 
+Graph* Graph::addSubGraph(unsigned int, const std::string&) { return nullptr; }
+
 void GraphAbstract::addEdges(const std::vector<std::pair<node, node>>& ends,
                              std::vector<edge>& added) {
   RootStore& s = *root->store;
@@ -315,6 +317,12 @@ void GraphAbstract::addEdges(Iterator<edge>* it) {
 
 void GraphAbstract::reserveNodes(unsigned int) {
   // Nodes are a count: there is nothing to allocate ahead.
+}
+
+void GraphAbstract::reserveEdges(unsigned int n) {
+  // Edges of subgraphs are the root's: the root's store holds them all.
+  RootStore& s = *root->store;
+  s.edgeEnds.reserve(s.edgeEnds.size() + static_cast<size_t>(n));
 }
 
 Iterator<node>* GraphAbstract::getNodes() const {

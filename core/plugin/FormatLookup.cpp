@@ -20,7 +20,7 @@ const char SEPARATOR_PARAMETER[] = "text::separator";
 
 const Row FORMATS[] = {
     {"vkrb", {"vkrb", nullptr}, "VKRB Import", "VKRB Export", nullptr},
-    {"json", {"json", nullptr}, "", "", nullptr},
+    {"json", {"json", nullptr}, "JSON Import", "JSON Export", nullptr},
     {"graphml", {"graphml", nullptr}, "GraphML Import", "GraphML Export", nullptr},
     {"gml", {"gml", nullptr}, "GML Import", "GML Export", nullptr},
     {"dot", {"dot", "gv", nullptr}, "DOT Import", "DOT Export", nullptr},

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
+#include "vekra/DecimalText.h"
 #include "vekra/SerializableType.h"
 
 namespace vkr {
@@ -385,6 +387,22 @@ bool readCoord(std::istream& is, Coord& v, bool nonFinite) {
   return false;
 }
 
+namespace {
+
+// ROUND_TRIP: the framework's shortest text, "nan", "inf" and "-inf".
+template <typename F>
+std::size_t shortest(char* buf, F v) {
+  static_assert(DOUBLE_TEXT_SIZE <= FORMAT_BUFFER_SIZE, "room for every text");
+  if (std::isfinite(v)) return std::size_t(writeShortest(buf, v) - buf);
+  char text[DOUBLE_TEXT_SIZE];
+  const std::size_t n = std::is_same<F, float>::value ? vkr::formatFloat(float(v), text)
+                                                       : vkr::formatDouble(double(v), text);
+  std::memcpy(buf, text, n);
+  return n;
+}
+
+}  // namespace
+
 std::size_t formatInt(char* buf, long v) {
   return std::size_t(std::to_chars(buf, buf + FORMAT_BUFFER_SIZE, v).ptr - buf);
 }
@@ -397,20 +415,12 @@ std::size_t formatDouble(char* buf, double v, FloatFormat format) {
   if (format == SIX_DIGITS)
     return std::size_t(
         std::to_chars(buf, buf + FORMAT_BUFFER_SIZE, v, std::chars_format::general, 6).ptr - buf);
-  if (std::isnan(v)) {
-    std::memcpy(buf, "nan", 3);
-    return 3;
-  }
-  return std::size_t(std::to_chars(buf, buf + FORMAT_BUFFER_SIZE, v).ptr - buf);
+  return shortest(buf, v);
 }
 
 std::size_t formatFloat(char* buf, float v, FloatFormat format) {
   if (format == SIX_DIGITS) return formatDouble(buf, double(v), SIX_DIGITS);
-  if (std::isnan(v)) {
-    std::memcpy(buf, "nan", 3);
-    return 3;
-  }
-  return std::size_t(std::to_chars(buf, buf + FORMAT_BUFFER_SIZE, v).ptr - buf);
+  return shortest(buf, v);
 }
 
 void writeInt(std::ostream& os, long v) {

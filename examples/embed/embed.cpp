@@ -1,12 +1,15 @@
-// embed: the smallest host of the Vekra framework that imports a VKRB file.
+// embed: the smallest host of the Vekra framework that imports a graph file.
 //
-//   embed FILE.vkrb [PLUGIN_DIR]
+//   embed FILE [PLUGIN_DIR]
 //
 // It loads the plugin libraries of one folder (which registers their plugins),
-// creates the "VKRB Import" plugin through the registry, imports FILE into a new
-// graph and prints the subgraph tree and the labels of each graph's nodes.
+// looks up the import plugin of FILE's extension (.vkrb, .json, .graphml, ...;
+// "VKRB Import" for any other), creates it through the registry, imports FILE
+// into a new graph and prints the subgraph tree and the labels of each graph's
+// nodes.
 // Exit status: 0 imported, 1 the import failed, 2 wrong usage.
 #include <vekra/DataSet.h>
+#include <vekra/FormatLookup.h>
 #include <vekra/Graph.h>
 #include <vekra/ImportModule.h>
 #include <vekra/Iterator.h>
@@ -80,7 +83,7 @@ void walk(const vkr::Graph* root, const vkr::StringProperty* labels) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::cerr << "usage: embed FILE.vkrb [PLUGIN_DIR]\n";
+    std::cerr << "usage: embed FILE [PLUGIN_DIR]\n";
     return 2;
   }
   const std::string file = argv[1];
@@ -91,9 +94,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> loadErrors;
   vkr::loadPluginsFromDir(pluginDir, loadErrors);
   for (const std::string& e : loadErrors) std::cerr << "warning: " << e << "\n";
+  // The plugin that reads files of this extension, with the parameters the
+  // format needs (the edge-list separator).
+  vkr::FileFormat format;
+  if (!vkr::formatOfFile(file, format)) vkr::formatNamed("vkrb", format);
   vkr::PluginLister* registry = vkr::PluginLister::instance();
-  if (!registry->pluginExists("VKRB Import")) {
-    std::cerr << "no \"VKRB Import\" plugin in " << pluginDir << "\n";
+  if (!registry->pluginExists(format.importPlugin)) {
+    std::cerr << "no \"" << format.importPlugin << "\" plugin in " << pluginDir << "\n";
     return 1;
   }
 
@@ -102,9 +109,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
   vkr::DataSet parameters;
   parameters.set<std::string>("file::filename", file);
+  format.addParameters(parameters);
   ConsoleProgress progress;
   vkr::AlgorithmContext context(graph.get(), &parameters, &progress);
-  std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject("VKRB Import", &context));
+  std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject(format.importPlugin, &context));
   vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
 
   // The import writes its error text to the framework's error stream as well as

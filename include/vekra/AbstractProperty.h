@@ -248,6 +248,6 @@ class VEKRA_API AbstractVectorProperty : public AbstractProperty<vectType, vectT
 
 }  // namespace vkr
 
-#include "vekra/cxx/AbstractProperty.cxx"
+#include "vekra/cxx/AbstractProperty-inl.h"
 
 #endif

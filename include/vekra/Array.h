@@ -28,6 +28,6 @@ std::ostream& operator<<(std::ostream& os, const Array<Obj, SIZE>& a);
 
 }  // namespace vkr
 
-#include "vekra/cxx/Array.cxx"
+#include "vekra/cxx/Array-inl.h"
 
 #endif

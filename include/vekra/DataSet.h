@@ -234,6 +234,6 @@ VEKRA_DATASET_KIND(std::vector<Coord>, COORD_VECTOR)
 
 }  // namespace vkr
 
-#include "vekra/cxx/DataSet.cxx"
+#include "vekra/cxx/DataSet-inl.h"
 
 #endif

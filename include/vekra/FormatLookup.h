@@ -2,8 +2,7 @@
 // file name's extension (letters compared without case) or by the format's
 // short name. Every host uses it the same way: look the format up, then
 // create its import or export plugin through the registry with the
-// parameters given here. The JSON form ("json", .json) is a host's own and
-// has no plugin.
+// parameters given here.
 #ifndef VEKRA_FORMATLOOKUP_H
 #define VEKRA_FORMATLOOKUP_H
 

@@ -43,6 +43,9 @@ class VEKRA_API Graph {
   virtual void addEdges(Iterator<edge>* edges) = 0;
   // Capacity hint before creating n more nodes.
   virtual void reserveNodes(unsigned int n) = 0;
+  // Capacity hint before creating n more edges (a root graph sizes its edge
+  // store once). Throws std::bad_alloc when the room cannot be had.
+  virtual void reserveEdges(unsigned int n) = 0;
   // New iterators over all elements, ascending ids, owned by the caller; valid
   // while the graph's elements do not change.
   virtual Iterator<node>* getNodes() const = 0;
@@ -98,6 +101,11 @@ class VEKRA_API Graph {
   // handles, so that its memory does not follow count; a root graph makes
   // them in constant time. Throws std::length_error as addNodes does.
   virtual void createNodes(unsigned int count);
+  // Creates an empty direct subgraph with exactly that id and name, owned by
+  // this graph, and returns it; null when id is 0 or already names a graph of
+  // this hierarchy (or the implementation holds no subgraphs). Readers give
+  // the ids a file stores this way.
+  virtual Graph* addSubGraph(unsigned int id, const std::string& name);
 
  protected:
   Graph() {}
@@ -112,6 +120,6 @@ VEKRA_API Graph* newGraph();
 
 }  // namespace vkr
 
-#include "vekra/cxx/Graph.cxx"
+#include "vekra/cxx/Graph-inl.h"
 
 #endif

@@ -33,6 +33,9 @@ class VEKRA_API GraphAbstract : public Graph {
   // null when id is 0 or already names a graph of this hierarchy.
   Graph* addSubGraph(unsigned int id, BooleanProperty* selection = nullptr,
                      const std::string& name = "");
+  Graph* addSubGraph(unsigned int id, const std::string& name) override {
+    return addSubGraph(id, nullptr, name);
+  }
 
   // O(1) from the root (one index lookup), otherwise O(depth difference).
   Graph* findDescendantGraph(unsigned int id) const override;
@@ -44,6 +47,7 @@ class VEKRA_API GraphAbstract : public Graph {
   void addEdges(const std::vector<std::pair<node, node>>& ends, std::vector<edge>& added) override;
   void addEdges(Iterator<edge>* edges) override;
   void reserveNodes(unsigned int n) override;
+  void reserveEdges(unsigned int n) override;
   Iterator<node>* getNodes() const override;
   Iterator<edge>* getEdges() const override;
   bool isElement(const node n) const override;

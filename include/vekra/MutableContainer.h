@@ -18,11 +18,11 @@
 #ifndef VEKRA_MUTABLECONTAINER_H
 #define VEKRA_MUTABLECONTAINER_H
 
-#include "vekra/DenseSlots.h"
-#include "vekra/IdHashTable.h"
+#include "vekra/detail/DenseSlots.h"
+#include "vekra/detail/IdHashTable.h"
 #include "vekra/Iterator.h"
-#include "vekra/IteratorValue.h"
-#include "vekra/ObjectPool.h"
+#include "vekra/detail/IteratorValue.h"
+#include "vekra/detail/ObjectPool.h"
 #include "vekra/StoredType.h"
 
 namespace vkr {
@@ -168,6 +168,6 @@ class MutableContainer {
 
 }  // namespace vkr
 
-#include "vekra/cxx/MutableContainer.cxx"
+#include "vekra/cxx/MutableContainer-inl.h"
 
 #endif

@@ -349,6 +349,6 @@ class SerializableVectorType : public TypeInterface<std::vector<VT>> {
 
 }  // namespace vkr
 
-#include "vekra/cxx/SerializableType.cxx"
+#include "vekra/cxx/SerializableType-inl.h"
 
 #endif

@@ -1,7 +1,7 @@
 // StoredType<TYPE>: how a MutableContainer holds values of TYPE. Small values
 // are held inline and returned by copy; strings, vectors and any other class
 // type are held through an object that the container owns (built in the
-// container's object pool, vekra/ObjectPool.h) and returned by reference to
+// container's object pool, vekra/detail/ObjectPool.h) and returned by reference to
 // that object. clone and destroy here make and release such an object on the
 // heap, for holders without a pool.
 //

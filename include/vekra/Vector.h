@@ -42,6 +42,6 @@ static_assert(sizeof(Coord) == 12, "a Coord must be three packed floats");
 
 }  // namespace vkr
 
-#include "vekra/cxx/Vector.cxx"
+#include "vekra/cxx/Vector-inl.h"
 
 #endif

@@ -1,4 +1,6 @@
 """Other formats by extension, against files NetworkX writes and reads at test time."""
+import pathlib
+import subprocess
 import warnings
 
 import pytest
@@ -75,14 +77,24 @@ def test_a_failed_save_keeps_the_old_file(karate_file, tmp_path):
     assert sorted(p.name for p in tmp_path.iterdir()) == ["dir.vkrb", "kept.vkrb"]
 
 
-@pytest.mark.parametrize("call", [
-    lambda d: vekra.load(d / "graph.json"),
-    lambda d: vekra.save(vekra.Graph(), d / "graph.json"),
-    lambda d: vekra.load(d / "graph.xyz", format="nosuchformat"),
-], ids=["load_json", "save_json", "unknown_format"])
-def test_formats_without_a_plugin_are_refused(tmp_path, call):
+def test_unknown_formats_are_refused(tmp_path):
     with pytest.raises(ValueError):
-        call(tmp_path)
+        vekra.load(tmp_path / "graph.xyz", format="nosuchformat")
+
+
+def test_json_loads_and_saves_as_the_command_reads_and_dumps_it(tmp_path, vkrb):
+    sample = pathlib.Path(__file__).resolve().parents[2] / "data" / "karate.json"
+    g = vekra.load(str(sample))
+    assert (g.num_nodes, g.num_edges) == (34, 78)
+    path = tmp_path / "club.json"
+    vekra.save(g, path)
+    assert path.read_bytes() == sample.read_bytes()
+    out = subprocess.run([vkrb, "dump", str(path)], check=True, capture_output=True)
+    assert out.stdout == sample.read_bytes()
+    bad = tmp_path / "bad.json"
+    bad.write_text('{"nodes": 2, "edges": [[0, 5]]}')
+    with pytest.raises(vekra.ImportError, match="1:29: edges\\[0\\]\\[1\\]: node 5 is not one of the 2 nodes"):
+        vekra.load(bad)
 
 
 def test_format_names_and_extensions_override_the_file_name(tmp_path):

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ContainerTestSupport.h"
-#include "vekra/DenseSlots.h"
+#include "vekra/detail/DenseSlots.h"
 #include "vekra/MutableContainer.h"
-#include "vekra/ObjectPool.h"
+#include "vekra/detail/ObjectPool.h"
 
 using namespace containertest;
 using vkr::DenseSlots;

@@ -11,7 +11,7 @@
 #include "vekra/DataMem.h"
 #include "vekra/Edge.h"
 #include "vekra/IdListIterator.h"
-#include "vekra/IteratorValue.h"
+#include "vekra/detail/IteratorValue.h"
 #include "vekra/MutableContainer.h"
 #include "vekra/Node.h"
 #include "vekra/UINTIterator.h"

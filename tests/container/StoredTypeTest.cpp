@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "vekra/IdHashTable.h"
+#include "vekra/detail/IdHashTable.h"
 #include "vekra/StoredType.h"
 
 namespace {

@@ -40,6 +40,23 @@ TEST(VkrbConvert, KarateSampleThroughVkrbGivesBackTheDocument) {
   EXPECT_NE(info.out.find("viewLayout  layout  34 node values"), std::string::npos) << info.out;
 }
 
+// `vkrb dump` is the JSON export to standard output: compact by default, one
+// member per line with --pretty; both read back to the same file.
+TEST(VkrbConvert, DumpWritesTheDocumentCompactOrPretty) {
+  const std::string sample = std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json";
+  const RunResult compact = runVkrb({"dump", sample});
+  ASSERT_EQ(compact.status, 0) << compact.err;
+  EXPECT_TRUE(compact.out == readFile(sample)) << "the dump is not the sample";
+  const RunResult pretty = runVkrb({"dump", "--pretty", sample});
+  ASSERT_EQ(pretty.status, 0) << pretty.err;
+  const std::string head = "{\n  \"nodes\": 34,\n  \"edges\": [\n    [0, 1],\n";
+  EXPECT_EQ(pretty.out.substr(0, head.size()), head);
+  const std::string indented = testFolder().write("pretty.json", pretty.out);
+  convert(indented, testFolder().path("pretty.vkrb"));
+  convert(sample, testFolder().path("compact.vkrb"));
+  EXPECT_TRUE(readFile(testFolder().path("pretty.vkrb")) == readFile(testFolder().path("compact.vkrb")));
+}
+
 // The sample as Python's json module rewrites it: keys sorted (so that many
 // members come before those they need), indented, non-ASCII escaped, with a
 // byte-order mark: each gives the same VKRB file as the sample itself.

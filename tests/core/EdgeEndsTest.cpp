@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include "EdgeEnds.h"
+#include "PageBlock.h"
 
 namespace {
 
@@ -63,6 +65,41 @@ TEST(EdgeEnds, CheckedAppendIsAllOrNothing) {
   store.zoneBounds(0, low, high);
   EXPECT_EQ(low, 0u);
   EXPECT_EQ(high, 9u) << "a refused block leaves the bounds alone";
+}
+
+TEST(EdgeEnds, GrowthFromTheHeapIntoMappedBlocksKeepsEveryPair) {
+  // 1.5M pairs (12 MB) in blocks of 1000 cross the switch from the heap to a
+  // mapped block and many remaps; a second store growing in step takes the
+  // address space behind the first, so some remaps must move the block.
+  EdgeEnds store, neighbour;
+  std::vector<Ends> block(1000);
+  for (uint32_t round = 0; round < 1500; ++round) {
+    for (uint32_t i = 0; i < 1000; ++i) block[i] = {node(round), node(i)};
+    ASSERT_TRUE(store.appendIfBelow(block.data(), block.size(), 0xFFFFFFFFu));
+    neighbour.push_back({node(round), node(round)});
+    if (round == 700) store.reserve(store.size() + 300000);  // a hint in the middle
+  }
+  ASSERT_EQ(store.size(), 1500000u);
+  for (size_t e = 0; e < store.size(); e += 997) {
+    ASSERT_EQ(store[e].first.id, e / 1000) << e;
+    ASSERT_EQ(store[e].second.id, e % 1000) << e;
+  }
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&store[0]) % vkr::core::PageBlock::HUGE_PAGE, 0u)
+      << "a mapped block starts at a huge-page boundary";
+}
+
+TEST(PageBlock, ReserveKeepsTheBytesAcrossEverySizeClass) {
+  vkr::core::PageBlock block;
+  const size_t sizes[] = {1, 4096, (2u << 20) - 1, 2u << 20, (5u << 20) + 3, 64u << 20};
+  size_t filled = 0;
+  for (size_t wanted : sizes) {
+    block.reserve(wanted);
+    ASSERT_GE(block.capacity(), wanted);
+    unsigned char* bytes = static_cast<unsigned char*>(block.data());
+    for (size_t i = 0; i < filled; i += 4093) ASSERT_EQ(bytes[i], static_cast<unsigned char>(i * 31)) << wanted;
+    for (size_t i = filled; i < wanted; ++i) bytes[i] = static_cast<unsigned char>(i * 31);
+    filled = wanted;
+  }
 }
 
 }  // namespace

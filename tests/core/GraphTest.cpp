@@ -1,5 +1,6 @@
 // The host graph: ids and counts, bulk creation, subgraph rules, the range fast
 // path and the property registry's ownership.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,6 +212,29 @@ TEST(RootGraph, InterfaceCreatesNodesInBoundedChunks) {
   }
 }
 
+// What a reader uses: the public call on Graph, no cast to the implementation.
+TEST(SubGraph, GraphCreatesASubgraphWithTheIdGivenOrRefusesIt) {
+  std::unique_ptr<Graph> g(vkr::newGraph());
+  Graph& root = *g;
+  Graph* a = root.addSubGraph(7, "seven");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->getId(), 7u);
+  EXPECT_EQ(a->getName(), "seven");
+  EXPECT_EQ(a->getSuperGraph(), g.get());
+  EXPECT_EQ(a->numberOfNodes(), 0u);
+  Graph* b = a->addSubGraph(8, "");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->getSuperGraph(), a);
+  struct Refused {
+    Graph* parent;
+    unsigned int id;
+  };
+  for (const Refused& r : {Refused{&root, 0}, Refused{&root, 7}, Refused{&root, 8}, Refused{b, 7}, Refused{a, 8}})
+    EXPECT_EQ(r.parent->addSubGraph(r.id, "x"), nullptr) << "id " << r.id << " below " << r.parent->getId();
+  EXPECT_EQ(root.subGraphs(), (std::vector<Graph*>{a}));
+  EXPECT_EQ(a->subGraphs(), (std::vector<Graph*>{b}));
+}
+
 TEST(SubGraph, IdsAreUniqueInTheHierarchyAndZeroIsRefused) {
   std::unique_ptr<Graph> g(vkr::newGraph());
   GraphAbstract* root = asAbstract(g.get());
@@ -290,6 +314,9 @@ struct RunCase {
   unsigned int first, last;
   std::vector<unsigned int> nodes;
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const RunCase& c, std::ostream* os) { *os << "nodes " << c.first << ".." << c.last; }
 
 class NodeRuns : public ::testing::TestWithParam<RunCase> {};
 

@@ -1,4 +1,5 @@
 // Plugin base classes, the registry and the library loader.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -293,6 +294,9 @@ struct SearchPathCase {
   const char* value;  // null: unset
   std::vector<std::string> dirs;
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const SearchPathCase& c, std::ostream* os) { *os << (c.value ? c.value : "(unset)"); }
 
 class PluginSearchPath : public ::testing::TestWithParam<SearchPathCase> {};
 

@@ -1,6 +1,7 @@
 // Bad input: each import fails with a message naming the file, the line (and
 // column where the parser knows it) and what was expected, and leaves the
 // target graph untouched.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ struct BadCase {
   std::string content;
   const char* message;  // expected in the error, after the file's path
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 std::string deepGml(int depth) {
   std::string s = "graph [ node [ id 0 ";

@@ -2,6 +2,7 @@
 // (one character per byte, so names that differ in such bytes stay apart)
 // and say so once, naming the file; a UTF-8 file is read as it is. GraphML
 // (libxml2 checks the declared encoding itself) refuses it with a reason.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ struct CharsetCase {
   const char* property;  // "name=expected propertyText" checked when not empty
   bool latin1;           // whether the read warns that it decoded Latin-1
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.what; }
 
 const CharsetCase CASES[] = {
     {"edge list, names differing in a byte that is not UTF-8", "Edge List Import", "g.edges", "x\xff y\nx\xfe y\n",

@@ -21,7 +21,7 @@ struct ByFile {
 
 const ByFile BY_FILE[] = {
     {"a.vkrb", "vkrb", "VKRB Import", ""},
-    {"dir.x/A.JSON", "json", "", ""},
+    {"dir.x/A.JSON", "json", "JSON Import", ""},
     {"g.GraphML", "graphml", "GraphML Import", ""},
     {"g.gml", "gml", "GML Import", ""},
     {"g.gv", "dot", "DOT Import", ""},
@@ -60,10 +60,6 @@ TEST(FormatLookup, ByNameAndEveryPluginIsRegistered) {
     vkr::FileFormat f;
     ASSERT_TRUE(vkr::formatNamed(name, f)) << name;
     EXPECT_EQ(f.name, name);
-    if (name == "json") {
-      EXPECT_TRUE(f.importPlugin.empty());
-      continue;
-    }
     if ((name == "graphml" && !VEKRA_HAVE_GRAPHML) || (name == "dot" && !VEKRA_HAVE_DOT)) continue;
     EXPECT_TRUE(lister->pluginExists(f.importPlugin)) << f.importPlugin;
     EXPECT_TRUE(lister->pluginExists(f.exportPlugin)) << f.exportPlugin;
@@ -84,7 +80,7 @@ TEST(FormatLookup, PluginsDescribeThemselves) {
   struct Case {
     const char* name;
     const char* extension;
-  } cases[] = {{"GML Import", "gml"}, {"Edge List Import", "csv"}
+  } cases[] = {{"GML Import", "gml"}, {"Edge List Import", "csv"}, {"JSON Import", "json"}
 #if VEKRA_HAVE_GRAPHML
                , {"GraphML Import", "graphml"}
 #endif

@@ -4,6 +4,7 @@
 // same identifiers, edge multiset, attribute values and types, and
 // directedness. Graphviz does the same for DOT (dot -Tcanon writes the files
 // and reads ours). A missing peer skips the case.
+#include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,9 @@ struct PeerCase {
   const char* graph;   // a graph name of peers.py
 };
 
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.peer << " " << c.format << " " << c.graph; }
+
 std::string caseName(const ::testing::TestParamInfo<PeerCase>& info) {
   return std::string(info.param.peer) + "_" + info.param.format + "_" + info.param.graph;
 }
@@ -142,6 +146,9 @@ struct NestingCase {
   const char* warnings;    // expected in the export's warnings, '|' between them ("" : none at all)
   const char* peerExtra;   // the new container nodes NetworkX sees besides ours
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.name; }
 
 vkr::Graph* subgraph(vkr::Graph* parent, unsigned int id, const char* name, const std::vector<vkr::node>& members,
                      const std::vector<vkr::edge>& edges) {
@@ -260,6 +267,9 @@ struct DotCase {
   const char* name;
   const char* text;
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const DotCase& c, std::ostream* os) { *os << c.name; }
 
 const DotCase DOT_CASES[] = {
     {"clusters",

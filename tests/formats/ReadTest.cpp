@@ -1,5 +1,6 @@
 // What each import plugin makes of small files: identifiers, edges, typed
 // properties, graph attributes, subgraphs and view properties.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ struct ReadCase {
   const char* property; // "name=expected propertyText" checked when not empty
   const char* attributes;  // expected serialized root attributes, when not null
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 const ReadCase READS[] = {
     {"edge list, white space, weights", "Edge List Import", "g.txt", "# comment\n1 2 0.5\n2  3\t2\n\n3 1 1\n",

@@ -1,6 +1,7 @@
 // Our own graphs written by each export and read back by the matching
 // import: what the format holds comes back unchanged, what it cannot hold is
 // named in a warning.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ struct Trip {
   const char* file;
   bool booleans;       // whether the format keeps boolean properties
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const Trip& c, std::ostream* os) { *os << c.exporter << " -> " << c.importer; }
 
 const Trip TRIPS[] = {
 #if VEKRA_HAVE_GRAPHML

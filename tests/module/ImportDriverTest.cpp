@@ -316,6 +316,7 @@ class RecordingGraph : public vkr::Graph {
     reserved.push_back(n);
     inner->reserveNodes(n);
   }
+  void reserveEdges(unsigned int n) override { inner->reserveEdges(n); }
   vkr::Iterator<vkr::node>* getNodes() const override { return inner->getNodes(); }
   vkr::Iterator<vkr::edge>* getEdges() const override { return inner->getEdges(); }
   bool isElement(const vkr::node n) const override { return inner->isElement(n); }

@@ -42,7 +42,7 @@ std::string dumpText(const vkr::Graph& g) {
   std::size_t length = 0;
   std::FILE* out = open_memstream(&buffer, &length);
   if (out == nullptr) return std::string();
-  vkrb::dumpGraphJson(g, out);
+  vkfmt::dumpGraphJson(g, out);
   std::fclose(out);
   std::string text(buffer, length);
   std::free(buffer);

@@ -1,6 +1,7 @@
 // Every committed fuzz input, the seeds and each finding's input, replayed
 // through the entry function of its target: the contracts the fuzzers check
 // hold in the normal suite too, under whichever sanitizer it is built with.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,9 @@ struct FuzzTarget {
   const char* name;  // the folder below fuzz/corpus/ and fuzz/regressions/
   std::string (*entry)(const std::uint8_t*, std::size_t);
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const FuzzTarget& c, std::ostream* os) { *os << c.name; }
 
 class CorpusReplay : public ::testing::TestWithParam<FuzzTarget> {};
 

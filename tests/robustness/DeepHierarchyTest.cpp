@@ -40,7 +40,7 @@ TEST(DeepHierarchy, ImportExportDumpReadAndDelete) {
   g.reset();
   std::unique_ptr<vkr::Graph> again(vkr::newGraph());
   std::string error;
-  ASSERT_TRUE(vkrb::readGraphJson(dump, *again, error)) << error;
+  ASSERT_TRUE(vkfmt::readGraphJson(dump, *again, error)) << error;
   ASSERT_TRUE(vkrfuzz::exportBytes(*again, exported, why)) << why;
   EXPECT_TRUE(exported == file) << "the graph read from the dump exports differently";
 }

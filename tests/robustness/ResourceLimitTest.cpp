@@ -4,6 +4,7 @@
 // plus 16 bytes per file byte, leaves room for the stream and block buffers
 // and the graph's own structures (about 130 KiB is measured) and is still
 // some ten thousand times below what any of the counts would buy.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,6 +27,9 @@ struct LimitCase {
   std::string bytes;
   bool imports;  // counts that cost nothing let the file import
 };
+
+// The case's name in test listings (its bytes would differ run to run).
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
 
 // Three nodes, two edges 0 -> 1 -> 2.
 VkrbBuilder graphStart() {

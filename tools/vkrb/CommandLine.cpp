@@ -1,4 +1,5 @@
-// The CLI11 application of vkrb.
+// The CLI11 application of vkrb: the one translation unit that sees the
+// parser. Commands declare themselves through CommandDefinition.
 #include "CommandLine.h"
 
 #include <cstdio>
@@ -8,8 +9,13 @@
 #include <new>
 #include <utility>
 
+#include "BashCompletion.h"
 #include "CLI/CLI.hpp"
 #include "MemoryOption.h"
+#include "PluginHost.h"
+#include "vekra/FormatLookup.h"
+#include "vekra/ImportModule.h"
+#include "vekra/PluginLister.h"
 #include "Command.h"
 #include "Failure.h"
 
@@ -17,7 +23,8 @@ namespace vkrb {
 namespace {
 
 const char DESCRIPTION[] =
-    "Reads and writes Vekra graph files (.vkrb, .json) through the Vekra plugins.";
+    "Reads, converts and draws graph files (VKRB, JSON, GraphML, GML, DOT, edge lists and what\n"
+    "other plugins read) through the Vekra plugins.";
 
 const char FOOTER[] =
     "Run 'vkrb help COMMAND' or 'vkrb COMMAND --help' for the options of a command.\n"
@@ -28,8 +35,11 @@ const char FOOTER[] =
     "  VKRB_PROGRESS_DELAY_MS  milliseconds of work before the progress bar shows\n"
     "                     (default 1000; meant for tests)\n"
     "\n"
-    "Exit status: 0 success, 1 the import, the conversion or the output failed,\n"
-    "2 wrong usage.";
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  the import, the conversion or the output failed (one line on standard\n"
+    "     error says why)\n"
+    "  2  wrong usage";
 
 // Help texts that start with the usage line and show each option with its
 // value name only.
@@ -90,6 +100,98 @@ void addGlobalOptions(CLI::App& app, GlobalOptions& global) {
                "load plugins from folders and files every user may write to (skipped otherwise)");
 }
 
+// What completes a value of opt, from its value name: DIR a folder, FORMAT a
+// format name, FILE an input, OUT any file, "a|b|c" one of those words.
+CompletionOption completionOf(const CLI::Option* opt, const std::string& commandName) {
+  CompletionOption o;
+  for (const std::string& n : opt->get_lnames()) o.names.push_back("--" + n);
+  for (const std::string& n : opt->get_snames()) o.names.push_back("-" + n);
+  const std::string type = opt->get_positional() ? opt->get_name() : opt->get_type_name();
+  if (!opt->get_positional() && opt->get_items_expected_max() == 0) {
+    o.value = CompletionValue::NONE;
+  } else if (type == "DIR") {
+    o.value = CompletionValue::FOLDER;
+  } else if (type == "FORMAT") {
+    o.value = CompletionValue::WORDS;
+    o.words = vkr::formatNames();
+  } else if (type == "FILE" || type == "IN") {
+    o.value = CompletionValue::INPUT;
+  } else if (type == "OUT") {
+    o.value = CompletionValue::OUTPUT;
+  } else if (type == "COMMAND" && commandName == "help") {
+    o.value = CompletionValue::WORDS;  // filled by the caller: the command names
+  } else if (type.find('|') != std::string::npos) {
+    o.value = CompletionValue::WORDS;
+    for (std::size_t at = 0; at <= type.size();) {
+      const std::size_t bar = std::min(type.find('|', at), type.size());
+      o.words.push_back(type.substr(at, bar - at));
+      at = bar + 1;
+    }
+  } else {
+    o.value = CompletionValue::ANYTHING;
+  }
+  return o;
+}
+
+// The extensions of every format a loaded import plugin reads.
+std::vector<std::string> readableExtensions() {
+  std::vector<std::string> out;
+  vkr::PluginLister* lister = vkr::PluginLister::instance();
+  for (const std::string& name : lister->availablePlugins())
+    if (const auto* import = dynamic_cast<const vkr::ImportModule*>(lister->pluginInformation(name)))
+      for (const vkr::FormatDeclaration& f : import->formats())
+        out.insert(out.end(), f.extensions.begin(), f.extensions.end());
+  out.push_back("json");  // the command's own form
+  return out;
+}
+
+// The completion script of app, as its parser knows it.
+std::string completionScript(const CLI::App& app, const GlobalOptions& global) {
+  loadPlugins(global.pluginDirs, global.allowWritablePlugins);
+  CompletionDefinition d;
+  for (const CLI::Option* opt : app.get_options())
+    if (!opt->get_lnames().empty() && opt->get_group() != "") d.global.push_back(completionOf(opt, ""));
+  std::vector<std::string> commandNames;
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    CompletionCommand c;
+    c.name = sub->get_name();
+    commandNames.push_back(c.name);
+    for (const CLI::Option* opt : sub->get_options()) {
+      if (opt->get_positional())
+        c.operands.push_back(completionOf(opt, c.name));
+      else if (!opt->get_lnames().empty() && opt->get_group() != "")
+        c.options.push_back(completionOf(opt, c.name));
+    }
+    d.commands.push_back(std::move(c));
+  }
+  for (CompletionCommand& c : d.commands)
+    for (CompletionOption& o : c.operands)
+      if (o.value == CompletionValue::WORDS && o.words.empty()) o.words = commandNames;
+  d.inputExtensions = readableExtensions();
+  return bashCompletionScript(d);
+}
+
+// The commands' view of the application.
+class Application : public CommandLineView {
+ public:
+  explicit Application(CLI::App& app) : app(app) {}
+  CommandDefinition command(const std::string& name, const std::string& help) override {
+    return CommandDefinition(app.add_subcommand(name, help));
+  }
+  std::vector<std::string> commandNames() const override {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+    return names;
+  }
+  std::string helpText(const std::string& command) const override {
+    if (command.empty()) return app.get_formatter()->make_help(&app, "vkrb", CLI::AppFormatMode::Normal);
+    return app.get_subcommand(command)->help("vkrb");
+  }
+
+ private:
+  CLI::App& app;
+};
+
 int usageError(const CLI::App& app, const CLI::ParseError& e) {
   std::string command;
   for (const CLI::App* sub : app.get_subcommands()) command = sub->get_name() + " ";
@@ -111,15 +213,20 @@ int parseAndRun(int argc, char** argv) {
   app.formatter(formatter);
   GlobalOptions global;
   addGlobalOptions(app, global);
+  // Hidden (no group): the build writes the installed completion script with it.
+  bool completion = false;
+  app.add_flag("--bash-completion", completion, "print the bash completion script and exit")->group("");
+  Application cli(app);
   std::vector<std::pair<CLI::App*, CommandRun>> commands;
-  for (CommandRun (*add)(CLI::App&, const GlobalOptions&) :
+  for (CommandRun (*add)(CommandLineView&, const GlobalOptions&) :
        {addInfoCommand, addDumpCommand, addConvertCommand, addDrawCommand, addPluginsCommand, addHelpCommand}) {
-    CommandRun run = add(app, global);
+    CommandRun run = add(cli, global);
     commands.emplace_back(app.get_subcommands({}).back(), std::move(run));
   }
   app.footer(FOOTER);  // the main help's alone
   try {
     std::vector<std::string> words = parserWords(std::vector<std::string>(argv + 1, argv + argc));
+    if (words.size() == 1 && words[0] == "--bash-completion") return writeStdout(completionScript(app, global)) ? 0 : EXIT_FAILED;
     app.parse(words);
   } catch (const CLI::CallForHelp&) {
     return writeStdout(app.help()) ? 0 : EXIT_FAILED;
@@ -136,6 +243,46 @@ int parseAndRun(int argc, char** argv) {
 }
 
 }  // namespace
+
+CommandDefinition& CommandDefinition::operand(const std::string& name, std::string& value, const std::string& help,
+                                              bool required) {
+  CLI::Option* o = app->add_option(name, value, help);
+  if (required) o->required();
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::operand(const std::string& name, std::string& value, const std::string& help,
+                                              bool required, std::function<std::string(const std::string&)> check) {
+  CLI::Option* o = app->add_option(name, value, help)->check(CLI::Validator(check, "", name));
+  if (required) o->required();
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::option(const std::string& name, std::string& value, const std::string& help,
+                                             const std::string& valueName) {
+  app->add_option(name, value, help)->type_name(valueName);
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::option(const std::string& name, const std::string& valueName,
+                                             const std::string& help,
+                                             std::function<std::string(const std::string&)> take) {
+  app->add_option(name, help)
+      ->type_name(valueName)
+      ->check(CLI::Validator([take](std::string& value) { return take(value); }, "", name));
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::flag(const std::string& name, bool& value, const std::string& help) {
+  app->add_flag(name, value, help);
+  return *this;
+}
+
+CommandDefinition& CommandDefinition::flag(const std::string& name, const std::string& help,
+                                           std::function<void()> onSet) {
+  app->add_flag_callback(name, std::move(onSet), help);
+  return *this;
+}
 
 std::vector<std::string> parserWords(const std::vector<std::string>& args) {
   std::vector<std::string> words;

@@ -94,29 +94,10 @@ std::string decompressedCopy(const std::string& path, vkr::Compression kind, std
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
-namespace {
-
-ssize_t writeToBuf(void* cookie, const char* data, std::size_t size) {
-  std::streambuf* buf = static_cast<std::streambuf*>(cookie);
-  const std::streamsize n = buf->sputn(data, static_cast<std::streamsize>(size));
-  if (n != static_cast<std::streamsize>(size)) {
-    errno = EIO;
-    return -1;
-  }
-  return n;
-}
-
-}  // namespace
-
-bool writeCompressed(vkr::Compression kind, std::ostream& out,
-                     const std::function<bool(std::ostream&, std::FILE*)>& write) {
+bool writeCompressed(vkr::Compression kind, std::ostream& out, const std::function<bool(std::ostream&)>& write) {
   vkr::CompressingBuf buf(kind, out.rdbuf());
   std::ostream os(&buf);
-  cookie_io_functions_t io = {nullptr, writeToBuf, nullptr, nullptr};
-  std::FILE* file = fopencookie(&buf, "w", io);
-  if (!file) return false;
-  bool ok = write(os, file);
-  ok = std::fclose(file) == 0 && ok;
+  bool ok = write(os);
   os.flush();
   ok = buf.finish() && ok && static_cast<bool>(os);
   out.flush();

@@ -5,7 +5,6 @@
 #ifndef VKRB_COMPRESSEDFILE_H
 #define VKRB_COMPRESSEDFILE_H
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,11 +31,9 @@ bool readerDecompresses(const std::string& format);
 // budget allows).
 std::string decompressedCopy(const std::string& path, vkr::Compression kind, std::string& reason);
 
-// Runs write over a stream (and a stdio stream over the same bytes, for
-// writers that take one) that compresses into out with kind. False when the
-// writer or the compression failed; errno then tells a system reason.
-bool writeCompressed(vkr::Compression kind, std::ostream& out,
-                     const std::function<bool(std::ostream&, std::FILE*)>& write);
+// Runs write over a stream that compresses into out with kind. False when
+// the writer or the compression failed; errno then tells a system reason.
+bool writeCompressed(vkr::Compression kind, std::ostream& out, const std::function<bool(std::ostream&)>& write);
 
 }  // namespace vkrb
 

@@ -20,8 +20,6 @@
 
 #include "CompressedFile.h"
 #include "Failure.h"
-#include "JsonDump.h"
-#include "JsonRead.h"
 #include "OutputFile.h"
 #include "PluginHost.h"
 #include "ProgressBar.h"
@@ -96,28 +94,6 @@ bool readAll(int fd, std::string& bytes) {
   }
 }
 
-bool readText(const std::string& path, std::string& text, std::string& reason) {
-  const int fd = path == "-" ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  const bool ok = fd >= 0 && readAll(fd, text);
-  if (!ok) reason = systemReason(errno);
-  if (fd > 0) close(fd);
-  return ok;
-}
-
-// source: where the bytes are (path itself, or a decompressed copy).
-bool importJson(const std::string& path, const std::string& source, vkr::Graph& target) {
-  std::string text, reason;
-  if (path == "-") {
-    if (!readText(path, text, reason)) return failed(path, reason);
-    if (!readGraphJson(text, target, reason)) return failed(path, reason);  // "LINE:COLUMN: why"
-    return true;
-  }
-  ProgressBar progress(std::filesystem::path(path).filename().string());
-  const JsonFileResult read = readGraphJsonFile(source, target, &progress);
-  progress.clear();
-  return read.ok || failed(path, read.error);
-}
-
 // Standard input copied into an unnamed memory file, so that a plugin reading
 // by file name can read it: "/proc/self/fd/N", or "" with reason.
 std::string standardInputFile(std::string& reason) {
@@ -183,7 +159,7 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
   }
   const PluginResult result = importWithPlugin(plugin, source, target, &format);
   if (!result.ok) {
-    return failed(path, result.reason + (path != "-" ? lookHint(path) : ""));
+    return failed(path, result.reason + (path != "-" && format.name != "json" ? lookHint(path) : ""));
   }
   std::cerr << result.pluginMessages;
   return true;
@@ -237,23 +213,13 @@ bool importGraph(const GlobalOptions& global, const std::string& path, const std
   if (!inputFormat(global, path, format, chosen)) return false;
   if (chosen.name == "json" && format.empty() && path != "-" && nodeLinkContent(global, path))
     vkr::formatNamed("node-link", chosen);
-  if (chosen.name == "json") {
-    std::string reason;
-    if (path != "-" && !readableFile(path, reason)) return failed(path, reason);
-    std::string source = path;
-    if (const vkr::Compression kind = compressionOfFile(path); kind != vkr::Compression::NONE) {
-      source = decompressedCopy(path, kind, reason);
-      if (source.empty()) return failed(path, reason);
-    }
-    return importJson(path, source, target);
-  }
   return importWithPluginFor(global, path, chosen, target);
 }
 
 std::string outputFormat(const std::string& path) {
   vkr::FileFormat format;
   if (!vkr::formatOfFile(vkr::withoutCompressionExtension(path), format)) return std::string();
-  return format.name == "json" || !format.exportPlugin.empty() ? format.name : std::string();
+  return !format.exportPlugin.empty() ? format.name : std::string();
 }
 
 std::string knownFormats() {
@@ -262,21 +228,16 @@ std::string knownFormats() {
   return names;
 }
 
-bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out) {
+bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out,
+                 const FormatParameters& parameters) {
   std::string reason;
   // "g.graphml.gz" is written compressed.
   const vkr::Compression packing = out.isStandardOutput() ? vkr::Compression::NONE : vkr::compressionOfName(out.path());
-  if (format == "json") {
-    errno = 0;
-    const bool written =
-        packing == vkr::Compression::NONE
-            ? dumpGraphJson(graph, out.stream())
-            : writeCompressed(packing, out.ostream(), [&](std::ostream&, std::FILE* f) { return dumpGraphJson(graph, f); });
-    if (!written) out.writeFailed(errno);
-  } else {
+  {
     vkr::FileFormat chosen;
     if (!vkr::formatNamed(format, chosen))
       return failedOutput(out.path(), "unknown format '" + format + "' (known: " + knownFormats() + ")");
+    chosen.parameters.insert(chosen.parameters.end(), parameters.begin(), parameters.end());
     const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
     const std::string plugin = registeredPlugin(chosen.exportPlugin);
     if (plugin.empty()) {
@@ -288,7 +249,7 @@ bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::stri
     if (packing == vkr::Compression::NONE) {
       result = exportWithPlugin(plugin, graph, out.ostream(), &chosen);
     } else {
-      const bool written = writeCompressed(packing, out.ostream(), [&](std::ostream& os, std::FILE*) {
+      const bool written = writeCompressed(packing, out.ostream(), [&](std::ostream& os) {
         result = exportWithPlugin(plugin, graph, os, &chosen);
         return result.ok;
       });

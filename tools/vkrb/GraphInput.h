@@ -5,6 +5,8 @@
 #define VKRB_GRAPHINPUT_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Command.h"
 
@@ -17,8 +19,7 @@ namespace vkrb {
 class OutputFile;
 
 // Reads path ("-": standard input) into target, an empty root graph. format
-// names the reader (a short name of vkr::formatNames(); "json": the document
-// of `vkrb dump`); "" picks it by path's extension, VKRB when the extension
+// names the reader (a short name of vkr::formatNames()); "" picks it by path's extension, VKRB when the extension
 // is none of the known ones (and for standard input). Loads the plugins when a
 // plugin is needed. On failure prints the one failure line and returns false;
 // target keeps what was read until then. Messages a plugin printed during a
@@ -33,10 +34,15 @@ std::string outputFormat(const std::string& path);
 // The format names the command knows, joined by ", ", for messages and help.
 std::string knownFormats();
 
-// Writes graph to out (opened) in format (a short format name),
-// then commits out. On failure prints the one failure line and returns false;
-// the old OUT then stays as it was.
-bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out);
+// Plugin parameters (name, value) beyond those the format declares.
+typedef std::vector<std::pair<std::string, std::string>> FormatParameters;
+
+// Writes graph to out (opened) in format (a short format name), with the
+// export plugin given parameters too ("json::pretty"), then commits out. On
+// failure prints the one failure line and returns false; the old OUT then
+// stays as it was.
+bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out,
+                 const FormatParameters& parameters = FormatParameters());
 
 // Writes graph as the tables of csv-tables into the folder dir (made when
 // missing): each table through its own OutputFile, so each file in the

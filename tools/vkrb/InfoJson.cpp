@@ -1,13 +1,14 @@
 // The summary of `vkrb info --json`: the counts and, per graph, its
 // properties with their counts of own values and its attributes.
 #include "InfoText.h"
-#include "JsonDump.h"
-#include "JsonWriter.h"
 #include "vekra/Graph.h"
+#include "vekra/JsonAttributes.h"
 #include "vekra/PropertyInterface.h"
 
 namespace vkrb {
 namespace {
+
+using vkr::JsonWriter;
 
 bool writePropertyCounts(JsonWriter& w, const vkr::Graph& g) {
   if (!w.StartArray()) return false;
@@ -28,14 +29,14 @@ bool writeGraphSummary(JsonWriter& w, const vkr::Graph& g, unsigned int depth) {
          (parent != nullptr ? w.Uint(parent->getId()) : w.Null()) && w.Key("depth") && w.Uint(depth) &&
          w.Key("nodes") && w.Uint64(g.numberOfNodes()) && w.Key("edges") && w.Uint64(g.numberOfEdges()) &&
          w.Key("properties") && writePropertyCounts(w, g) && w.Key("attributes") &&
-         writeAttributes(w, g.attributes()) && w.EndObject();
+         vkr::writeJsonAttributes(w, g.attributes()) && w.EndObject();
 }
 
 }  // namespace
 
 bool writeInfoJson(std::FILE* out, const std::string& file, const vkr::Graph& root) {
   const GraphList graphs = graphsInOrder(root);
-  FileOutputStream os(out);
+  vkr::OutputBuffer os(out);
   bool ok;
   {
     JsonWriter w(os);

@@ -9,13 +9,14 @@
 #include <utility>
 
 #include "PluginHost.h"
-#include "Text.h"
 #include "vekra/DataSet.h"
+#include "vekra/DecimalText.h"
 #include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PropertyInterface.h"
+#include "vekra/Utf8.h"
 
 namespace vkrb {
 namespace {
@@ -38,11 +39,7 @@ std::string counted(unsigned long n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-std::string floatText(float f) {
-  if (!std::isfinite(f)) return formatDouble(f);
-  char buf[DOUBLE_TEXT_SIZE];
-  return std::string(buf, std::to_chars(buf, buf + sizeof(buf), f).ptr);
-}
+std::string floatText(float f) { return vkr::formatFloat(f); }
 
 std::string quoted(const std::string& s) {
   std::string text = "\"";
@@ -54,7 +51,7 @@ std::string quoted(const std::string& s) {
 }
 
 std::string elementText(int v) { return std::to_string(v); }
-std::string elementText(double v) { return formatDouble(v); }
+std::string elementText(double v) { return vkr::formatDouble(v); }
 std::string elementText(bool v) { return v ? "true" : "false"; }
 std::string elementText(const std::string& v) { return quoted(v); }
 std::string elementText(const vkr::Color& c) {
@@ -190,7 +187,7 @@ GraphList graphsInOrder(const vkr::Graph& root) {
 
 std::string printable(const std::string& bytes) {
   std::string valid;
-  appendSanitizedUtf8(valid, bytes);
+  vkr::appendSanitizedUtf8(valid, bytes);
   std::string text;
   text.reserve(valid.size());
   for (std::size_t i = 0; i < valid.size(); ++i) {

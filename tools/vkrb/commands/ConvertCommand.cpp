@@ -2,7 +2,6 @@
 // chooses the writer, IN's the reader, unless --to / --from name them.
 #include <memory>
 
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
@@ -54,17 +53,15 @@ int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
 
 }  // namespace
 
-CommandRun addConvertCommand(CLI::App& app, const GlobalOptions& global) {
+CommandRun addConvertCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<ConvertOptions>();
-  CLI::App* convert = app.add_subcommand(
-      "convert",
-      "IN to OUT in another format, each chosen by its extension (.vkrb, .json, .graphml, .gml, .dot/.gv, "
-      ".csv, .tsv, .edges/.edgelist/.txt) or by --from/--to");
-  convert->add_option("IN", options->in, "the graph file to read ('-': standard input)")->required();
-  convert->add_option("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
-      ->required();
-  convert->add_option("--from", options->from, "IN's format: " + knownFormats());
-  convert->add_option("--to", options->to, "OUT's format: " + knownFormats());
+  cli.command("convert",
+              "IN to OUT in another format, each chosen by its extension (.vkrb, .json, .graphml, .gml, "
+              ".dot/.gv, .csv, .tsv, .edges/.edgelist/.txt) or by --from/--to")
+      .operand("IN", options->in, "the graph file to read ('-': standard input)")
+      .operand("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
+      .option("--from", options->from, "IN's format: " + knownFormats(), "FORMAT")
+      .option("--to", options->to, "OUT's format: " + knownFormats(), "FORMAT");
   return [&global, options] { return runConvert(global, *options); };
 }
 

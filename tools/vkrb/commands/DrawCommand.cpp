@@ -5,7 +5,6 @@
 #include <iostream>
 #include <memory>
 
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "MemoryOption.h"
 #include "Draw.h"
@@ -66,7 +65,7 @@ const char* const VALUED[][3] = {
     {"--label", "NAME", "node labels from this property (default viewLabel)"},
     {"--edge-color", "NAME", "edge colours from this property"},
     {"--edge-width", "NAME", "edge widths from this property"},
-    {"--cmap", "NAME", "the colour map for numbers"},
+    {"--cmap", "viridis|magma|plasma|inferno|cividis", "the colour map for numbers"},
     {"--width", "PIXELS", "the picture's width"},
     {"--height", "PIXELS", "the picture's height"},
     {"--dpi", "N", "PNG resolution"},
@@ -74,45 +73,41 @@ const char* const VALUED[][3] = {
     {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
 };
 
-void addDrawOptions(CLI::App& draw, DrawOptions& d) {
+void addDrawOptions(CommandDefinition& draw, DrawOptions& d) {
   for (const auto& f : FLAGS) {
     const std::string name = f[0];
-    draw.add_flag_callback(
-        name, [&d, name] {
-          std::vector<std::string> words = {name};
-          char* argv[] = {words[0].data()};
-          int i = 0;
-          std::string error;
-          parseDrawOption(1, argv, i, d, error);
-        },
-        f[1]);
+    draw.flag(name, f[1], [&d, name] {
+      std::vector<std::string> words = {name};
+      char* argv[] = {words[0].data()};
+      int i = 0;
+      std::string error;
+      parseDrawOption(1, argv, i, d, error);
+    });
   }
   for (const auto& v : VALUED) {
     const std::string name = v[0];
-    draw.add_option(name, v[2])
-        ->type_name(v[1])
-        ->check(CLI::Validator(
-            [&d, name](std::string& value) {
-              std::vector<std::string> words = {name, value};
-              char* argv[] = {words[0].data(), words[1].data()};
-              int i = 0;
-              std::string error;
-              if (parseDrawOption(2, argv, i, d, error) == 1) return std::string();
-              const std::string prefix = "option '" + name + "' ";
-              return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
-            },
-            "", name));
+    draw.option(name, v[1], v[2], [&d, name](const std::string& given) {
+      std::string value = given;
+      std::vector<std::string> words = {name, value};
+      char* argv[] = {words[0].data(), words[1].data()};
+      int i = 0;
+      std::string error;
+      if (parseDrawOption(2, argv, i, d, error) == 1) return std::string();
+      const std::string prefix = "option '" + name + "' ";
+      return error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+    });
   }
 }
 
 }  // namespace
 
-CommandRun addDrawCommand(CLI::App& app, const GlobalOptions& global) {
+CommandRun addDrawCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DrawCommandOptions>();
-  CLI::App* draw = app.add_subcommand("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)");
-  draw->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
-  draw->add_option("OUT", options->out, "the picture to write ('-': standard output)")->required();
-  addDrawOptions(*draw, options->draw);
+  CommandDefinition draw =
+      cli.command("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)")
+          .operand("FILE", options->file, "the graph file ('-': standard input)")
+          .operand("OUT", options->out, "the picture to write ('-': standard output)");
+  addDrawOptions(draw, options->draw);
   return [&global, options] { return runDrawCommand(global, *options); };
 }
 

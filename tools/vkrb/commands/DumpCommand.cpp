@@ -1,13 +1,10 @@
 // vkrb dump FILE: the whole graph as one JSON document on standard output.
-#include <cerrno>
 #include <memory>
 
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
 #include "GraphLifetime.h"
-#include "JsonDump.h"
 #include "OutputFile.h"
 #include "vekra/Graph.h"
 
@@ -20,35 +17,32 @@ struct DumpOptions {
   bool pretty = false;
 };
 
-// Dumps graph to standard output; the exit status of the output alone.
-int dumpToStdout(const vkr::Graph& graph, bool pretty) {
+// Dumps graph to standard output with the JSON export; the exit status of the
+// output alone.
+int dumpToStdout(const GlobalOptions& global, vkr::Graph& graph, bool pretty) {
   OutputFile out("-");
   std::string reason;
   if (!out.open(reason)) return failOutput(out.path(), reason);
-  errno = 0;
-  JsonWriterOptions format;
-  format.pretty = pretty;
-  if (!dumpGraphJson(graph, out.stream(), format)) out.writeFailed(errno);
-  return out.commit(reason) ? 0 : failOutput(out.path(), reason);
+  return exportGraph(global, graph, "json", out, {{"json::pretty", pretty ? "true" : "false"}}) ? 0 : EXIT_FAILED;
 }
 
 int runDump(const GlobalOptions& global, const DumpOptions& options) {
   GraphUntilExit graph(vkr::newGraph());
   if (!importGraph(global, options.file, "", *graph)) {
-    if (options.partial) dumpToStdout(*graph, options.pretty);
+    if (options.partial) dumpToStdout(global, *graph, options.pretty);
     return EXIT_FAILED;
   }
-  return dumpToStdout(*graph, options.pretty);
+  return dumpToStdout(global, *graph, options.pretty);
 }
 
 }  // namespace
 
-CommandRun addDumpCommand(CLI::App& app, const GlobalOptions& global) {
+CommandRun addDumpCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DumpOptions>();
-  CLI::App* dump = app.add_subcommand("dump", "the whole graph as one JSON document on standard output");
-  dump->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
-  dump->add_flag("--partial", options->partial, "print what was imported even when the import fails");
-  dump->add_flag("--pretty", options->pretty, "indent the document, one member per line");
+  cli.command("dump", "the whole graph as one JSON document on standard output")
+      .operand("FILE", options->file, "the graph file ('-': standard input)")
+      .flag("--partial", options->partial, "print what was imported even when the import fails")
+      .flag("--pretty", options->pretty, "indent the document, one member per line");
   return [&global, options] { return runDump(global, *options); };
 }
 

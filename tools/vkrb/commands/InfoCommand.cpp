@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <memory>
 
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
@@ -37,14 +36,13 @@ int runInfo(const GlobalOptions& global, const InfoOptions& options) {
 
 }  // namespace
 
-CommandRun addInfoCommand(CLI::App& app, const GlobalOptions& global) {
+CommandRun addInfoCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<InfoOptions>();
-  CLI::App* info = app.add_subcommand(
-      "info", "summary: counts, the subgraph tree, the properties and attributes of each graph");
-  info->add_option("FILE", options->file, "the graph file ('-': standard input)")->required();
-  info->add_flag("--json", options->json,
-                 "the summary as one JSON object: file, nodes, edges, subgraphs and, per graph, its id, "
-                 "parent, depth, counts, properties (name, type, nodeValues, edgeValues) and attributes");
+  cli.command("info", "summary: counts, the subgraph tree, the properties and attributes of each graph")
+      .operand("FILE", options->file, "the graph file ('-': standard input)")
+      .flag("--json", options->json,
+            "the summary as one JSON object: file, nodes, edges, subgraphs and, per graph, its id, "
+            "parent, depth, counts, properties (name, type, nodeValues, edgeValues) and attributes");
   return [&global, options] { return runInfo(global, *options); };
 }
 

@@ -1,5 +1,4 @@
 // vkrb plugins: the plugins found, with their metadata.
-#include "CLI/CLI.hpp"
 #include "Command.h"
 #include "Failure.h"
 #include "InfoText.h"
@@ -21,8 +20,8 @@ int runPlugins(const GlobalOptions& global) {
 
 }  // namespace
 
-CommandRun addPluginsCommand(CLI::App& app, const GlobalOptions& global) {
-  app.add_subcommand("plugins", "the plugins found, with their metadata");
+CommandRun addPluginsCommand(CommandLineView& cli, const GlobalOptions& global) {
+  cli.command("plugins", "the plugins found, with their metadata");
   return [&global] { return runPlugins(global); };
 }
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "../Text.h"
+#include "vekra/Utf8.h"
 #include "Parallel.h"
 
 namespace vkrb::draw {
@@ -29,7 +29,7 @@ void selectFont(cairo_t* cr, double size) {
 // Text as cairo takes it: well-formed UTF-8 without control characters.
 std::string printable(std::string_view text) {
   std::string clean;
-  appendSanitizedUtf8(clean, text);
+  vkr::appendSanitizedUtf8(clean, text);
   for (char& c : clean)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   return clean;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../Text.h"
+#include "vekra/Utf8.h"
 
 namespace vkrb::draw {
 
@@ -33,7 +33,7 @@ void appendXmlText(std::string& out, std::string_view bytes) {
       ++i;
       continue;
     }
-    const std::size_t n = utf8SequenceLength(bytes.substr(i));
+    const std::size_t n = vkr::utf8SequenceLength(bytes.substr(i));
     // U+FFFE and U+FFFF are EF BF BE and EF BF BF: well-formed, but not XML characters.
     if (n == 0 || (n == 3 && c == 0xEF && static_cast<unsigned char>(bytes[i + 1]) == 0xBF &&
                    static_cast<unsigned char>(bytes[i + 2]) >= 0xBE)) {

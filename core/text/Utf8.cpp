@@ -1,12 +1,10 @@
-// UTF-8 checking and repair, and the shortest round-trip text of a double.
-#include "Text.h"
+// UTF-8 checking and repair.
+#include "vekra/Utf8.h"
 
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 
-#include "DecimalText.h"
-
-namespace vkrb {
+namespace vkr {
 namespace {
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -45,6 +43,11 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
 bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    std::uint64_t word;
+    if (i + 8 <= bytes.size() && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
@@ -74,38 +77,4 @@ void appendSanitizedUtf8(std::string& out, std::string_view bytes) {
   }
 }
 
-namespace {
-
-template <typename F>
-std::size_t formatShortest(F d, char (&buf)[DOUBLE_TEXT_SIZE]) {
-  const char* special = nullptr;
-  if (std::isnan(d))
-    special = "nan";
-  else if (std::isinf(d))
-    special = d < 0 ? "-inf" : "inf";
-  if (special) {
-    const std::size_t n = std::strlen(special);
-    std::memcpy(buf, special, n);
-    return n;
-  }
-  static_assert(SHORTEST_TEXT_MAX <= DOUBLE_TEXT_SIZE, "room for the shortest text");
-  return static_cast<std::size_t>(writeShortest(buf, d) - buf);
-}
-
-}  // namespace
-
-std::size_t formatDouble(double d, char (&buf)[DOUBLE_TEXT_SIZE]) { return formatShortest(d, buf); }
-
-std::size_t formatFloat(float f, char (&buf)[DOUBLE_TEXT_SIZE]) { return formatShortest(f, buf); }
-
-std::string formatDouble(double d) {
-  char buf[DOUBLE_TEXT_SIZE];
-  return std::string(buf, formatDouble(d, buf));
-}
-
-std::string formatFloat(float f) {
-  char buf[DOUBLE_TEXT_SIZE];
-  return std::string(buf, formatFloat(f, buf));
-}
-
-}  // namespace vkrb
+}  // namespace vkr

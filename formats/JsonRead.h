@@ -1,7 +1,7 @@
-// Reading the JSON document of `vkrb dump` back into a graph: the input of
-// `vkrb convert IN.json OUT.vkrb`. docs/json.md describes the document.
-#ifndef VKRB_JSONREAD_H
-#define VKRB_JSONREAD_H
+// Reading the JSON document of `vkrb dump` back into a graph: the reader of
+// the JSON Import plugin. docs/json.md describes the document.
+#ifndef VEKRA_FORMATS_JSONREAD_H
+#define VEKRA_FORMATS_JSONREAD_H
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ class Graph;
 class PluginProgress;
 }
 
-namespace vkrb {
+namespace vkfmt {
 
 // Fills root, an empty root graph, from text, a JSON document of the form
 // `vkrb dump` writes (a UTF-8 byte-order mark first is skipped): the node
@@ -34,7 +34,8 @@ namespace vkrb {
 // was built before the fault. Allocation failures propagate as std::bad_alloc.
 bool readGraphJson(std::string_view text, vkr::Graph& root, std::string& error);
 
-// The same for the file at path: mapped when it is a regular file (the pages
+// The same for the file at path ("-": standard input, read from where it
+// stands and left open): mapped when it is a regular file (the pages
 // read are given back as the reading goes, so the text costs little
 // resident memory), read whole otherwise (a pipe). readable is false when
 // the file could not be opened or read, error then being the system's reason.
@@ -48,6 +49,6 @@ struct JsonFileResult {
 JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root,
                                  vkr::PluginProgress* progress = nullptr);
 
-}  // namespace vkrb
+}  // namespace vkfmt
 
 #endif

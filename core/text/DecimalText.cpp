@@ -4,12 +4,14 @@
 // one found is the shortest; of two candidates the closer one, a tie to the
 // even digit (the choice of std::to_chars). Then the text as std::to_chars
 // writes it.
-#include "DecimalText.h"
+#include "vekra/DecimalText.h"
+
+#include <cmath>
 
 #include <cstdint>
 #include <cstring>
 
-namespace vkrb {
+namespace vkr {
 namespace {
 
 typedef unsigned __int128 Wide;
@@ -252,4 +254,38 @@ char* writeShortest(char* p, float value) {
   return writeValue(p, mantissa | (1u << 23), exponent - 150, mantissa == 0 && exponent > 1);
 }
 
-}  // namespace vkrb
+namespace {
+
+template <typename F>
+std::size_t formatShortest(F d, char (&buf)[DOUBLE_TEXT_SIZE]) {
+  const char* special = nullptr;
+  if (std::isnan(d))
+    special = "nan";
+  else if (std::isinf(d))
+    special = d < 0 ? "-inf" : "inf";
+  if (special) {
+    const std::size_t n = std::strlen(special);
+    std::memcpy(buf, special, n);
+    return n;
+  }
+  static_assert(SHORTEST_TEXT_MAX <= DOUBLE_TEXT_SIZE, "room for the shortest text");
+  return static_cast<std::size_t>(writeShortest(buf, d) - buf);
+}
+
+}  // namespace
+
+std::size_t formatDouble(double d, char (&buf)[DOUBLE_TEXT_SIZE]) { return formatShortest(d, buf); }
+
+std::size_t formatFloat(float f, char (&buf)[DOUBLE_TEXT_SIZE]) { return formatShortest(f, buf); }
+
+std::string formatDouble(double d) {
+  char buf[DOUBLE_TEXT_SIZE];
+  return std::string(buf, formatDouble(d, buf));
+}
+
+std::string formatFloat(float f) {
+  char buf[DOUBLE_TEXT_SIZE];
+  return std::string(buf, formatFloat(f, buf));
+}
+
+}  // namespace vkr

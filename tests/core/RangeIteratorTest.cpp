@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RangeIterator.h"
+#include "vekra/RangeIterator.h"
 #include "vekra/Edge.h"
 #include "vekra/Node.h"
 
@@ -35,7 +35,7 @@ TYPED_TEST_SUITE(RangeIteratorTest, Elements);
 
 TYPED_TEST(RangeIteratorTest, YieldsEveryIdOnceAscendingAndEnds) {
   for (const RangeCase& c : RANGES) {
-    RangeIterator<TypeParam> it{TypeParam(c.first), TypeParam(c.last)};
+    vkr::RangeIterator<TypeParam> it{TypeParam(c.first), TypeParam(c.last)};
     std::vector<unsigned int> seen;
     // Bounded, so a range that does not end fails instead of hanging.
     while (it.hasNext() && seen.size() <= c.ids.size()) seen.push_back(it.next().id);
@@ -48,7 +48,7 @@ TYPED_TEST(RangeIteratorTest, YieldsEveryIdOnceAscendingAndEnds) {
 
 TYPED_TEST(RangeIteratorTest, OffersItsRemainingIdsAsOneRun) {
   for (const RangeCase& c : RANGES) {
-    RangeIterator<TypeParam> it{TypeParam(c.first), TypeParam(c.last)};
+    vkr::RangeIterator<TypeParam> it{TypeParam(c.first), TypeParam(c.last)};
     unsigned int a = 1, b = 0;
     ASSERT_EQ(it.remainingRun(a, b), !c.ids.empty()) << c.first << ".." << c.last;
     if (!c.ids.empty()) {
@@ -69,7 +69,7 @@ TYPED_TEST(RangeIteratorTest, OffersItsRemainingIdsAsOneRun) {
 
 // The host finds the run interface from the iterator it is handed.
 TEST(RangeIterator, RunIsReachableFromTheIteratorInterface) {
-  RangeIterator<vkr::node> range{vkr::node(0), vkr::node(UINT_MAX)};
+  vkr::RangeIterator<vkr::node> range{vkr::node(0), vkr::node(UINT_MAX)};
   vkr::Iterator<vkr::node>* it = &range;
   auto* run = dynamic_cast<vkr::ConsecutiveIdRun*>(it);
   ASSERT_NE(run, nullptr);

@@ -32,19 +32,19 @@
 #include <vector>
 
 #include "JsonScan.h"
-#include "RangeIterator.h"
 #include "JsonValues.h"
-#include "Text.h"
 #include "vekra/BlockInput.h"
 #include "vekra/DataSet.h"
-#include "vekra/GraphAbstract.h"
+#include "vekra/Graph.h"
 #include "vekra/IdListIterator.h"
 #include "vekra/PluginProgress.h"
 #include "vekra/Properties.h"
 #include "vekra/PropertyClasses.h"
+#include "vekra/RangeIterator.h"
 #include "vekra/StoredType.h"
+#include "vekra/Utf8.h"
 
-namespace vkrb {
+namespace vkfmt {
 namespace json {
 namespace {
 
@@ -257,9 +257,9 @@ class Handler {
   // at a time.
   bool utf8(const char* s, rapidjson::SizeType n) {
     const std::string_view text(s, n);
-    if (isValidUtf8(text)) return true;
+    if (vkr::isValidUtf8(text)) return true;
     std::size_t bad = 0;
-    while (std::size_t k = utf8SequenceLength(text.substr(bad))) bad += k;
+    while (std::size_t k = vkr::utf8SequenceLength(text.substr(bad))) bad += k;
     // The place of the bad byte itself when the string was written without
     // escapes (its text is then the raw bytes before the closing quote).
     std::size_t at = in.at();
@@ -1123,7 +1123,7 @@ class GraphFrame : public ObjectFrame {
 
  public:
   // parent null: the root graph, g.
-  GraphFrame(vkr::Graph* g, vkr::GraphAbstract* parent)
+  GraphFrame(vkr::Graph* g, vkr::Graph* parent)
       : ObjectFrame({"id", "nodes", "edges", "attributes", "properties", "subgraphs"}), g(g), parent(parent) {}
 
   void member(Handler& h, int m) override;
@@ -1161,7 +1161,7 @@ class GraphFrame : public ObjectFrame {
   void addRuns(std::vector<Run>& runs, Add add) {
     for (const Run& r : runs) {
       if (r.last - r.first + 1 >= MIN_RUN) {
-        RangeIterator<ELT> range(ELT(r.first), ELT(r.last));
+        vkr::RangeIterator<ELT> range(ELT(r.first), ELT(r.last));
         add(&range);
       } else {
         for (unsigned int id = r.first; id <= r.last; ++id) singles.push_back(id);
@@ -1180,7 +1180,7 @@ class GraphFrame : public ObjectFrame {
   }
 
   vkr::Graph* g;
-  vkr::GraphAbstract* parent;
+  vkr::Graph* parent;
   std::vector<Run> nodes, edges;
   std::vector<unsigned int> singles;
   bool nodesDone = false, edgesDone = false;
@@ -1222,7 +1222,7 @@ class MembersFrame : public ListFrame {
 // A graph's "subgraphs": [GRAPH, ...].
 class SubGraphsFrame : public ListFrame {
  public:
-  explicit SubGraphsFrame(vkr::Graph* g) : g(static_cast<vkr::GraphAbstract*>(g)) {}
+  explicit SubGraphsFrame(vkr::Graph* g) : g(g) {}
   void scalar(Handler&, const Scalar&) override { failRecord("expected an object"); }
   void open(Handler& h, bool array) override {
     if (array) failRecord("expected an object");
@@ -1232,7 +1232,7 @@ class SubGraphsFrame : public ListFrame {
   void close(Handler& h) override { h.pop(); }
 
  private:
-  vkr::GraphAbstract* g;
+  vkr::Graph* g;
 };
 
 void GraphFrame::member(Handler& h, int m) {
@@ -1282,7 +1282,7 @@ void GraphFrame::value(Handler& h, int m, const Scalar* s, bool array) {
 
 void GraphFrame::makeSubGraph(unsigned int id) {
   if (id == 0) fail("0 is the root graph's id");
-  g = parent->addSubGraph(id);
+  g = parent->addSubGraph(id, "");
   if (g == nullptr) fail("the id " + std::to_string(id) + " is already used by another graph");
   flushMembers();
 }
@@ -1439,16 +1439,22 @@ void* mapTerminated(int fd, std::size_t size, std::size_t& mappedBytes) {
 
 JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr::PluginProgress* progress) {
   JsonFileResult result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? 0 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const auto release = [&] {
+    if (fd >= 0 && !standardInput) ::close(fd);
+  };
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     result.error = std::strerror(fd < 0 || !S_ISDIR(st.st_mode) ? errno : EISDIR);
-    if (fd >= 0) ::close(fd);
+    release();
     return result;
   }
   void* map = MAP_FAILED;
   std::size_t mappedBytes = 0;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) map = mapTerminated(fd, static_cast<std::size_t>(st.st_size), mappedBytes);
+  // Standard input is read from where it stands, never mapped from its start.
+  if (!standardInput && S_ISREG(st.st_mode) && st.st_size > 0)
+    map = mapTerminated(fd, static_cast<std::size_t>(st.st_size), mappedBytes);
   std::string copy;
   if (map == MAP_FAILED) {
     // A pipe, a terminal or an empty file: read it whole.
@@ -1459,7 +1465,7 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr:
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         result.error = std::strerror(errno);
-        ::close(fd);
+        release();
         return result;
       }
       copy.append(buf, static_cast<std::size_t>(n));
@@ -1467,7 +1473,7 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr:
   } else {
     madvise(map, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL);
   }
-  ::close(fd);
+  release();
   result.readable = true;
   if (map == MAP_FAILED) {
     result.ok = readText(copy, false, root, result.error, progress);
@@ -1479,4 +1485,4 @@ JsonFileResult readGraphJsonFile(const std::string& path, vkr::Graph& root, vkr:
   return result;
 }
 
-}  // namespace vkrb
+}  // namespace vkfmt

@@ -1,11 +1,14 @@
 // RangeIterator: an iterator over the closed range of element ids first..last,
-// the form in which a VKRB file stores subgraph membership.
-#ifndef VKRB_RANGEITERATOR_H
-#define VKRB_RANGEITERATOR_H
+// the form in which a VKRB file stores subgraph membership and readers add
+// runs of member ids.
+#ifndef VEKRA_RANGEITERATOR_H
+#define VEKRA_RANGEITERATOR_H
 
 #include <climits>
 
 #include "vekra/Iterator.h"
+
+namespace vkr {
 
 // Yields every id of first..last once, ascending, and ends after last, also
 // when last is 0xFFFFFFFF; first > last is an empty range. It also offers its
@@ -13,7 +16,7 @@
 // cost bounded by the elements that exist rather than by the range's width.
 // Owns nothing; T is node or edge.
 template <typename T>
-class RangeIterator : public vkr::Iterator<T>, public vkr::ConsecutiveIdRun {
+class RangeIterator : public Iterator<T>, public ConsecutiveIdRun {
  public:
   RangeIterator(T first, T last) : first(first), last(last), current(first) {}
 
@@ -52,5 +55,7 @@ class RangeIterator : public vkr::Iterator<T>, public vkr::ConsecutiveIdRun {
   T last;
   T current;
 };
+
+}  // namespace vkr
 
 #endif

@@ -11,17 +11,20 @@
 #include <utility>
 #include <vector>
 
-#include "DecimalText.h"
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
+#include "vekra/DecimalText.h"
 #include "vekra/Graph.h"
+#include "vekra/JsonAttributes.h"
 #include "vekra/Iterator.h"
 #include "vekra/PropertyClasses.h"
 #include "vekra/PropertyInterface.h"
 #include "vekra/Vector.h"
 
-namespace vkrb {
+namespace vkfmt {
 namespace {
+
+using vkr::JsonWriter;
 
 // An id list from an iterator that the caller hands over (deleted here).
 // The ids go to the writer in chunks.
@@ -53,39 +56,15 @@ bool writeEdgeEnds(JsonWriter& w, const vkr::Graph& root) {
   return w.EndArray();
 }
 
-bool writeColor(JsonWriter& w, const vkr::Color& c) {
-  return w.StartArray() && w.Uint(c.getR()) && w.Uint(c.getG()) && w.Uint(c.getB()) &&
-         w.Uint(c.getA()) && w.EndArray();
-}
-
-// Points and sizes: each float in its own shortest form.
-bool writeCoord(JsonWriter& w, const vkr::Coord& p) {
-  return w.StartArray() && w.Float(p.x()) && w.Float(p.y()) && w.Float(p.z()) && w.EndArray();
-}
-
-bool writeElement(JsonWriter& w, int v) { return w.Int(v); }
-bool writeElement(JsonWriter& w, double v) { return w.Double(v); }
-bool writeElement(JsonWriter& w, bool v) { return w.Bool(v); }
-bool writeElement(JsonWriter& w, const std::string& v) { return w.Text(v); }
-bool writeElement(JsonWriter& w, const vkr::Color& v) { return writeColor(w, v); }
-bool writeElement(JsonWriter& w, const vkr::Coord& v) { return writeCoord(w, v); }
-
-template <typename T>
-bool writeVector(JsonWriter& w, const std::vector<T>& values) {
-  if (!w.StartArray()) return false;
-  for (const auto& v : values)  // by value for std::vector<bool>
-    if (!writeElement(w, static_cast<const T&>(v))) return false;
-  return w.EndArray();
-}
-
 // Property values besides the scalars: vectors (layout bends included), graph
 // node values as the subgraph's id or null, graph edge values as edge ids.
+using vkr::writeJsonElement;  // the scalars, colours and points
 template <typename T>
-bool writeElement(JsonWriter& w, const std::vector<T>& values) {
-  return writeVector(w, values);
+bool writeJsonElement(JsonWriter& w, const std::vector<T>& values) {
+  return vkr::writeJsonVector(w, values);
 }
-bool writeElement(JsonWriter& w, const vkr::Graph* g) { return g == nullptr ? w.Null() : w.Uint(g->getId()); }
-bool writeElement(JsonWriter& w, const std::set<vkr::edge>& edges) {
+bool writeJsonElement(JsonWriter& w, const vkr::Graph* g) { return g == nullptr ? w.Null() : w.Uint(g->getId()); }
+bool writeJsonElement(JsonWriter& w, const std::set<vkr::edge>& edges) {
   if (!w.StartArray()) return false;
   for (const vkr::edge e : edges)
     if (!w.Uint(e.id)) return false;
@@ -97,11 +76,11 @@ bool writeElement(JsonWriter& w, const std::set<vkr::edge>& edges) {
 // non-finite numbers, written as strings, take the generic form).
 template <typename T>
 bool writeRecord(JsonWriter& w, unsigned int id, const T& v) {
-  return w.StartRecord(id) && writeElement(w, v) && w.EndArray();
+  return w.StartRecord(id) && writeJsonElement(w, v) && w.EndArray();
 }
 bool writeRecord(JsonWriter& w, unsigned int id, double v) {
   if (!std::isfinite(v)) return w.StartRecord(id) && w.Double(v) && w.EndArray();
-  return w.FormattedRecord(id, [v](char* p) { return writeShortest(p, v); });
+  return w.FormattedRecord(id, [v](char* p) { return vkr::writeShortest(p, v); });
 }
 bool writeRecord(JsonWriter& w, unsigned int id, bool v) {
   return w.FormattedRecord(id, [v](char* p) {
@@ -117,11 +96,11 @@ bool writeRecord(JsonWriter& w, unsigned int id, int v) {
 bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Color& c) {
   return w.FormattedRecord(id, [&c](char* p) {
     *p++ = '[';
-    p = formatUint(p, c.getR());
+    p = vkr::formatUint(p, c.getR());
     for (const unsigned int part : {c.getG(), c.getB(), c.getA()}) {
       *p++ = ',';
       *p++ = ' ';
-      p = formatUint(p, part);
+      p = vkr::formatUint(p, part);
     }
     *p++ = ']';
     return p;
@@ -129,7 +108,7 @@ bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Color& c) {
 }
 bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Coord& c) {
   if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(c.z()))
-    return w.StartRecord(id) && writeCoord(w, c) && w.EndArray();
+    return w.StartRecord(id) && vkr::writeJsonCoord(w, c) && w.EndArray();
   // Three shortest floats take at most 3 * 15 bytes besides the separators.
   return w.FormattedRecord(id, [&c](char* p) {
     *p++ = '[';
@@ -138,52 +117,11 @@ bool writeRecord(JsonWriter& w, unsigned int id, const vkr::Coord& c) {
         *p++ = ',';
         *p++ = ' ';
       }
-      p = writeShortest(p, c[k]);
+      p = vkr::writeShortest(p, c[k]);
     }
     *p++ = ']';
     return p;
   });
-}
-
-// The entry's value, typed by its kind (the set guarantees the C++ type).
-template <typename T, typename Write>
-bool writeHeld(const vkr::DataSet::Entry& e, Write write) {
-  const T* v = e.value<T>();
-  return v != nullptr && write(*v);
-}
-
-bool writeValue(JsonWriter& w, const vkr::DataSet::Entry& e) {
-  typedef vkr::DataSet D;
-  switch (e.kind()) {
-    case D::BOOL: return writeHeld<bool>(e, [&](bool v) { return w.Bool(v); });
-    case D::INT: return writeHeld<int>(e, [&](int v) { return w.Int(v); });
-    case D::UINT: return writeHeld<unsigned int>(e, [&](unsigned int v) { return w.Uint(v); });
-    case D::LONG: return writeHeld<long>(e, [&](long v) { return w.Int64(v); });
-    case D::DOUBLE: return writeHeld<double>(e, [&](double v) { return w.Double(v); });
-    case D::FLOAT: return writeHeld<float>(e, [&](float v) { return w.Float(v); });
-    case D::STRING: return writeHeld<std::string>(e, [&](const std::string& v) { return w.Text(v); });
-    case D::COLOR: return writeHeld<vkr::Color>(e, [&](const vkr::Color& v) { return writeColor(w, v); });
-    case D::COORD:
-    case D::SIZE: return writeHeld<vkr::Coord>(e, [&](const vkr::Coord& v) { return writeCoord(w, v); });
-    case D::DATASET: return writeHeld<D>(e, [&](const D& v) { return writeAttributes(w, v); });
-    case D::INT_VECTOR:
-      return writeHeld<std::vector<int>>(e, [&](const std::vector<int>& v) { return writeVector(w, v); });
-    case D::DOUBLE_VECTOR:
-      return writeHeld<std::vector<double>>(e, [&](const std::vector<double>& v) { return writeVector(w, v); });
-    case D::STRING_VECTOR:
-      return writeHeld<std::vector<std::string>>(
-          e, [&](const std::vector<std::string>& v) { return writeVector(w, v); });
-    case D::BOOL_VECTOR:
-      return writeHeld<std::vector<bool>>(e, [&](const std::vector<bool>& v) { return writeVector(w, v); });
-    case D::COLOR_VECTOR:
-      return writeHeld<std::vector<vkr::Color>>(
-          e, [&](const std::vector<vkr::Color>& v) { return writeVector(w, v); });
-    case D::COORD_VECTOR:
-      return writeHeld<std::vector<vkr::Coord>>(
-          e, [&](const std::vector<vkr::Coord>& v) { return writeVector(w, v); });
-    case D::OTHER: break;
-  }
-  return false;
 }
 
 std::vector<const vkr::Graph*> subGraphsById(const vkr::Graph& g) {
@@ -201,7 +139,7 @@ bool openGraph(JsonWriter& w, const vkr::Graph& g) {
     if (!w.Key("nodes") || !writeIds(w, g.getNodes())) return false;
     if (!w.Key("edges") || !writeIds(w, g.getEdges())) return false;
   }
-  if (!w.Key("attributes") || !writeAttributes(w, g.attributes())) return false;
+  if (!w.Key("attributes") || !vkr::writeJsonAttributes(w, g.attributes())) return false;
   if (!w.Key("properties") || !writeProperties(w, g)) return false;
   return w.Key("subgraphs") && w.StartArray();
 }
@@ -232,18 +170,6 @@ bool writeGraph(JsonWriter& w, const vkr::Graph& top) {
     open.push_back(OpenGraph{subGraphsById(child), 0});  // current is not used after this
   }
   return true;
-}
-
-bool writeAttributes(JsonWriter& w, const vkr::DataSet& set) {
-  // The set walks its entries in ascending order of their key bytes.
-  if (!w.StartArray()) return false;
-  for (const vkr::DataSet::Entry& e : set) {
-    if (e.kind() == vkr::DataSet::OTHER) continue;  // no text form, as in DataSet::write
-    if (!w.StartObject() || !w.Key("name") || !w.Text(e.key()) || !w.Key("type") ||
-        !w.String(e.typeName().c_str()) || !w.Key("value") || !writeValue(w, e) || !w.EndObject())
-      return false;
-  }
-  return w.EndArray();
 }
 
 namespace {
@@ -285,8 +211,8 @@ bool forEachAscending(NewIterator newIterator, Each each) {
 template <class P>
 bool writePropertyValuesAs(JsonWriter& w, const P& prop) {
   const P* p = &prop;
-  return w.Key("nodeDefault") && writeElement(w, p->getNodeDefaultValue()) && w.Key("edgeDefault") &&
-         writeElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
+  return w.Key("nodeDefault") && writeJsonElement(w, p->getNodeDefaultValue()) && w.Key("edgeDefault") &&
+         writeJsonElement(w, p->getEdgeDefaultValue()) && w.Key("nodeValues") && w.StartArray() &&
          forEachAscending<vkr::node>([p] { return p->getNonDefaultValuatedNodes(); },
                                      [&](vkr::node n) { return writeRecord(w, n.id, p->getNodeValue(n)); }) &&
          w.EndArray() && w.Key("edgeValues") && w.StartArray() &&
@@ -295,7 +221,7 @@ bool writePropertyValuesAs(JsonWriter& w, const P& prop) {
          w.EndArray();
 }
 
-// The same for a class the command does not know: values as their text forms.
+// The same for a class the framework does not know: values as their text forms.
 bool writePropertyValuesAsText(JsonWriter& w, const vkr::PropertyInterface& p) {
   return w.Key("nodeDefault") && w.Text(p.getNodeDefaultStringValue()) && w.Key("edgeDefault") &&
          w.Text(p.getEdgeDefaultStringValue()) && w.Key("nodeValues") && w.StartArray() &&
@@ -334,8 +260,9 @@ bool writeProperties(JsonWriter& w, const vkr::Graph& g) {
   return w.EndArray();
 }
 
-bool dumpGraphJson(const vkr::Graph& root, std::FILE* out, JsonWriterOptions options) {
-  FileOutputStream os(out);
+namespace {
+
+bool dumpTo(const vkr::Graph& root, vkr::OutputBuffer& os, vkr::JsonWriterOptions options) {
   bool ok;
   {
     JsonWriter w(os, options);
@@ -347,4 +274,16 @@ bool dumpGraphJson(const vkr::Graph& root, std::FILE* out, JsonWriterOptions opt
   return ok && os.good();
 }
 
-}  // namespace vkrb
+}  // namespace
+
+bool dumpGraphJson(const vkr::Graph& root, std::FILE* out, vkr::JsonWriterOptions options) {
+  vkr::OutputBuffer os(out);
+  return dumpTo(root, os, options);
+}
+
+bool dumpGraphJson(const vkr::Graph& root, std::ostream& out, vkr::JsonWriterOptions options) {
+  vkr::OutputBuffer os(out);
+  return dumpTo(root, os, options);
+}
+
+}  // namespace vkfmt

@@ -1,8 +1,8 @@
 // The typed values of the JSON document of `vkrb dump`, built from the
 // events of a streaming parse: one Scalar per number, string, boolean or
 // null, open/close per array or object. Internal to JsonRead.cpp.
-#ifndef VKRB_JSONVALUES_H
-#define VKRB_JSONVALUES_H
+#ifndef VEKRA_FORMATS_JSONVALUES_H
+#define VEKRA_FORMATS_JSONVALUES_H
 
 #include <cfloat>
 #include <charconv>
@@ -21,7 +21,7 @@
 #include "vekra/PropertyTypes.h"
 #include "vekra/Vector.h"
 
-namespace vkrb {
+namespace vkfmt {
 namespace json {
 
 // Bad input, found at a place relative to the value being read: sub is the
@@ -358,6 +358,6 @@ class Builder<std::set<vkr::edge>> : public ListBuilder<std::set<vkr::edge>, Edg
 };
 
 }  // namespace json
-}  // namespace vkrb
+}  // namespace vkfmt
 
 #endif

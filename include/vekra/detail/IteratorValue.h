@@ -7,9 +7,9 @@
 #define VEKRA_ITERATORVALUE_H
 
 #include "vekra/DataMem.h"
-#include "vekra/DenseSlots.h"
+#include "vekra/detail/DenseSlots.h"
 #include "vekra/Export.h"
-#include "vekra/IdHashTable.h"
+#include "vekra/detail/IdHashTable.h"
 #include "vekra/Iterator.h"
 #include "vekra/StoredType.h"
 

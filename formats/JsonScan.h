@@ -5,8 +5,8 @@
 // be valid JSON: the caller then leaves it to the parser, which reads it and
 // reports its faults in its own words). The text must end in a NUL byte;
 // nothing is read past it. Internal to JsonRead.cpp.
-#ifndef VKRB_JSONSCAN_H
-#define VKRB_JSONSCAN_H
+#ifndef VEKRA_FORMATS_JSONSCAN_H
+#define VEKRA_FORMATS_JSONSCAN_H
 
 #include <algorithm>
 #include <charconv>
@@ -19,9 +19,9 @@
 #include <utility>
 
 #include "JsonValues.h"
-#include "Text.h"
+#include "vekra/Utf8.h"
 
-namespace vkrb {
+namespace vkfmt {
 namespace json {
 
 inline const char* skipSpace(const char* p) {
@@ -129,7 +129,7 @@ inline const char* scanString(const char* p, Scalar& v) {
   }
   v.kind = Scalar::STRING;
   v.text = std::string_view(s, static_cast<std::size_t>(p - s));
-  if ((high & 0x80) != 0 && !isValidUtf8(v.text)) return nullptr;
+  if ((high & 0x80) != 0 && !vkr::isValidUtf8(v.text)) return nullptr;
   return p + 1;
 }
 
@@ -224,6 +224,6 @@ const char* feedValue(const char* p, B& b) {
 }
 
 }  // namespace json
-}  // namespace vkrb
+}  // namespace vkfmt
 
 #endif

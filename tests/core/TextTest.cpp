@@ -1,4 +1,5 @@
-// The text helpers and the JSON writer of the vkrb command, in process.
+// The core's text rules (the UTF-8 check and repair, the shortest number
+// texts) and its streaming JSON writer over a FILE and over a std::ostream.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -14,15 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "DecimalText.h"
-#include "JsonDump.h"
-#include "JsonRead.h"
-#include "JsonWriter.h"
-#include "Text.h"
-#include "vekra/DataSet.h"
-#include "vekra/DoubleProperty.h"
-#include "vekra/Graph.h"
-#include "vekra/GraphAbstract.h"
+#include <sstream>
+
+#include "vekra/DecimalText.h"
+#include "vekra/JsonWriter.h"
+#include "vekra/Utf8.h"
 
 namespace {
 
@@ -55,10 +52,10 @@ TEST(Utf8Repair, ReplacesEachInvalidByteAndKeepsValidText) {
   for (const Utf8Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string out;
-    vkrb::appendSanitizedUtf8(out, c.in);
+    vkr::appendSanitizedUtf8(out, c.in);
     EXPECT_EQ(out, c.out);
-    EXPECT_EQ(vkrb::isValidUtf8(c.in), c.in == c.out);
-    EXPECT_TRUE(vkrb::isValidUtf8(out));
+    EXPECT_EQ(vkr::isValidUtf8(c.in), c.in == c.out);
+    EXPECT_TRUE(vkr::isValidUtf8(out));
   }
 }
 
@@ -79,7 +76,7 @@ TEST(DoubleText, ShortestRoundTripAndNonFiniteNames) {
       {HUGE_VAL, "inf"},
       {-HUGE_VAL, "-inf"},
   };
-  for (const auto& [value, text] : cases) EXPECT_EQ(vkrb::formatDouble(value), text);
+  for (const auto& [value, text] : cases) EXPECT_EQ(vkr::formatDouble(value), text);
 }
 
 TEST(DoubleText, ReadsBackToTheSameBits) {
@@ -89,8 +86,8 @@ TEST(DoubleText, ReadsBackToTheSameBits) {
     double d;
     std::memcpy(&d, &bits, sizeof d);
     if (!std::isfinite(d)) continue;
-    const std::string text = vkrb::formatDouble(d);
-    ASSERT_LT(text.size(), vkrb::DOUBLE_TEXT_SIZE);
+    const std::string text = vkr::formatDouble(d);
+    ASSERT_LT(text.size(), vkr::DOUBLE_TEXT_SIZE);
     const double back = std::strtod(text.c_str(), nullptr);
     ASSERT_EQ(std::memcmp(&back, &d, sizeof d), 0) << text;
   }
@@ -101,11 +98,11 @@ template <typename T>
 void expectShortestAsToChars(T v) {
   char ours[64];
   char theirs[64];
-  const std::string_view a(ours, static_cast<std::size_t>(vkrb::writeShortest(ours, v) - ours));
+  const std::string_view a(ours, static_cast<std::size_t>(vkr::writeShortest(ours, v) - ours));
   const std::string_view b(theirs,
                            static_cast<std::size_t>(std::to_chars(theirs, theirs + 64, v).ptr - theirs));
   ASSERT_EQ(a, b) << std::hexfloat << v;
-  ASSERT_LE(a.size(), static_cast<std::size_t>(vkrb::SHORTEST_TEXT_MAX));
+  ASSERT_LE(a.size(), static_cast<std::size_t>(vkr::SHORTEST_TEXT_MAX));
 }
 
 // Every kind of value the search treats apart, and random bit patterns:
@@ -154,7 +151,7 @@ TEST(UintText, EveryDigitCountAsToChars) {
   for (const std::uint32_t v : values) {
     char ours[16];
     char theirs[16];
-    const std::string_view a(ours, static_cast<std::size_t>(vkrb::formatUint(ours, v) - ours));
+    const std::string_view a(ours, static_cast<std::size_t>(vkr::formatUint(ours, v) - ours));
     const std::string_view b(theirs,
                              static_cast<std::size_t>(std::to_chars(theirs, theirs + 16, v).ptr - theirs));
     EXPECT_EQ(a, b);
@@ -164,14 +161,14 @@ TEST(UintText, EveryDigitCountAsToChars) {
 // What a writer callback prints, read back from a memory FILE.
 template <typename Write>
 std::string written(Write write, bool* ok = nullptr,
-                    vkrb::JsonWriterOptions options = vkrb::JsonWriterOptions()) {
+                    vkr::JsonWriterOptions options = vkr::JsonWriterOptions()) {
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* f = open_memstream(&data, &size);
   bool result;
   {
-    vkrb::FileOutputStream os(f);
-    vkrb::JsonWriter w(os, options);
+    vkr::OutputBuffer os(f);
+    vkr::JsonWriter w(os, options);
     result = write(w);
     os.Flush();
     result = result && os.good();
@@ -186,7 +183,7 @@ std::string written(Write write, bool* ok = nullptr,
 TEST(JsonWriter, SpacedSeparatorsNumbersAndStrings) {
   bool ok = false;
   const std::string text = written(
-      [](vkrb::JsonWriter& w) {
+      [](vkr::JsonWriter& w) {
         return w.StartObject() && w.Key("a") && w.StartArray() && w.Double(0.5) && w.Double(-HUGE_VAL) &&
                w.Double(std::nan("")) && w.Int64(-9000000000) && w.Uint(4294967295u) && w.EndArray() &&
                w.Key("s") && w.Text(std::string("q\"\\\n\x01\0\xFF", 7)) && w.Key("e") && w.StartObject() &&
@@ -200,14 +197,14 @@ TEST(JsonWriter, SpacedSeparatorsNumbersAndStrings) {
 }
 
 TEST(JsonWriter, PrettyPutsMembersAndNestedElementsOnLinesOfTheirOwn) {
-  vkrb::JsonWriterOptions pretty;
+  vkr::JsonWriterOptions pretty;
   pretty.pretty = true;
   char* data = nullptr;
   std::size_t size = 0;
   std::FILE* f = open_memstream(&data, &size);
   {
-    vkrb::FileOutputStream os(f);
-    vkrb::JsonWriter w(os, pretty);
+    vkr::OutputBuffer os(f);
+    vkr::JsonWriter w(os, pretty);
     EXPECT_TRUE(w.StartObject() && w.Key("n") && w.Uint(2) && w.Key("e") && w.StartArray() && w.UintPair(0, 1) &&
                 w.StartArray() && w.Float(0.55f) && w.Null() && w.EndArray() && w.EndArray() && w.Key("o") &&
                 w.StartObject() && w.EndObject() && w.Key("a") && w.StartArray() && w.EndArray() && w.EndObject());
@@ -226,10 +223,10 @@ TEST(JsonWriter, PrettyPutsMembersAndNestedElementsOnLinesOfTheirOwn) {
 TEST(JsonWriter, BatchFormsWriteTheBytesOfTheOrdinaryCalls) {
   const std::pair<unsigned, unsigned> ends[] = {{0, 1}, {4294967295u, 7}, {12, 12}};
   for (const bool pretty : {false, true}) {
-    vkrb::JsonWriterOptions options;
+    vkr::JsonWriterOptions options;
     options.pretty = pretty;
     const std::string batch = written(
-        [&](vkrb::JsonWriter& w) {
+        [&](vkr::JsonWriter& w) {
           return w.StartObject() && w.Key("e") && w.StartArray() &&
                  w.UintPairElements(1, [&](std::size_t i) { return ends[i]; }) &&
                  w.UintPairElements(2, [&](std::size_t i) { return ends[i + 1]; }) && w.Uint(5) &&
@@ -240,7 +237,7 @@ TEST(JsonWriter, BatchFormsWriteTheBytesOfTheOrdinaryCalls) {
         },
         nullptr, options);
     const std::string ordinary = written(
-        [&](vkrb::JsonWriter& w) {
+        [&](vkr::JsonWriter& w) {
           bool ok = w.StartObject() && w.Key("e") && w.StartArray();
           for (const auto& [a, b] : ends) ok = ok && w.StartArray() && w.Uint(a) && w.Uint(b) && w.EndArray();
           return ok && w.Uint(5) && w.EndArray() && w.Key("v") && w.StartArray() && w.StartArray() &&
@@ -259,7 +256,7 @@ TEST(FloatText, ShortestFormOfTheFloatItself) {
       {-HUGE_VALF, "-inf"},
   };
   for (const auto& [value, text] : cases) {
-    EXPECT_EQ(vkrb::formatFloat(value), text);
+    EXPECT_EQ(vkr::formatFloat(value), text);
     if (std::isfinite(value)) {
       EXPECT_EQ(std::strtof(text, nullptr), value) << text;
     }
@@ -268,106 +265,37 @@ TEST(FloatText, ShortestFormOfTheFloatItself) {
 
 TEST(JsonWriter, RefusesInvalidUtf8GivenAsValidText) {
   bool ok = true;
-  written([](vkrb::JsonWriter& w) { return w.String("\xFF", 1); }, &ok);
+  written([](vkr::JsonWriter& w) { return w.String("\xFF", 1); }, &ok);
   EXPECT_FALSE(ok);
 }
 
-TEST(JsonDump, FailedOutputIsReported) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
-  std::vector<vkr::node> nodes;
-  g->addNodes(100000, nodes);  // more than one buffer of output
-  EXPECT_FALSE(vkrb::dumpGraphJson(*g, full));
-  std::fclose(full);
-}
-
-std::string dumped(const vkr::Graph& g) {
-  char* data = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&data, &size);
-  const bool ok = vkrb::dumpGraphJson(g, f);
-  std::fclose(f);
-  std::string text(data, size);
-  std::free(data);
-  EXPECT_TRUE(ok);
-  return text;
-}
-
-TEST(JsonDump, EntriesWithoutTextFormAreLeftOut) {
-  struct Opaque {
-    int x;
+// The stream form writes the bytes of the FILE form, across buffer
+// boundaries, and a stream that fails makes the writer's output not good.
+TEST(OutputBuffer, StreamGetsTheBytesOfTheFileAndReportsItsFailure) {
+  const auto document = [](vkr::JsonWriter& w) {
+    bool ok = w.StartArray();
+    for (unsigned int i = 0; ok && i < 30000; ++i) ok = w.UintPair(i, i + 1) && w.Double(i / 8.0);
+    return ok && w.EndArray();
   };
-  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
-  g->getAttributes().set("opaque", Opaque{1});
-  g->getAttributes().setSize("size", vkr::Coord(1.f, 2.f, 0.1f));
-  g->getAttributes().set("bools", std::vector<bool>{true, false});
-  EXPECT_EQ(dumped(*g),
-            "{\"nodes\": 0, \"edges\": [], \"graph\": {\"id\": 0, \"attributes\": ["
-            "{\"name\": \"bools\", \"type\": \"vector<bool>\", \"value\": [true, false]}, "
-            "{\"name\": \"size\", \"type\": \"size\", \"value\": [1, 2, 0.1]}], "
-            "\"properties\": [], \"subgraphs\": []}}\n");
-}
-
-TEST(JsonRead, DeepHierarchyNeedsNoRecursion) {
-  const unsigned int DEPTH = 200000;
-  std::string text = "{\"nodes\": 2, \"edges\": [[0, 1]], \"graph\": {\"subgraphs\": [";
-  for (unsigned int id = 1; id <= DEPTH; ++id)
-    text += "{\"id\": " + std::to_string(id) + ", \"nodes\": [0, 1], \"edges\": [0], \"subgraphs\": [";
-  for (unsigned int id = 0; id <= DEPTH; ++id) text += "]}";
-  text += "}";
-  std::unique_ptr<vkr::Graph> root(vkr::newGraph());
-  std::string error;
-  ASSERT_TRUE(vkrb::readGraphJson(text, *root, error)) << error;
-  const vkr::Graph* innermost = root->findDescendantGraph(DEPTH);
-  ASSERT_NE(innermost, nullptr);
-  EXPECT_EQ(innermost->numberOfNodes(), 2u);
-  EXPECT_EQ(innermost->numberOfEdges(), 1u);
-  // A fault at the bottom names the whole way down.
-  const std::string bad = text.substr(0, text.find("\"edges\": [0], \"subgraphs\": []")) + "\"edges\": [1]}";
-  std::unique_ptr<vkr::Graph> again(vkr::newGraph());
-  ASSERT_FALSE(vkrb::readGraphJson(bad, *again, error));
-  EXPECT_NE(error.find(".subgraphs[0].edges[0]: edge 1 is not one of the parent graph's"), std::string::npos)
-      << error.substr(0, 200);
-}
-
-// The values of a list read before a fault in it stay in the graph, with
-// the records read in blocks and the ones the parser reads alike.
-TEST(JsonRead, AFaultKeepsTheValuesReadBeforeIt) {
-  const std::string lists[] = {
-      "[[0, 1.5], [1, 2.5], [2, \"x\"]]",      // plain records, then a fault
-      "[[0, 1.5], [1, 25e-1], [2, \"x\"]]",    // and one written in another form
-      "[[0, 1.5], [1, 2.5], [2, 1e999]]",      // a fault of the parser itself
-  };
-  for (const std::string& list : lists) {
-    SCOPED_TRACE(list);
-    const std::string text = "{\"nodes\": 3, \"edges\": [], \"graph\": {\"id\": 0, \"properties\": [{\"name\": \"w\", "
-                             "\"type\": \"double\", \"nodeDefault\": 0, \"nodeValues\": " + list + "}]}}";
-    std::unique_ptr<vkr::Graph> root(vkr::newGraph());
-    std::string error;
-    ASSERT_FALSE(vkrb::readGraphJson(text, *root, error));
-    vkr::DoubleProperty* w = dynamic_cast<vkr::DoubleProperty*>(root->findProperty("w"));
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->getNodeValue(vkr::node(0)), 1.5);
-    EXPECT_EQ(w->getNodeValue(vkr::node(1)), 2.5);
-    EXPECT_EQ(w->getNodeValue(vkr::node(2)), 0.0);
+  const std::string fromFile = written(document);
+  ASSERT_GT(fromFile.size(), vkr::OutputBuffer::CAPACITY);
+  std::ostringstream stream;
+  {
+    vkr::OutputBuffer os(stream);
+    vkr::JsonWriter w(os);
+    ASSERT_TRUE(document(w));
+    os.Flush();
+    EXPECT_TRUE(os.good());
   }
-}
+  EXPECT_EQ(stream.str(), fromFile);
 
-TEST(JsonDump, DeepHierarchyNeedsNoRecursion) {
-  const unsigned int DEPTH = 20000;
-  std::unique_ptr<vkr::Graph> root(vkr::newGraph());
-  vkr::Graph* g = root.get();
-  for (unsigned int id = 1; id <= DEPTH; ++id) {
-    g = dynamic_cast<vkr::GraphAbstract*>(g)->addSubGraph(id);
-    ASSERT_NE(g, nullptr);
-  }
-  const std::string text = dumped(*root);
-  const std::string innermost = "{\"id\": " + std::to_string(DEPTH) +
-                                ", \"nodes\": [], \"edges\": [], \"attributes\": [], \"properties\": [], "
-                                "\"subgraphs\": []}";
-  EXPECT_NE(text.find(innermost + "]}]}"), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 4), "]}}\n");
+  std::ostringstream failing;
+  failing.setstate(std::ios::badbit);
+  vkr::OutputBuffer os(failing);
+  vkr::JsonWriter w(os);
+  EXPECT_TRUE(document(w));  // the tokens are taken; the output is what failed
+  os.Flush();
+  EXPECT_FALSE(os.good());
 }
 
 }  // namespace

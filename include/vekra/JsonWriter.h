@@ -1,25 +1,28 @@
-// The streaming JSON writer of the vkrb command: tokens formatted straight
-// into a 64 KiB buffer over a FILE*, on one line with ", " and ": " between
+// The framework's streaming JSON writer (the JSON export, `vkrb info --json`):
+// tokens formatted straight into a 64 KiB buffer over a FILE* or a
+// std::ostream, on one line with ", " and ": " between
 // them, or indented (JsonWriterOptions::pretty). Memory stays constant
 // however many values are written (no document tree); only the nesting depth
 // costs a few bytes per open array or object.
-#ifndef VKRB_JSONWRITER_H
-#define VKRB_JSONWRITER_H
+#ifndef VEKRA_JSONWRITER_H
+#define VEKRA_JSONWRITER_H
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Text.h"
+#include "vekra/DecimalText.h"
+#include "vekra/Utf8.h"
 
-#define VKRB_HOT inline __attribute__((always_inline))
+#define VEKRA_JSON_HOT inline __attribute__((always_inline))
 
-namespace vkrb {
+namespace vkr {
 
 // "00" to "99": two digits per table entry for formatUint.
 inline constexpr char DIGIT_PAIRS[] =
@@ -29,7 +32,7 @@ inline constexpr char DIGIT_PAIRS[] =
 
 // Writes the decimal digits of v at p (at most 10, no terminator) and returns
 // the end: the text std::to_chars writes, inlined, two digits per step.
-VKRB_HOT char* formatUint(char* p, std::uint32_t v) {
+VEKRA_JSON_HOT char* formatUint(char* p, std::uint32_t v) {
   const unsigned int n = v < 100000u ? (v < 100u ? (v < 10u ? 1 : 2)
                                                  : (v < 1000u    ? 3
                                                     : v < 10000u ? 4
@@ -54,29 +57,30 @@ VKRB_HOT char* formatUint(char* p, std::uint32_t v) {
   return end;
 }
 
-// Collects bytes in a 64 KiB buffer and hands full buffers to fwrite. A failed
-// write is sticky: later output is dropped and good() stays false. The FILE
-// stays the caller's.
-class FileOutputStream {
+// Collects bytes in a 64 KiB buffer and hands full buffers to fwrite or to
+// the stream's write. A failed write is sticky: later output is dropped and
+// good() stays false. The FILE or stream stays the caller's.
+class OutputBuffer {
  public:
   static constexpr std::size_t CAPACITY = 1 << 16;
 
-  explicit FileOutputStream(std::FILE* file) : file(file), used(0), failed(false) {}
-  FileOutputStream(const FileOutputStream&) = delete;
-  FileOutputStream& operator=(const FileOutputStream&) = delete;
+  explicit OutputBuffer(std::FILE* file) : file(file), stream(nullptr), used(0), failed(false) {}
+  explicit OutputBuffer(std::ostream& stream) : file(nullptr), stream(&stream), used(0), failed(false) {}
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-  VKRB_HOT void Put(char c) {
+  VEKRA_JSON_HOT void Put(char c) {
     if (used == CAPACITY) drain();
     buffer[used++] = c;
   }
   // Room for n <= CAPACITY bytes at the returned pointer; commit(end) keeps
   // what was written up to end.
-  VKRB_HOT char* reserve(std::size_t n) {
+  VEKRA_JSON_HOT char* reserve(std::size_t n) {
     if (CAPACITY - used < n) drain();
     return buffer + used;
   }
-  VKRB_HOT void commit(const char* end) { used = static_cast<std::size_t>(end - buffer); }
-  VKRB_HOT void write(const char* s, std::size_t n) {
+  VEKRA_JSON_HOT void commit(const char* end) { used = static_cast<std::size_t>(end - buffer); }
+  VEKRA_JSON_HOT void write(const char* s, std::size_t n) {
     if (n <= CAPACITY - used) {
       std::memcpy(buffer + used, s, n);
       used += n;
@@ -91,20 +95,27 @@ class FileOutputStream {
       n -= k;
     }
   }
-  // Writes what is buffered and flushes the FILE.
+  // Writes what is buffered and flushes the FILE or the stream.
   void Flush() {
     drain();
-    if (!failed && std::fflush(file) != 0) failed = true;
+    if (failed) return;
+    if (file != nullptr ? std::fflush(file) != 0 : !stream->flush()) failed = true;
   }
   bool good() const { return !failed; }
 
  private:
   void drain() {
-    if (used != 0 && !failed && std::fwrite(buffer, 1, used, file) != used) failed = true;
+    if (used != 0 && !failed) {
+      if (file != nullptr)
+        failed = std::fwrite(buffer, 1, used, file) != used;
+      else
+        failed = !stream->write(buffer, static_cast<std::streamsize>(used));
+    }
     used = 0;
   }
 
   std::FILE* file;
+  std::ostream* stream;
   std::size_t used;
   bool failed;
   char buffer[CAPACITY];
@@ -124,7 +135,7 @@ struct JsonWriterOptions {
 // characters, '"' and '\\' are escaped, everything else is copied.
 class JsonWriter {
  public:
-  explicit JsonWriter(FileOutputStream& os, JsonWriterOptions options = JsonWriterOptions())
+  explicit JsonWriter(OutputBuffer& os, JsonWriterOptions options = JsonWriterOptions())
       : os(os), options(options), hasRoot(false) {}
 
   bool Null() { return raw("null", 4); }
@@ -221,7 +232,7 @@ class JsonWriter {
   // quoting. The form of a value record whose value is formatted straight
   // into the output.
   template <typename Format>
-  VKRB_HOT bool FormattedRecord(unsigned id, Format format) {
+  VEKRA_JSON_HOT bool FormattedRecord(unsigned id, Format format) {
     char* p;
     if (!levels.empty() && levels.back().inArray && !levels.back().broken && levels.back().count != 0) {
       // A further element of an array on one line: prefix() would write ", ".
@@ -282,13 +293,13 @@ class JsonWriter {
   };
 
   template <typename I>
-  VKRB_HOT bool integer(I i) {
+  VEKRA_JSON_HOT bool integer(I i) {
     prefix(false);
     char* p = os.reserve(24);
     os.commit(std::to_chars(p, p + 24, i).ptr);
     return true;
   }
-  VKRB_HOT bool raw(const char* s, std::size_t n) {
+  VEKRA_JSON_HOT bool raw(const char* s, std::size_t n) {
     prefix(false);
     os.write(s, n);
     return true;
@@ -301,7 +312,7 @@ class JsonWriter {
   }
   // The fields are stored straight into the new level: a level built on the
   // stack in narrow stores and copied in one wide load stalls on every record.
-  VKRB_HOT void pushLevel(bool inArray, bool broken, std::size_t count) {
+  VEKRA_JSON_HOT void pushLevel(bool inArray, bool broken, std::size_t count) {
     levels.emplace_back();
     Level& level = levels.back();
     level.inArray = inArray;
@@ -321,7 +332,7 @@ class JsonWriter {
     for (std::size_t i = 0; i < depth; ++i) os.write("  ", 2);
   }
   // The separator before a value (container: it is an array or an object).
-  VKRB_HOT void prefix(bool container) {
+  VEKRA_JSON_HOT void prefix(bool container) {
     if (levels.empty()) {
       hasRoot = true;
       return;
@@ -379,12 +390,12 @@ class JsonWriter {
     os.write(buf, n);
   }
 
-  FileOutputStream& os;
+  OutputBuffer& os;
   const JsonWriterOptions options;
   std::vector<Level> levels;
   bool hasRoot;
 };
 
-}  // namespace vkrb
+}  // namespace vkr
 
 #endif
