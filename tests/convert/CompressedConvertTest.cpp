@@ -88,6 +88,20 @@ TEST_P(CompressedFiles, TruncatedInputFailsWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(All, CompressedFiles, ::testing::ValuesIn(PACKERS),
                          [](const ::testing::TestParamInfo<Packer>& i) { return std::string(i.param.name); });
 
+// Standard input is recognised by its first bytes as well, for readers that
+// stream (GML) and for those that read a decompressed copy (VKRB).
+TEST(CompressedFilesStdin, ReadByTheirSignature) {
+  TempFolder dir;
+  for (const char* format : {"gml", "vkrb"}) {
+    const std::string packed = dir.path(std::string("k.") + format + ".xz");
+    ASSERT_EQ(runVkrb({"convert", "-q", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", packed}).status, 0);
+    const std::string copy = dir.path(std::string("copy-") + format + ".vkrb");
+    shell(std::string(VEKRA_VKRB_BINARY) + " convert -q --from " + format + " - " + copy + " < " + packed);
+    const RunResult r = runVkrb({"info", copy});
+    EXPECT_NE(r.out.find("34 nodes, 78 edges"), std::string::npos) << format << ": " << r.out << r.err;
+  }
+}
+
 TEST(CompressedFilesPeers, NetworkXReadsAGzippedGraphMLOutput) {
   TempFolder dir;
   const std::string out = dir.path("k.graphml.gz");

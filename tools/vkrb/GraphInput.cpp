@@ -152,9 +152,11 @@ bool importWithPluginFor(const GlobalOptions& global, const std::string& path, c
       return failed(path, "csv-tables are read from a folder (nodes.csv, edges.csv, metadata.json)");
   } else if (!readableFile(path, reason)) {
     return failed(path, reason);
-  } else if (const vkr::Compression kind = compressionOfFile(path);
-             kind != vkr::Compression::NONE && !readerDecompresses(format.name)) {
-    source = decompressedCopy(path, kind, reason);
+  }
+  // Standard input too: its copy is a file like any other.
+  if (const vkr::Compression kind = format.name == "csv-tables" ? vkr::Compression::NONE : compressionOfFile(source);
+      kind != vkr::Compression::NONE && !readerDecompresses(format.name)) {
+    source = decompressedCopy(source, kind, reason);
     if (source.empty()) return failed(path, reason);
   }
   const PluginResult result = importWithPlugin(plugin, source, target, &format);
