@@ -129,13 +129,12 @@ bool writeEdges(const GraphSource& source, std::ostream& os) {
   return static_cast<bool>(os);
 }
 
-void subgraphRows(const vkr::Graph& g, const GraphSource& source, std::string& out, unsigned int& lostAttributes) {
+void subgraphRows(const vkr::Graph& g, const GraphSource& source, std::string& out) {
   for (const vkr::Graph* sub : g.subGraphs()) {
     const std::string head = std::to_string(sub->getId()) + "," + std::to_string(g.getId()) + ",";
     out += head;
     appendCsvField(out, subgraphName(*sub), Kind::STRING);
     out += ",,\n";
-    for (const vkr::DataSet::Entry& e : sub->attributes()) lostAttributes += e.key() == "name" ? 0 : 1;
     for (unsigned int n = 0; n < source.graph().numberOfNodes(); ++n)
       if (sub->isElement(vkr::node(n))) {
         out += head + ",";
@@ -144,7 +143,7 @@ void subgraphRows(const vkr::Graph& g, const GraphSource& source, std::string& o
       }
     for (unsigned int e = 0; e < source.graph().numberOfEdges(); ++e)
       if (sub->isElement(vkr::edge(e))) out += head + ",," + std::to_string(e) + "\n";
-    subgraphRows(*sub, source, out, lostAttributes);
+    subgraphRows(*sub, source, out);
   }
 }
 
@@ -152,7 +151,50 @@ typedef rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson:
                           rapidjson::kWriteNanAndInfFlag>
     JsonWriter;
 
-bool writeMetadata(const GraphSource& source, std::ostream& os) {
+// One attribute set as {KEY: {"type": T, "value": V}}; skip: a key left out.
+void writeAttributes(JsonWriter& w, const vkr::DataSet& attributes, const char* skip, Warnings& warnings) {
+  w.StartObject();
+  for (const vkr::DataSet::Entry& e : attributes) {
+    if (e.key() == skip) continue;
+    const vkr::DataSet::Kind k = e.kind();
+    if (k != vkr::DataSet::BOOL && k != vkr::DataSet::INT && k != vkr::DataSet::UINT && k != vkr::DataSet::LONG &&
+        k != vkr::DataSet::DOUBLE && k != vkr::DataSet::FLOAT && k != vkr::DataSet::STRING) {
+      warnings.add("csv-tables holds scalar graph attributes only; \"" + e.key() + "\" is left out");
+      continue;
+    }
+    w.Key(e.key().data(), static_cast<rapidjson::SizeType>(e.key().size()));
+    w.StartObject();
+    w.Key("type");
+    switch (k) {
+      case vkr::DataSet::BOOL: w.String("bool"); w.Key("value"); w.Bool(*e.value<bool>()); break;
+      case vkr::DataSet::INT: w.String("int"); w.Key("value"); w.Int(*e.value<int>()); break;
+      case vkr::DataSet::UINT: w.String("long"); w.Key("value"); w.Int64(*e.value<unsigned int>()); break;
+      case vkr::DataSet::LONG: w.String("long"); w.Key("value"); w.Int64(*e.value<long>()); break;
+      case vkr::DataSet::DOUBLE: w.String("double"); w.Key("value"); w.Double(*e.value<double>()); break;
+      case vkr::DataSet::FLOAT: w.String("double"); w.Key("value"); w.Double(*e.value<float>()); break;
+      default: {
+        const std::string& s = *e.value<std::string>();
+        w.String("string");
+        w.Key("value");
+        w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+      }
+    }
+    w.EndObject();
+  }
+  w.EndObject();
+}
+
+// The attributes of every subgraph below g (its "name" is in subgraphs.csv), by number.
+void writeSubgraphAttributes(JsonWriter& w, const vkr::Graph& g, Warnings& warnings) {
+  for (const vkr::Graph* sub : g.subGraphs()) {
+    const std::string id = std::to_string(sub->getId());
+    w.Key(id.data(), static_cast<rapidjson::SizeType>(id.size()));
+    writeAttributes(w, sub->attributes(), "name", warnings);
+    writeSubgraphAttributes(w, *sub, warnings);
+  }
+}
+
+bool writeMetadata(const GraphSource& source, std::ostream& os, Warnings& warnings) {
   const vkr::Graph& g = source.graph();
   rapidjson::StringBuffer sb;
   JsonWriter w(sb);
@@ -162,38 +204,13 @@ bool writeMetadata(const GraphSource& source, std::ostream& os) {
   w.Key("directed");
   w.Bool(source.directed());
   w.Key("attributes");
-  w.StartObject();
-  for (const vkr::DataSet::Entry& e : g.attributes()) {
-    if (e.key() == "directed") continue;
-    const vkr::DataSet::Kind k = e.kind();
-    if (k != vkr::DataSet::BOOL && k != vkr::DataSet::INT && k != vkr::DataSet::UINT && k != vkr::DataSet::LONG &&
-        k != vkr::DataSet::DOUBLE && k != vkr::DataSet::FLOAT && k != vkr::DataSet::STRING) {
-      source.warnings().add("csv-tables holds scalar graph attributes only; \"" + e.key() + "\" is left out");
-      continue;
-    }
-    w.Key(e.key().data(), static_cast<rapidjson::SizeType>(e.key().size()));
+  writeAttributes(w, g.attributes(), "directed", warnings);
+  if (!g.subGraphs().empty()) {
+    w.Key("subgraphs");
     w.StartObject();
-    w.Key("type");
-    switch (e.kind()) {
-      case vkr::DataSet::BOOL: w.String("bool"); w.Key("value"); w.Bool(*e.value<bool>()); break;
-      case vkr::DataSet::INT: w.String("int"); w.Key("value"); w.Int(*e.value<int>()); break;
-      case vkr::DataSet::UINT: w.String("long"); w.Key("value"); w.Int64(*e.value<unsigned int>()); break;
-      case vkr::DataSet::LONG: w.String("long"); w.Key("value"); w.Int64(*e.value<long>()); break;
-      case vkr::DataSet::DOUBLE: w.String("double"); w.Key("value"); w.Double(*e.value<double>()); break;
-      case vkr::DataSet::FLOAT: w.String("double"); w.Key("value"); w.Double(*e.value<float>()); break;
-      case vkr::DataSet::STRING: {
-        const std::string& s = *e.value<std::string>();
-        w.String("string");
-        w.Key("value");
-        w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
-        break;
-      }
-      default:
-        break;
-    }
+    writeSubgraphAttributes(w, g, warnings);
     w.EndObject();
   }
-  w.EndObject();
   for (int s = 0; s < 2; ++s) {
     w.Key(s ? "edges" : "nodes");
     w.StartObject();
@@ -333,24 +350,44 @@ bool readTable(const std::string& path, GraphBuilder& builder, const std::vector
   return error.empty();
 }
 
+// The attribute set meta[member] (meta[member][key] with a key) onto graph.
+void setAttributes(const rapidjson::Value& meta, const char* member, const char* key, int graph, GraphBuilder& builder) {
+  if (!meta.HasMember(member) || !meta[member].IsObject()) return;
+  const rapidjson::Value* set = &meta[member];
+  if (key) {
+    if (!set->HasMember(key) || !(*set)[key].IsObject()) return;
+    set = &(*set)[key];
+  }
+  for (const auto& m : set->GetObject()) {
+    if (!m.value.IsObject() || !m.value.HasMember("value")) continue;
+    const rapidjson::Value& v = m.value["value"];
+    const std::string name = m.name.GetString();
+    if (v.IsBool()) builder.setGraphAttribute(graph, name, Value::boolean(v.GetBool()));
+    else if (v.IsInt64()) builder.setGraphAttribute(graph, name, Value::integer(v.GetInt64()));
+    else if (v.IsNumber()) builder.setGraphAttribute(graph, name, Value::real(v.GetDouble()));
+    else if (v.IsString()) builder.setGraphAttribute(graph, name, Value::string(std::string(v.GetString(), v.GetStringLength())));
+  }
+}
+
 }  // namespace
 
 bool writeCsvTables(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
                     std::string& why) {
   std::string table = "nodes";
   if (params) params->get<std::string>(TABLE_PARAMETER, table);
-  GraphSource source(g, "csv-tables", warnings);
+  // The host writes the four tables from one graph: what every table shares
+  // (properties written in their text form) is told once, with the nodes.
+  Warnings shared;
+  GraphSource source(g, "csv-tables", table == "nodes" ? warnings : shared);
   if (table == "nodes") return writeNodes(source, os);
   if (table == "edges") {
     if (source.edgeIds()) warnings.add("csv-tables holds no edge identifier; the edges' \"id\" values are left out");
     return writeEdges(source, os);
   }
-  if (table == "metadata") return writeMetadata(source, os);
+  if (table == "metadata") return writeMetadata(source, os, warnings);
   if (table == "subgraphs") {
     std::string out = "graph,parent,name,node,edge\n";
-    unsigned int lost = 0;
-    subgraphRows(g, source, out, lost);
-    if (lost) warnings.add("csv-tables keeps a subgraph's name only; " + std::to_string(lost) + " subgraph attribute(s) left out");
+    subgraphRows(g, source, out);
     os.write(out.data(), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(os);
   }
@@ -401,16 +438,7 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
     }
   };
   builder.setDirected(meta.HasMember("directed") && meta["directed"].IsBool() && meta["directed"].GetBool());
-  if (meta.HasMember("attributes") && meta["attributes"].IsObject())
-    for (const auto& m : meta["attributes"].GetObject()) {
-      if (!m.value.IsObject() || !m.value.HasMember("value")) continue;
-      const rapidjson::Value& v = m.value["value"];
-      const std::string key = m.name.GetString();
-      if (v.IsBool()) builder.setGraphAttribute(0, key, Value::boolean(v.GetBool()));
-      else if (v.IsInt64()) builder.setGraphAttribute(0, key, Value::integer(v.GetInt64()));
-      else if (v.IsNumber()) builder.setGraphAttribute(0, key, Value::real(v.GetDouble()));
-      else if (v.IsString()) builder.setGraphAttribute(0, key, Value::string(std::string(v.GetString(), v.GetStringLength())));
-    }
+  setAttributes(meta, "attributes", nullptr, 0, builder);
 
   std::vector<std::string> header;
   std::vector<TableColumn> columns;
@@ -487,6 +515,7 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
             return false;
           }
           h = handles.emplace(id, builder.addSubgraph(p->second, f[2])).first;
+          setAttributes(meta, "subgraphs", f[0].c_str(), h->second, builder);
         }
         if (!f[3].empty()) {
           const unsigned int n = builder.findNode(f[3]);

@@ -7,15 +7,16 @@
 //                  subgraph (node and edge empty) and a row per member (the
 //                  node's id, or the edge's row number in edges.csv from 0);
 //   metadata.json  {"format": "csv-tables", "directed": B, "attributes": {KEY:
-//                  {"type": T, "value": V}}, "nodes": {COLUMN: T}, "edges":
-//                  {COLUMN: T}} with T bool, int, double or string (attributes
-//                  also long, exact to 64 bits).
+//                  {"type": T, "value": V}}, "subgraphs": {NUMBER: {KEY: ...}},
+//                  "nodes": {COLUMN: T}, "edges": {COLUMN: T}} with T bool,
+//                  int, double or string (attributes also long, exact to 64
+//                  bits).
 // Numbers and booleans are written bare, strings quoted when they hold a
 // comma, a quote, a line break or leading/trailing blanks; an empty field is
 // a value left unset. A plugin writes one table to its stream, chosen by the
 // parameter "tables::table" (nodes, edges, subgraphs, metadata); the host
 // writes the four into the folder. The reader takes the folder's path. What
-// is lost, with a warning: subgraph attributes other than the name, edge ids.
+// is lost, with a warning: attributes that are not scalars, edge ids.
 // A folder without metadata.json (tables another tool wrote) is read as a
 // directed graph with the column types inferred from the values.
 #ifndef VEKRA_FORMATS_CSVTABLESFORMAT_H

@@ -34,6 +34,7 @@ TEST(CsvTables, SampleRoundTripsThroughTheFolder) {
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("34 nodes, 78 edges, 2 subgraphs"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("graph 1: 17 nodes, 35 edges"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("faction  string  \"Officer\""), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("degree  int  34 node values"), std::string::npos) << info.out;
 
   // Written again over the same folder: no subgraphs, so no subgraphs.csv left behind.
