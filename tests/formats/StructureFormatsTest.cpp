@@ -184,6 +184,10 @@ TEST(StructureTruncation, EveryPrefixReadsOrFailsCleanly) {
             "target=\"b\" weight=\"2\"><attvalues><attvalue for=\"0\" value=\"3\"/></attvalues></edge></edges>"
             "</graph>"),
        ""},
+      {"nodelink", NODE_LINK, "t.json",
+       R"({"directed": false, "graph": {"name": "t"}, "nodes": [{"id": 0, "v": [1, {"a": null}]}, {"id": "b", "w": 2.5}],)"
+       R"( "links": [{"source": 0, "target": "b", "key": 0, "x": true}]})",
+       ""},
   };
   for (const FileCase& c : whole)
     for (std::size_t cut = 0; cut <= c.content.size(); ++cut) {
