@@ -37,11 +37,16 @@ const char* kindName(Kind k) {
 }
 
 bool kindNamed(const std::string& s, Kind& k) {
-  if (s == "bool") k = Kind::BOOL;
-  else if (s == "int") k = Kind::INT;
-  else if (s == "double") k = Kind::DOUBLE;
-  else if (s == "string") k = Kind::STRING;
-  else return false;
+  if (s == "bool")
+    k = Kind::BOOL;
+  else if (s == "int")
+    k = Kind::INT;
+  else if (s == "double")
+    k = Kind::DOUBLE;
+  else if (s == "string")
+    k = Kind::STRING;
+  else
+    return false;
   return true;
 }
 
@@ -73,7 +78,8 @@ bool writeRows(std::ostream& os, std::string& out) {
 std::vector<const Attribute*> side(const GraphSource& source, bool nodes) {
   std::vector<const Attribute*> out;
   for (const Attribute& a : source.attributes())
-    if ((nodes ? a.onNodes : a.onEdges) && a.name != (nodes ? "id" : "src") && a.name != "dst") out.push_back(&a);
+    if ((nodes ? a.onNodes : a.onEdges) && a.name != (nodes ? "id" : "src") && a.name != "dst")
+      out.push_back(&a);
   return out;
 }
 
@@ -147,8 +153,8 @@ void subgraphRows(const vkr::Graph& g, const GraphSource& source, std::string& o
   }
 }
 
-typedef rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                          rapidjson::kWriteNanAndInfFlag>
+typedef rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                          rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>
     JsonWriter;
 
 // One attribute set as {KEY: {"type": T, "value": V}}; skip: a key left out.
@@ -157,8 +163,9 @@ void writeAttributes(JsonWriter& w, const vkr::DataSet& attributes, const char* 
   for (const vkr::DataSet::Entry& e : attributes) {
     if (e.key() == skip) continue;
     const vkr::DataSet::Kind k = e.kind();
-    if (k != vkr::DataSet::BOOL && k != vkr::DataSet::INT && k != vkr::DataSet::UINT && k != vkr::DataSet::LONG &&
-        k != vkr::DataSet::DOUBLE && k != vkr::DataSet::FLOAT && k != vkr::DataSet::STRING) {
+    if (k != vkr::DataSet::BOOL && k != vkr::DataSet::INT && k != vkr::DataSet::UINT &&
+        k != vkr::DataSet::LONG && k != vkr::DataSet::DOUBLE && k != vkr::DataSet::FLOAT &&
+        k != vkr::DataSet::STRING) {
       warnings.add("csv-tables holds scalar graph attributes only; \"" + e.key() + "\" is left out");
       continue;
     }
@@ -166,12 +173,36 @@ void writeAttributes(JsonWriter& w, const vkr::DataSet& attributes, const char* 
     w.StartObject();
     w.Key("type");
     switch (k) {
-      case vkr::DataSet::BOOL: w.String("bool"); w.Key("value"); w.Bool(*e.value<bool>()); break;
-      case vkr::DataSet::INT: w.String("int"); w.Key("value"); w.Int(*e.value<int>()); break;
-      case vkr::DataSet::UINT: w.String("long"); w.Key("value"); w.Int64(*e.value<unsigned int>()); break;
-      case vkr::DataSet::LONG: w.String("long"); w.Key("value"); w.Int64(*e.value<long>()); break;
-      case vkr::DataSet::DOUBLE: w.String("double"); w.Key("value"); w.Double(*e.value<double>()); break;
-      case vkr::DataSet::FLOAT: w.String("double"); w.Key("value"); w.Double(*e.value<float>()); break;
+      case vkr::DataSet::BOOL:
+        w.String("bool");
+        w.Key("value");
+        w.Bool(*e.value<bool>());
+        break;
+      case vkr::DataSet::INT:
+        w.String("int");
+        w.Key("value");
+        w.Int(*e.value<int>());
+        break;
+      case vkr::DataSet::UINT:
+        w.String("long");
+        w.Key("value");
+        w.Int64(*e.value<unsigned int>());
+        break;
+      case vkr::DataSet::LONG:
+        w.String("long");
+        w.Key("value");
+        w.Int64(*e.value<long>());
+        break;
+      case vkr::DataSet::DOUBLE:
+        w.String("double");
+        w.Key("value");
+        w.Double(*e.value<double>());
+        break;
+      case vkr::DataSet::FLOAT:
+        w.String("double");
+        w.Key("value");
+        w.Double(*e.value<float>());
+        break;
       default: {
         const std::string& s = *e.value<std::string>();
         w.String("string");
@@ -275,7 +306,8 @@ class CsvRecords {
       if (!inQuotes) break;
       // A line break inside quotes belongs to the field.
       if (!in.nextLine(line)) {
-        error = in.failed() ? in.failure() : in.where(0) + "expected a closing quote before the end of the file";
+        error =
+            in.failed() ? in.failure() : in.where(0) + "expected a closing quote before the end of the file";
         return false;
       }
       field += '\n';
@@ -322,8 +354,8 @@ bool typedValue(const std::string& text, bool quoted, Kind kind, Value& v) {
 
 // Reads one table; row(fields, quoted) handles each record after the header.
 template <class Row>
-bool readTable(const std::string& path, GraphBuilder& builder, const std::vector<std::string>& required, Row row,
-               std::vector<std::string>& header, std::string& error) {
+bool readTable(const std::string& path, GraphBuilder& builder, const std::vector<std::string>& required,
+               Row row, std::vector<std::string>& header, std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
   CsvRecords records(in);
@@ -351,7 +383,8 @@ bool readTable(const std::string& path, GraphBuilder& builder, const std::vector
 }
 
 // The attribute set meta[member] (meta[member][key] with a key) onto graph.
-void setAttributes(const rapidjson::Value& meta, const char* member, const char* key, int graph, GraphBuilder& builder) {
+void setAttributes(const rapidjson::Value& meta, const char* member, const char* key, int graph,
+                   GraphBuilder& builder) {
   if (!meta.HasMember(member) || !meta[member].IsObject()) return;
   const rapidjson::Value* set = &meta[member];
   if (key) {
@@ -362,10 +395,14 @@ void setAttributes(const rapidjson::Value& meta, const char* member, const char*
     if (!m.value.IsObject() || !m.value.HasMember("value")) continue;
     const rapidjson::Value& v = m.value["value"];
     const std::string name = m.name.GetString();
-    if (v.IsBool()) builder.setGraphAttribute(graph, name, Value::boolean(v.GetBool()));
-    else if (v.IsInt64()) builder.setGraphAttribute(graph, name, Value::integer(v.GetInt64()));
-    else if (v.IsNumber()) builder.setGraphAttribute(graph, name, Value::real(v.GetDouble()));
-    else if (v.IsString()) builder.setGraphAttribute(graph, name, Value::string(std::string(v.GetString(), v.GetStringLength())));
+    if (v.IsBool())
+      builder.setGraphAttribute(graph, name, Value::boolean(v.GetBool()));
+    else if (v.IsInt64())
+      builder.setGraphAttribute(graph, name, Value::integer(v.GetInt64()));
+    else if (v.IsNumber())
+      builder.setGraphAttribute(graph, name, Value::real(v.GetDouble()));
+    else if (v.IsString())
+      builder.setGraphAttribute(graph, name, Value::string(std::string(v.GetString(), v.GetStringLength())));
   }
 }
 
@@ -381,7 +418,8 @@ bool writeCsvTables(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* p
   GraphSource source(g, "csv-tables", table == "nodes" ? warnings : shared);
   if (table == "nodes") return writeNodes(source, os);
   if (table == "edges") {
-    if (source.edgeIds()) warnings.add("csv-tables holds no edge identifier; the edges' \"id\" values are left out");
+    if (source.edgeIds())
+      warnings.add("csv-tables holds no edge identifier; the edges' \"id\" values are left out");
     return writeEdges(source, os);
   }
   if (table == "metadata") return writeMetadata(source, os, warnings);
@@ -453,14 +491,15 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
       if (t != types.end()) builder.declare(s, columns[k].builderColumn, t->second);
     }
   };
-  const auto values = [&](GraphBuilder::Side s, unsigned int id, std::size_t fixed, const std::vector<std::string>& f,
-                          const std::vector<bool>& q, const CsvRecords& records, std::string& why) {
+  const auto values = [&](GraphBuilder::Side s, unsigned int id, std::size_t fixed,
+                          const std::vector<std::string>& f, const std::vector<bool>& q,
+                          const CsvRecords& records, std::string& why) {
     for (std::size_t k = fixed; k < f.size(); ++k) {
       if (f[k].empty() && !q[k]) continue;
       Value v;
       if (!typedValue(f[k], q[k], columns[k].kind, v)) {
-        why = records.where() + "expected a " + kindName(columns[k].kind) + " in \"" + columns[k].name + "\", found \"" +
-              f[k] + "\"";
+        why = records.where() + "expected a " + kindName(columns[k].kind) + " in \"" + columns[k].name +
+              "\", found \"" + f[k] + "\"";
         return false;
       }
       builder.set(s, columns[k].builderColumn, id, v);
@@ -470,38 +509,43 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
 
   typesOf("nodes", types);
   bool prepared = false;
-  if (!readTable(base + "nodes.csv", builder, {"id"},
-                 [&](const std::vector<std::string>& f, const std::vector<bool>& q, const CsvRecords& r, std::string& why) {
-                   if (!prepared) prepare(GraphBuilder::NODES, 1), prepared = true;
-                   if (builder.findNode(f[0]) != GraphBuilder::NONE) {
-                     why = r.where() + "the node id \"" + f[0] + "\" is declared twice";
-                     return false;
-                   }
-                   return values(GraphBuilder::NODES, builder.nodeFor(f[0]), 1, f, q, r, why);
-                 },
-                 header, error))
+  if (!readTable(
+          base + "nodes.csv", builder, {"id"},
+          [&](const std::vector<std::string>& f, const std::vector<bool>& q, const CsvRecords& r,
+              std::string& why) {
+            if (!prepared) prepare(GraphBuilder::NODES, 1), prepared = true;
+            if (builder.findNode(f[0]) != GraphBuilder::NONE) {
+              why = r.where() + "the node id \"" + f[0] + "\" is declared twice";
+              return false;
+            }
+            return values(GraphBuilder::NODES, builder.nodeFor(f[0]), 1, f, q, r, why);
+          },
+          header, error))
     return false;
   types.clear();
   typesOf("edges", types);
   prepared = false;
-  if (!readTable(base + "edges.csv", builder, {"src", "dst"},
-                 [&](const std::vector<std::string>& f, const std::vector<bool>& q, const CsvRecords& r, std::string& why) {
-                   if (!prepared) prepare(GraphBuilder::EDGES, 2), prepared = true;
-                   const unsigned int s = builder.findNode(f[0]), t = builder.findNode(f[1]);
-                   if (s == GraphBuilder::NONE || t == GraphBuilder::NONE) {
-                     why = r.where() + "the edge refers to a node not in nodes.csv (\"" +
-                           (s == GraphBuilder::NONE ? f[0] : f[1]) + "\")";
-                     return false;
-                   }
-                   return values(GraphBuilder::EDGES, builder.addEdge(s, t), 2, f, q, r, why);
-                 },
-                 header, error))
+  if (!readTable(
+          base + "edges.csv", builder, {"src", "dst"},
+          [&](const std::vector<std::string>& f, const std::vector<bool>& q, const CsvRecords& r,
+              std::string& why) {
+            if (!prepared) prepare(GraphBuilder::EDGES, 2), prepared = true;
+            const unsigned int s = builder.findNode(f[0]), t = builder.findNode(f[1]);
+            if (s == GraphBuilder::NONE || t == GraphBuilder::NONE) {
+              why = r.where() + "the edge refers to a node not in nodes.csv (\"" +
+                    (s == GraphBuilder::NONE ? f[0] : f[1]) + "\")";
+              return false;
+            }
+            return values(GraphBuilder::EDGES, builder.addEdge(s, t), 2, f, q, r, why);
+          },
+          header, error))
     return false;
   if (stat((base + "subgraphs.csv").c_str(), &st) != 0) return true;  // no subgraphs
   std::map<long long, int> handles = {{0, 0}};
   return readTable(
       base + "subgraphs.csv", builder, {"graph", "parent", "name", "node", "edge"},
-      [&](const std::vector<std::string>& f, const std::vector<bool>&, const CsvRecords& r, std::string& why) {
+      [&](const std::vector<std::string>& f, const std::vector<bool>&, const CsvRecords& r,
+          std::string& why) {
         long long id = 0, parent = 0, edge = 0;
         if (!parseInteger(f[0], id) || id <= 0 || !parseInteger(f[1], parent)) {
           why = r.where() + "expected a subgraph number and its parent's";
@@ -541,12 +585,20 @@ const char* const EXTENSIONS[] = {nullptr};
 const FormatName FORMATS[] = {{"csv-tables", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat CSV_TABLES_IMPORT = {"CSV Tables Import",
-                                               "Reads a graph from a folder of node, edge and subgraph tables",
-                                               FORMATS, "", "", readCsvTables, nullptr};
+extern const ImportFormat CSV_TABLES_IMPORT = {
+    "CSV Tables Import",
+    "Reads a graph from a folder of node, edge and subgraph tables",
+    FORMATS,
+    "",
+    "",
+    readCsvTables,
+    nullptr};
 extern const ExportFormat CSV_TABLES_EXPORT = {"CSV Tables Export",
                                                "Writes one table of a graph's node, edge and subgraph tables",
-                                               FORMATS, TABLE_PARAMETER, TABLE_HELP, writeCsvTables};
+                                               FORMATS,
+                                               TABLE_PARAMETER,
+                                               TABLE_HELP,
+                                               writeCsvTables};
 
 namespace {
 ImportFactory<CSV_TABLES_IMPORT> importFactory;

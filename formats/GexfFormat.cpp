@@ -60,9 +60,12 @@ class GexfReader {
     int r;
     while ((r = xmlTextReaderRead(reader)) == 1 && problem.empty()) {
       const int type = xmlTextReaderNodeType(reader);
-      if (type == XML_READER_TYPE_ELEMENT) start(xmlTextReaderIsEmptyElement(reader) == 1);
-      else if (type == XML_READER_TYPE_END_ELEMENT) end();
-      else if ((type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) && inDefault) text += constValue();
+      if (type == XML_READER_TYPE_ELEMENT)
+        start(xmlTextReaderIsEmptyElement(reader) == 1);
+      else if (type == XML_READER_TYPE_END_ELEMENT)
+        end();
+      else if ((type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) && inDefault)
+        text += constValue();
     }
     if (in.failed()) {
       error = in.failure();
@@ -76,7 +79,8 @@ class GexfReader {
       error = in.path() + ": expected a <gexf> document with a <graph> element";
       return false;
     }
-    if (mixedTypes) b.warn(in.path() + ": edges of both types: the graph is " + (directed ? "directed" : "undirected"));
+    if (mixedTypes)
+      b.warn(in.path() + ": edges of both types: the graph is " + (directed ? "directed" : "undirected"));
     if (dynamic) b.warn(in.path() + ": a dynamic graph: its times (spells, start, end) are left out");
     if (nested) b.warn(in.path() + ": nested nodes are read as plain nodes (their hierarchy is left out)");
     return true;
@@ -105,7 +109,8 @@ class GexfReader {
   }
 
   void fail(const std::string& what) {
-    if (problem.empty()) problem = in.path() + ":" + std::to_string(xmlTextReaderGetParserLineNumber(reader)) + ": " + what;
+    if (problem.empty())
+      problem = in.path() + ":" + std::to_string(xmlTextReaderGetParserLineNumber(reader)) + ": " + what;
   }
 
   // The value text as the declared kind; false (with the reason) when it is not one.
@@ -126,18 +131,20 @@ class GexfReader {
         if (!parseBoolean(text, flag, true)) break;
         v = Value::boolean(flag);
         return true;
-      default:
-        v = Value::string(text);
-        return true;
+      default: v = Value::string(text); return true;
     }
-    fail("expected " + std::string(kind == Kind::INT ? "an integer" : kind == Kind::DOUBLE ? "a number" : "true or false") +
+    fail("expected " +
+         std::string(kind == Kind::INT      ? "an integer"
+                     : kind == Kind::DOUBLE ? "a number"
+                                            : "true or false") +
          ", found \"" + text + "\"");
     return false;
   }
 
   void setNumber(GraphBuilder::Side side, const char* column, unsigned int id, const std::string& text) {
     double d = 0;
-    if (!parseReal(text, d, true)) return fail(std::string("expected a number in ") + column + ", found \"" + text + "\"");
+    if (!parseReal(text, d, true))
+      return fail(std::string("expected a number in ") + column + ", found \"" + text + "\"");
     b.set(side, b.column(column), id, Value::real(d));
   }
 
@@ -187,7 +194,8 @@ class GexfReader {
       if (attribute("start", v) || attribute("end", v)) dynamic = true;
     } else if (name == "attvalue") {
       std::string key, value;
-      if (!attribute("for", key) && !attribute("id", key)) return fail("expected for=\"...\" in this <attvalue>");
+      if (!attribute("for", key) && !attribute("id", key))
+        return fail("expected for=\"...\" in this <attvalue>");
       if (!attribute("value", value)) return fail("expected value=\"...\" in this <attvalue>");
       if (attribute("start", v) || attribute("end", v)) dynamic = true;
       const auto found = declared[onEdge].find(key);
@@ -211,13 +219,17 @@ class GexfReader {
       if (attribute("a", v) && (!parseReal(v, alpha, false) || alpha < 0 || alpha > 1))
         return fail("expected a from 0 to 1 in this colour");
       const vkr::Color c(static_cast<unsigned char>(rgb[0]), static_cast<unsigned char>(rgb[1]),
-                         static_cast<unsigned char>(rgb[2]), static_cast<unsigned char>(std::lround(alpha * 255)));
-      b.set(onEdge ? GraphBuilder::EDGES : GraphBuilder::NODES, b.column("color"), element, Value::string(colorText(c)));
+                         static_cast<unsigned char>(rgb[2]),
+                         static_cast<unsigned char>(std::lround(alpha * 255)));
+      b.set(onEdge ? GraphBuilder::EDGES : GraphBuilder::NODES, b.column("color"), element,
+            Value::string(colorText(c)));
     } else if (name == "size" || name == "thickness") {
-      if (attribute("value", v)) setNumber(onEdge ? GraphBuilder::EDGES : GraphBuilder::NODES, "size", element, v);
+      if (attribute("value", v))
+        setNumber(onEdge ? GraphBuilder::EDGES : GraphBuilder::NODES, "size", element, v);
     } else if (name == "shape") {
       if (attribute("value", v))
-        b.set(onEdge ? GraphBuilder::EDGES : GraphBuilder::NODES, b.column("shape"), element, Value::string(v));
+        b.set(onEdge ? GraphBuilder::EDGES : GraphBuilder::NODES, b.column("shape"), element,
+              Value::string(v));
     } else if (name == "spells" || name == "spell") {
       dynamic = true;
     }
@@ -230,7 +242,8 @@ class GexfReader {
     } else if (name == "default" && inDefault) {
       inDefault = false;
       Value v;
-      if (typed(text, current.kind, v)) b.setDefault(edgeClass ? GraphBuilder::EDGES : GraphBuilder::NODES, current.column, v);
+      if (typed(text, current.kind, v))
+        b.setDefault(edgeClass ? GraphBuilder::EDGES : GraphBuilder::NODES, current.column, v);
     }
   }
 
@@ -260,7 +273,8 @@ const char* typeName(Kind k) {
 vkr::Recognition recogniseGexf(std::string_view head) {
   vkr::Recognition r;
   const std::size_t root = head.find("<gexf");
-  if (root != std::string_view::npos && (root + 5 == head.size() || std::strchr(" \t\r\n>", head[root + 5]))) {
+  if (root != std::string_view::npos &&
+      (root + 5 == head.size() || std::strchr(" \t\r\n>", head[root + 5]))) {
     r.score = 100;
     r.format = "gexf";
   }
@@ -278,7 +292,8 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   unsigned int replaced = 0;
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" version=\"1.2\">\n"
+      "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" "
+      "version=\"1.2\">\n"
       "  <graph defaultedgetype=\"";
   out += source.directed() ? "directed" : "undirected";
   out += "\" mode=\"static\"";
@@ -290,28 +305,39 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   }
   out += ">\n";
   std::size_t lost = 0;
-  for (const vkr::DataSet::Entry& e : g.attributes()) lost += e.key() == "directed" || e.key() == "name" ? 0 : 1;
+  for (const vkr::DataSet::Entry& e : g.attributes())
+    lost += e.key() == "directed" || e.key() == "name" ? 0 : 1;
   if (lost) warnings.add("GEXF holds no graph attribute but the name; " + std::to_string(lost) + " left out");
   if (!g.subGraphs().empty())
     warnings.add("GEXF holds no subgraph; " + std::to_string(g.subGraphs().size()) + " subgraph(s) left out");
 
   // Element attributes and viz: elements take these; the rest are declared columns.
-  const Attribute *label[2] = {nullptr, nullptr}, *x = nullptr, *y = nullptr, *z = nullptr, *color[2] = {nullptr, nullptr},
-                  *size[2] = {nullptr, nullptr}, *shape[2] = {nullptr, nullptr}, *weight = nullptr;
+  const Attribute *label[2] = {nullptr, nullptr}, *x = nullptr, *y = nullptr, *z = nullptr,
+                  *color[2] = {nullptr, nullptr}, *size[2] = {nullptr, nullptr},
+                  *shape[2] = {nullptr, nullptr}, *weight = nullptr;
   std::vector<const Attribute*> columns[2];
   for (const Attribute& a : source.attributes()) {
     for (int side = 0; side < 2; ++side) {
       if (!(side ? a.onEdges : a.onNodes)) continue;
       const bool numeric = a.kind == Kind::INT || a.kind == Kind::DOUBLE;
-      if (a.name == "label" && a.kind == Kind::STRING) label[side] = &a;
-      else if (side == 0 && numeric && a.name == "x") x = &a;
-      else if (side == 0 && numeric && a.name == "y") y = &a;
-      else if (side == 0 && numeric && a.name == "z") z = &a;
-      else if (a.name == "color" && a.kind == Kind::STRING) color[side] = &a;
-      else if (a.name == "size" && numeric) size[side] = &a;
-      else if (a.name == "shape" && a.kind == Kind::STRING) shape[side] = &a;
-      else if (side == 1 && numeric && a.name == "weight") weight = &a;
-      else columns[side].push_back(&a);
+      if (a.name == "label" && a.kind == Kind::STRING)
+        label[side] = &a;
+      else if (side == 0 && numeric && a.name == "x")
+        x = &a;
+      else if (side == 0 && numeric && a.name == "y")
+        y = &a;
+      else if (side == 0 && numeric && a.name == "z")
+        z = &a;
+      else if (a.name == "color" && a.kind == Kind::STRING)
+        color[side] = &a;
+      else if (a.name == "size" && numeric)
+        size[side] = &a;
+      else if (a.name == "shape" && a.kind == Kind::STRING)
+        shape[side] = &a;
+      else if (side == 1 && numeric && a.name == "weight")
+        weight = &a;
+      else
+        columns[side].push_back(&a);
     }
   }
   if (!x || !y) {
@@ -321,7 +347,8 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   }
   for (int side = 0; side < 2; ++side) {
     if (columns[side].empty()) continue;
-    out += side ? "    <attributes class=\"edge\" mode=\"static\">\n" : "    <attributes class=\"node\" mode=\"static\">\n";
+    out += side ? "    <attributes class=\"edge\" mode=\"static\">\n"
+                : "    <attributes class=\"node\" mode=\"static\">\n";
     for (std::size_t k = 0; k < columns[side].size(); ++k) {
       const Attribute& a = *columns[side][k];
       out += "      <attribute id=\"" + std::to_string(k) + "\" title=\"";
@@ -340,8 +367,10 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   std::string text;
   const auto valueOf = [&](const Attribute& a, int side, unsigned int id) -> const std::string& {
     text.clear();
-    if (side) a.appendEdgeText(id, text);
-    else a.appendNodeText(id, text);
+    if (side)
+      a.appendEdgeText(id, text);
+    else
+      a.appendNodeText(id, text);
     return text;
   };
   const auto xmlAttribute = [&](const char* key, const std::string& value) {
@@ -377,8 +406,8 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
     vkr::Color c;
     if (color[side] && (side ? color[side]->writtenOnEdge(id) : color[side]->writtenOnNode(id))) {
       if (parseColor(valueOf(*color[side], side, id), c)) {
-        out += "        <viz:color r=\"" + std::to_string(c.getR()) + "\" g=\"" + std::to_string(c.getG()) + "\" b=\"" +
-               std::to_string(c.getB()) + "\"";
+        out += "        <viz:color r=\"" + std::to_string(c.getR()) + "\" g=\"" + std::to_string(c.getG()) +
+               "\" b=\"" + std::to_string(c.getB()) + "\"";
         if (c.getA() != 255) out += " a=\"" + realText(c.getA() / 255.0) + "\"";
         out += "/>\n";
       } else {
@@ -429,7 +458,8 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   }
   out += "    </edges>\n  </graph>\n</gexf>\n";
   if (badColor) warnings.add("some \"color\" values are no colour (#rrggbb): left out");
-  if (replaced) warnings.add(std::to_string(replaced) + " character(s) that XML cannot hold written as U+FFFD");
+  if (replaced)
+    warnings.add(std::to_string(replaced) + " character(s) that XML cannot hold written as U+FFFD");
   return flush();
 }
 
@@ -438,10 +468,10 @@ const char* const EXTENSIONS[] = {"gexf", nullptr};
 const FormatName FORMATS[] = {{"gexf", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat GEXF_IMPORT = {"GEXF Import", "Reads a graph in GEXF 1.1 to 1.3", FORMATS, "", "", readGexf,
-                                         recogniseGexf};
-extern const ExportFormat GEXF_EXPORT = {"GEXF Export", "Writes a graph in GEXF 1.2 with typed attributes", FORMATS, "",
-                                         "", writeGexf};
+extern const ImportFormat GEXF_IMPORT = {
+    "GEXF Import", "Reads a graph in GEXF 1.1 to 1.3", FORMATS, "", "", readGexf, recogniseGexf};
+extern const ExportFormat GEXF_EXPORT = {
+    "GEXF Export", "Writes a graph in GEXF 1.2 with typed attributes", FORMATS, "", "", writeGexf};
 
 namespace {
 ImportFactory<GEXF_IMPORT> importFactory;

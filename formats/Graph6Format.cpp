@@ -61,7 +61,8 @@ void appendNodeCount(std::string& out, std::uint64_t n) {
 }
 
 // Writes prefix, the node count and bits (a multiple of six) six to a byte.
-bool writeLine(std::ostream& os, const std::string& prefix, std::uint64_t n, const std::vector<unsigned char>& bits) {
+bool writeLine(std::ostream& os, const std::string& prefix, std::uint64_t n,
+               const std::vector<unsigned char>& bits) {
   std::string out = prefix;
   appendNodeCount(out, n);
   for (std::size_t k = 0; k < bits.size(); k += 6) {
@@ -75,8 +76,8 @@ bool writeLine(std::ostream& os, const std::string& prefix, std::uint64_t n, con
 }
 
 // Reads the first non-empty line, without its header; warns when more graphs follow.
-bool firstGraph(TextInput& in, const char* header, const char* format, GraphBuilder& builder, std::string& line,
-                std::string& error) {
+bool firstGraph(TextInput& in, const char* header, const char* format, GraphBuilder& builder,
+                std::string& line, std::string& error) {
   std::string_view l;
   bool found = false;
   while (in.nextLine(l)) {
@@ -85,7 +86,8 @@ bool firstGraph(TextInput& in, const char* header, const char* format, GraphBuil
       builder.warn(in.path() + ": the file holds more than one " + format + " graph: only the first is read");
       break;
     }
-    if (l.substr(0, std::char_traits<char>::length(header)) == header) l.remove_prefix(std::char_traits<char>::length(header));
+    if (l.substr(0, std::char_traits<char>::length(header)) == header)
+      l.remove_prefix(std::char_traits<char>::length(header));
     line.assign(l);
     found = true;
   }
@@ -102,8 +104,8 @@ bool claimNodes(std::uint64_t n, const TextInput& in, std::string& error) {
     error = in.where(0) + std::to_string(n) + " nodes: more than a graph holds";
     return false;
   }
-  error = vkr::checkBudget(vkr::claimBytes(vkr::memoryBudget(), n, 0) + n * BYTES_PER_NODE, vkr::memoryBudget().limit,
-                           "a graph of " + std::to_string(n) + " nodes");
+  error = vkr::checkBudget(vkr::claimBytes(vkr::memoryBudget(), n, 0) + n * BYTES_PER_NODE,
+                           vkr::memoryBudget().limit, "a graph of " + std::to_string(n) + " nodes");
   if (!error.empty()) error = in.where(0) + error;
   return error.empty();
 }
@@ -121,14 +123,16 @@ std::vector<std::pair<unsigned int, unsigned int>> undirectedEnds(const vkr::Gra
   for (unsigned int first = 0; first < g.numberOfEdges(); first += static_cast<unsigned int>(block.size())) {
     const unsigned int got = g.copyEnds(first, static_cast<unsigned int>(block.size()), block.data());
     for (unsigned int k = 0; k < got; ++k)
-      out.emplace_back(std::min(block[k].first.id, block[k].second.id), std::max(block[k].first.id, block[k].second.id));
+      out.emplace_back(std::min(block[k].first.id, block[k].second.id),
+                       std::max(block[k].first.id, block[k].second.id));
   }
   return out;
 }
 
-void warnStructureOnly(const GraphSource& source, const char* format) {
-  warnLeftOut(source, format, Holds{{}, {}, false, false, numberedFrom(source, 0)});
-  if (source.directed()) source.warnings().add(std::string(format) + " holds undirected graphs: the edges are written without direction");
+void warnStructureOnly(const GraphSource& source, const char* format, Warnings& warnings) {
+  warnLeftOut(source, format, Holds{{}, {}, false, false, numberedFrom(source, 0)}, warnings);
+  if (source.directed())
+    warnings.add(std::string(format) + " holds undirected graphs: the edges are written without direction");
 }
 
 }  // namespace
@@ -160,7 +164,8 @@ bool readGraph6(const std::string& path, const vkr::DataSet*, GraphBuilder& buil
   std::string line;
   if (!firstGraph(in, GRAPH6_HEADER, "graph6", builder, line, error)) return false;
   if (!line.empty() && (line[0] == ':' || line[0] == '&')) {
-    error = in.where(0) + (line[0] == ':' ? "a sparse6 graph: read it as sparse6 (.s6)" : "digraph6 is not read");
+    error =
+        in.where(0) + (line[0] == ':' ? "a sparse6 graph: read it as sparse6 (.s6)" : "digraph6 is not read");
     return false;
   }
   std::size_t i = 0;
@@ -172,8 +177,8 @@ bool readGraph6(const std::string& path, const vkr::DataSet*, GraphBuilder& buil
   // The line holds the whole triangle: checked before any node is made.
   const std::uint64_t bits = n * (n - (n > 0)) / 2, bytes = (bits + 5) / 6;
   if (n > MAX_NODES || line.size() - i != bytes) {
-    error = in.where(i) + std::to_string(n) + " nodes need " + std::to_string(bytes) + " bytes of edges, the line holds " +
-            std::to_string(line.size() - i);
+    error = in.where(i) + std::to_string(n) + " nodes need " + std::to_string(bytes) +
+            " bytes of edges, the line holds " + std::to_string(line.size() - i);
     return false;
   }
   if (!claimNodes(n, in, error)) return false;
@@ -186,7 +191,8 @@ bool readGraph6(const std::string& path, const vkr::DataSet*, GraphBuilder& buil
         error = in.where(i + bit / 6) + "a byte outside the graph6 range";
         return false;
       }
-      if (((c - 63) >> (5 - bit % 6)) & 1) builder.addEdge(static_cast<unsigned int>(k), static_cast<unsigned int>(j));
+      if (((c - 63) >> (5 - bit % 6)) & 1)
+        builder.addEdge(static_cast<unsigned int>(k), static_cast<unsigned int>(j));
     }
   return true;
 }
@@ -221,15 +227,19 @@ bool readSparse6(const std::string& path, const vkr::DataSet*, GraphBuilder& bui
     for (int k = 0; k < width; ++k) x = (x << 1) | static_cast<std::uint64_t>(bitAt(p++));
     if (b) ++v;
     if (x >= n || v >= n) break;  // the padding
-    if (x > v) v = x;
-    else builder.addEdge(static_cast<unsigned int>(x), static_cast<unsigned int>(v));
+    if (x > v)
+      v = x;
+    else
+      builder.addEdge(static_cast<unsigned int>(x), static_cast<unsigned int>(v));
   }
   return true;
 }
 
-bool writeGraph6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
-  GraphSource source(g, "graph6", warnings);
-  warnStructureOnly(source, "graph6");
+bool writeGraph6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings,
+                 std::string&) {
+  Warnings dropped;  // how properties would be written: none is
+  GraphSource source(g, "graph6", dropped);
+  warnStructureOnly(source, "graph6", warnings);
   const std::uint64_t n = g.numberOfNodes();
   std::vector<unsigned char> bits((n * (n - (n > 0)) / 2 + 5) / 6 * 6, 0);
   unsigned int loops = 0, repeated = 0;
@@ -243,20 +253,24 @@ bool writeGraph6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, War
     bits[at] = 1;
   }
   if (loops) warnings.add("graph6 holds no loop; " + std::to_string(loops) + " left out");
-  if (repeated) warnings.add("graph6 holds each pair once; " + std::to_string(repeated) + " repeated edge(s) left out");
+  if (repeated)
+    warnings.add("graph6 holds each pair once; " + std::to_string(repeated) + " repeated edge(s) left out");
   return writeLine(os, GRAPH6_HEADER, n, bits);
 }
 
-bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
-  GraphSource source(g, "sparse6", warnings);
-  warnStructureOnly(source, "sparse6");
+bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings,
+                  std::string&) {
+  Warnings dropped;  // how properties would be written: none is
+  GraphSource source(g, "sparse6", dropped);
+  warnStructureOnly(source, "sparse6", warnings);
   const std::uint64_t n = g.numberOfNodes();
   int width = 1;
   while ((std::uint64_t(1) << width) < n) ++width;
   std::vector<std::pair<unsigned int, unsigned int>> edges = undirectedEnds(g);
   // Ordered by the larger end, as the encoding walks the nodes upwards.
-  std::sort(edges.begin(), edges.end(),
-            [](const auto& a, const auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+  std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  });
   std::vector<unsigned char> bits;
   const auto put = [&](int b, std::uint64_t x) {
     bits.push_back(static_cast<unsigned char>(b));
@@ -277,7 +291,8 @@ bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Wa
   }
   // Padding with ones must not read as an edge to node n - 1.
   const std::size_t pad = (6 - bits.size() % 6) % 6;
-  if (width < 6 && n == (std::uint64_t(1) << width) && pad >= static_cast<std::size_t>(width) && current < n - 1)
+  if (width < 6 && n == (std::uint64_t(1) << width) && pad >= static_cast<std::size_t>(width) &&
+      current < n - 1)
     bits.push_back(0);
   bits.resize((bits.size() + 5) / 6 * 6, 1);
   return writeLine(os, std::string(SPARSE6_HEADER) + ":", n, bits);
@@ -290,14 +305,16 @@ const FormatName GRAPH6_FORMATS[] = {{"graph6", GRAPH6_EXTENSIONS, nullptr}, {nu
 const FormatName SPARSE6_FORMATS[] = {{"sparse6", SPARSE6_EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat GRAPH6_IMPORT = {"graph6 Import", "Reads an undirected simple graph in graph6",
-                                           GRAPH6_FORMATS, "", "", readGraph6, recogniseGraph6};
-extern const ExportFormat GRAPH6_EXPORT = {"graph6 Export", "Writes a graph's structure in graph6", GRAPH6_FORMATS,
-                                           "", "", writeGraph6};
-extern const ImportFormat SPARSE6_IMPORT = {"sparse6 Import", "Reads an undirected graph in sparse6",
-                                            SPARSE6_FORMATS, "", "", readSparse6, recogniseSparse6};
-extern const ExportFormat SPARSE6_EXPORT = {"sparse6 Export", "Writes a graph's structure in sparse6",
-                                            SPARSE6_FORMATS, "", "", writeSparse6};
+extern const ImportFormat GRAPH6_IMPORT = {
+    "graph6 Import", "Reads an undirected simple graph in graph6", GRAPH6_FORMATS, "", "", readGraph6,
+    recogniseGraph6};
+extern const ExportFormat GRAPH6_EXPORT = {
+    "graph6 Export", "Writes a graph's structure in graph6", GRAPH6_FORMATS, "", "", writeGraph6};
+extern const ImportFormat SPARSE6_IMPORT = {
+    "sparse6 Import", "Reads an undirected graph in sparse6", SPARSE6_FORMATS, "", "", readSparse6,
+    recogniseSparse6};
+extern const ExportFormat SPARSE6_EXPORT = {
+    "sparse6 Export", "Writes a graph's structure in sparse6", SPARSE6_FORMATS, "", "", writeSparse6};
 
 namespace {
 ImportFactory<GRAPH6_IMPORT> graph6Import;

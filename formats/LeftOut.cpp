@@ -24,9 +24,8 @@ bool numberedFrom(const GraphSource& source, unsigned int first) {
   return true;
 }
 
-void warnLeftOut(const GraphSource& source, const char* format, const Holds& holds) {
+void warnLeftOut(const GraphSource& source, const char* format, const Holds& holds, Warnings& w) {
   const vkr::Graph& g = source.graph();
-  Warnings& w = source.warnings();
   const std::string holdsNo = std::string(format) + " holds no ";
   std::string names;
   for (const Attribute& a : source.attributes()) {
@@ -34,7 +33,8 @@ void warnLeftOut(const GraphSource& source, const char* format, const Holds& hol
     const bool lostOnEdges = a.onEdges && !listed(holds.edgeAttributes, a.name);
     if (!lostOnNodes && !lostOnEdges) continue;
     names += (names.empty() ? "" : ", ") + a.name;
-    if (lostOnNodes != lostOnEdges && a.onNodes && a.onEdges) names += lostOnNodes ? " (on nodes)" : " (on edges)";
+    if (lostOnNodes != lostOnEdges && a.onNodes && a.onEdges)
+      names += lostOnNodes ? " (on nodes)" : " (on edges)";
   }
   if (!names.empty()) w.add(holdsNo + "such attribute; left out: " + names);
   if (!holds.nodeIds && source.idsFromProperty())

@@ -25,9 +25,11 @@ struct Holds {
 // nothing then.
 bool numberedFrom(const GraphSource& source, unsigned int first);
 
-// Adds to source's warnings a line for each kind of thing the format (named
-// as in "Matrix Market") cannot hold.
-void warnLeftOut(const GraphSource& source, const char* format, const Holds& holds);
+// Adds to warnings a line for each kind of thing the format (named as in
+// "Matrix Market") cannot hold. A writer that writes no property gives its
+// GraphSource warnings of its own to drop (how a property would have been
+// written) and these to the user.
+void warnLeftOut(const GraphSource& source, const char* format, const Holds& holds, Warnings& warnings);
 
 }  // namespace vkfmt
 

@@ -57,7 +57,8 @@ vkr::Recognition recogniseMatrixMarket(std::string_view head) {
   return r;
 }
 
-bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
+bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder& builder,
+                      std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
   std::string_view line, w[6];
@@ -105,8 +106,9 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
     return false;
   }
   const std::uint64_t n = static_cast<std::uint64_t>(rows);
-  std::string over = vkr::checkBudget(vkr::claimBytes(vkr::memoryBudget(), n, 0) + n * BYTES_PER_NODE,
-                                      vkr::memoryBudget().limit, "a matrix of " + std::to_string(n) + " rows");
+  std::string over =
+      vkr::checkBudget(vkr::claimBytes(vkr::memoryBudget(), n, 0) + n * BYTES_PER_NODE,
+                       vkr::memoryBudget().limit, "a matrix of " + std::to_string(n) + " rows");
   if (!over.empty()) {
     error = in.where(0) + over;
     return false;
@@ -139,7 +141,8 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
       long long iv = 0;
       double v = 0;
       if (integer ? !parseInteger(w[2], iv) : !parseReal(w[2], v, true)) {
-        error = in.where(0) + "expected " + (integer ? "an integer" : "a real number") + ", found " + std::string(w[2]);
+        error = in.where(0) + "expected " + (integer ? "an integer" : "a real number") + ", found " +
+                std::string(w[2]);
         return false;
       }
       values.push_back(integer ? static_cast<double>(iv) : v);
@@ -152,7 +155,8 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
     return false;
   }
   if (read != entries) {
-    error = path + ": " + std::to_string(read) + " entries, but the size line declares " + std::to_string(entries);
+    error = path + ": " + std::to_string(read) + " entries, but the size line declares " +
+            std::to_string(entries);
     return false;
   }
   for (std::uint64_t k = 1; k <= n; ++k) builder.addNode(std::to_string(k));
@@ -163,23 +167,29 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
   for (std::size_t k = 0; k < ends.size(); k += 2) {
     const unsigned int e = builder.addEdge(ends[k], ends[k + 1]);
     if (weight >= 0)
-      builder.set(GraphBuilder::EDGES, weight, e,
-                  integer ? Value::integer(static_cast<long long>(values[k / 2])) : Value::real(values[k / 2]));
+      builder.set(
+          GraphBuilder::EDGES, weight, e,
+          integer ? Value::integer(static_cast<long long>(values[k / 2])) : Value::real(values[k / 2]));
   }
   return true;
 }
 
-bool writeMatrixMarket(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
-  GraphSource source(g, "Matrix Market", warnings);
+bool writeMatrixMarket(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings,
+                       std::string&) {
+  Warnings dropped;  // how other properties would be written: none is
+  GraphSource source(g, "Matrix Market", dropped);
   const Attribute* weight = nullptr;
   for (const Attribute& a : source.attributes())
-    if (a.name == "weight" && a.onEdges && (a.kind == Kind::INT || a.kind == Kind::DOUBLE || a.kind == Kind::BOOL))
+    if (a.name == "weight" && a.onEdges &&
+        (a.kind == Kind::INT || a.kind == Kind::DOUBLE || a.kind == Kind::BOOL))
       weight = &a;
-  warnLeftOut(source, "Matrix Market", Holds{{}, {weight ? "weight" : ""}, false, false, numberedFrom(source, 1)});
+  warnLeftOut(source, "Matrix Market",
+              Holds{{}, {weight ? "weight" : ""}, false, false, numberedFrom(source, 1)}, warnings);
   if (weight && weight->sparseEdges) warnings.add("edges without a weight are written with the weight 0");
   const bool integer = weight && weight->kind != Kind::DOUBLE;
   const bool directed = source.directed();
-  std::string out = std::string("%%MatrixMarket matrix coordinate ") + (weight ? (integer ? "integer" : "real") : "pattern") +
+  std::string out = std::string("%%MatrixMarket matrix coordinate ") +
+                    (weight ? (integer ? "integer" : "real") : "pattern") +
                     (directed ? " general\n" : " symmetric\n");
   out += std::to_string(g.numberOfNodes()) + " " + std::to_string(g.numberOfNodes()) + " " +
          std::to_string(g.numberOfEdges()) + "\n";
@@ -216,10 +226,19 @@ const FormatName FORMATS[] = {{"mtx", EXTENSIONS, nullptr}, {nullptr, nullptr, n
 }  // namespace
 
 extern const ImportFormat MATRIX_MARKET_IMPORT = {
-    "Matrix Market Import", "Reads a graph from a Matrix Market coordinate matrix (its adjacency matrix)", FORMATS, "",
-    "", readMatrixMarket, recogniseMatrixMarket};
+    "Matrix Market Import",
+    "Reads a graph from a Matrix Market coordinate matrix (its adjacency matrix)",
+    FORMATS,
+    "",
+    "",
+    readMatrixMarket,
+    recogniseMatrixMarket};
 extern const ExportFormat MATRIX_MARKET_EXPORT = {
-    "Matrix Market Export", "Writes a graph's adjacency matrix as a Matrix Market coordinate matrix", FORMATS, "", "",
+    "Matrix Market Export",
+    "Writes a graph's adjacency matrix as a Matrix Market coordinate matrix",
+    FORMATS,
+    "",
+    "",
     writeMatrixMarket};
 
 namespace {

@@ -76,8 +76,10 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> 
     return scalar(Value::string(std::string_view(s, n)), std::string(s, n), true);
   }
   bool Key(const char* s, rapidjson::SizeType n, bool) {
-    if (skipDepth == 0) key.assign(s, n);
-    else if (skipDepth > 0) skipKey(s, n);
+    if (skipDepth == 0)
+      key.assign(s, n);
+    else if (skipDepth > 0)
+      skipKey(s, n);
     return true;
   }
   bool StartObject() { return open(true); }
@@ -131,7 +133,8 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> 
       case NODE:
         if (key == "id") {
           if (v.kind == Kind::NONE) return fail("a node's \"id\" is null");
-          if (b.findNode(text) != GraphBuilder::NONE) return fail("the node id " + text + " is declared twice");
+          if (b.findNode(text) != GraphBuilder::NONE)
+            return fail("the node id " + text + " is declared twice");
           element = b.nodeFor(text);
           haveElement = true;
           for (auto& p : pending) b.set(GraphBuilder::NODES, p.first, element, p.second);
@@ -148,7 +151,8 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> 
         }
         return member(GraphBuilder::EDGES, v);
       default:
-        return fail("expected an object in \"" + std::string(place.back() == NODES ? "nodes" : "links") + "\"");
+        return fail("expected an object in \"" + std::string(place.back() == NODES ? "nodes" : "links") +
+                    "\"");
     }
   }
 
@@ -156,8 +160,10 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> 
   bool member(GraphBuilder::Side side, const Value& v) {
     if (v.kind == Kind::NONE) return true;
     const int column = b.column(key);
-    if (side == GraphBuilder::NODES && haveElement) b.set(side, column, element, v);
-    else pending.emplace_back(column, v);
+    if (side == GraphBuilder::NODES && haveElement)
+      b.set(side, column, element, v);
+    else
+      pending.emplace_back(column, v);
     return true;
   }
 
@@ -194,7 +200,8 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> 
       pending.clear();
       return push(LINK);
     }
-    if (at == NODES || at == LINKS) return fail(std::string("expected an object in \"") + (at == NODES ? "nodes" : "links") + "\"");
+    if (at == NODES || at == LINKS)
+      return fail(std::string("expected an object in \"") + (at == NODES ? "nodes" : "links") + "\"");
     // Anything else nested: its JSON text, as a string value.
     skipped = object ? "{" : "[";
     needComma.assign(1, false);
@@ -260,17 +267,21 @@ bool hasParallel(const vkr::Graph& g, bool directed) {
   return false;
 }
 
-typedef rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                          rapidjson::kWriteNanAndInfFlag>
+typedef rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                          rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>
     JsonWriter;
 
 void writeValue(JsonWriter& w, Kind kind, const std::string& text) {
   double d = 0;
   long long i = 0;
-  if (kind == Kind::BOOL) w.Bool(text == "true");
-  else if (kind == Kind::INT && parseInteger(text, i)) w.Int64(i);
-  else if (kind == Kind::DOUBLE && parseReal(text, d, true)) w.Double(d);
-  else w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+  if (kind == Kind::BOOL)
+    w.Bool(text == "true");
+  else if (kind == Kind::INT && parseInteger(text, i))
+    w.Int64(i);
+  else if (kind == Kind::DOUBLE && parseReal(text, d, true))
+    w.Double(d);
+  else
+    w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
 }  // namespace
@@ -283,7 +294,8 @@ vkr::Recognition recogniseNodeLink(std::string_view head) {
   if (nodes != std::string_view::npos) {
     std::size_t i = nodes + 7;
     const auto skipBlank = [&] {
-      while (i < head.size() && (head[i] == ' ' || head[i] == '\n' || head[i] == '\r' || head[i] == '\t')) ++i;
+      while (i < head.size() && (head[i] == ' ' || head[i] == '\n' || head[i] == '\r' || head[i] == '\t'))
+        ++i;
     };
     skipBlank();
     if (i < head.size() && head[i] == ':') ++i;
@@ -307,22 +319,37 @@ bool readNodeLink(const std::string& path, const vkr::DataSet*, GraphBuilder& bu
   InputStream stream(in);
   Handler handler(builder, path);
   rapidjson::Reader reader;
-  const rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(stream, handler);
+  const rapidjson::ParseResult ok =
+      reader.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag |
+                   rapidjson::kParseFullPrecisionFlag>(stream, handler);
   if (in.failed()) {
     error = in.failure();
     return false;
   }
   if (!ok) {
     error = path + ": at byte " + std::to_string(ok.Offset()) + ": " +
-            (handler.problem.empty() ? "not a JSON document (" + std::to_string(ok.Code()) + ")" : handler.problem);
+            (handler.problem.empty() ? "not a JSON document (" + std::to_string(ok.Code()) + ")"
+                                     : handler.problem);
     if (handler.problem.empty()) {
-      static const char* const WHY[] = {"", "empty document", "more than one value", "expected a value",
-                                        "expected a member name", "expected ':'", "expected ',' or '}'",
-                                        "expected ',' or ']'", "bad \\u escape", "bad surrogate pair", "bad escape",
-                                        "unterminated string", "invalid UTF-8", "number too big", "expected a fraction",
+      static const char* const WHY[] = {"",
+                                        "empty document",
+                                        "more than one value",
+                                        "expected a value",
+                                        "expected a member name",
+                                        "expected ':'",
+                                        "expected ',' or '}'",
+                                        "expected ',' or ']'",
+                                        "bad \\u escape",
+                                        "bad surrogate pair",
+                                        "bad escape",
+                                        "unterminated string",
+                                        "invalid UTF-8",
+                                        "number too big",
+                                        "expected a fraction",
                                         "expected an exponent"};
       const unsigned code = static_cast<unsigned>(ok.Code());
-      if (code < sizeof WHY / sizeof WHY[0]) error = path + ": at byte " + std::to_string(ok.Offset()) + ": " + WHY[code];
+      if (code < sizeof WHY / sizeof WHY[0])
+        error = path + ": at byte " + std::to_string(ok.Offset()) + ": " + WHY[code];
     }
     return false;
   }
@@ -334,12 +361,15 @@ bool readNodeLink(const std::string& path, const vkr::DataSet*, GraphBuilder& bu
   return true;
 }
 
-bool writeNodeLink(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
+bool writeNodeLink(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings,
+                   std::string&) {
   GraphSource source(g, "node-link JSON", warnings);
   if (!g.subGraphs().empty())
-    warnings.add("node-link JSON holds no subgraph; " + std::to_string(g.subGraphs().size()) + " subgraph(s) left out");
+    warnings.add("node-link JSON holds no subgraph; " + std::to_string(g.subGraphs().size()) +
+                 " subgraph(s) left out");
   bool numericIds = g.numberOfNodes() > 0;
-  for (unsigned int n = 0; n < g.numberOfNodes() && numericIds; ++n) numericIds = canonicalInteger(source.nodeId(n));
+  for (unsigned int n = 0; n < g.numberOfNodes() && numericIds; ++n)
+    numericIds = canonicalInteger(source.nodeId(n));
   rapidjson::StringBuffer sb;
   JsonWriter w(sb);
   const auto flush = [&] {
@@ -349,8 +379,10 @@ bool writeNodeLink(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, W
   };
   const auto id = [&](unsigned int n) {
     const std::string& text = source.nodeId(n);
-    if (numericIds) w.Int64(std::stoll(text));
-    else w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    if (numericIds)
+      w.Int64(std::stoll(text));
+    else
+      w.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
   };
   w.StartObject();
   w.Key("directed");
@@ -420,10 +452,10 @@ const char* const EXTENSIONS[] = {nullptr};
 const FormatName FORMATS[] = {{"node-link", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat NODE_LINK_IMPORT = {"Node-Link Import", "Reads a graph in node-link JSON", FORMATS, "", "",
-                                              readNodeLink, recogniseNodeLink};
-extern const ExportFormat NODE_LINK_EXPORT = {"Node-Link Export", "Writes a graph in node-link JSON", FORMATS, "", "",
-                                              writeNodeLink};
+extern const ImportFormat NODE_LINK_IMPORT = {
+    "Node-Link Import", "Reads a graph in node-link JSON", FORMATS, "", "", readNodeLink, recogniseNodeLink};
+extern const ExportFormat NODE_LINK_EXPORT = {
+    "Node-Link Export", "Writes a graph in node-link JSON", FORMATS, "", "", writeNodeLink};
 
 namespace {
 ImportFactory<NODE_LINK_IMPORT> importFactory;

@@ -105,7 +105,8 @@ class PajekReader {
     }
     if (!nodesMade) makeNodes();
     b.setDirected(sawArcs);
-    if (sawArcs && sawEdges) b.warn(in.path() + ": the edges of *Edges are read as arcs (the file also has *Arcs)");
+    if (sawArcs && sawEdges)
+      b.warn(in.path() + ": the edges of *Edges are read as arcs (the file also has *Arcs)");
     return true;
   }
 
@@ -127,11 +128,13 @@ class PajekReader {
     if (name == "*vertices") {
       long long n = 0;
       if (sawVertices) return fail(error, 0, "a second *Vertices section");
-      if (toks.size() < 2 || !parseInteger(toks[1].text, n) || n < 0) return fail(error, 0, "expected *Vertices N");
-      if (static_cast<std::uint64_t>(n) > MAX_NODES) return fail(error, toks[1].column, "more nodes than a graph holds");
-      const std::string over =
-          vkr::checkBudget(vkr::claimBytes(vkr::memoryBudget(), static_cast<std::uint64_t>(n), 0) + n * BYTES_PER_NODE,
-                           vkr::memoryBudget().limit, "a graph of " + std::to_string(n) + " nodes");
+      if (toks.size() < 2 || !parseInteger(toks[1].text, n) || n < 0)
+        return fail(error, 0, "expected *Vertices N");
+      if (static_cast<std::uint64_t>(n) > MAX_NODES)
+        return fail(error, toks[1].column, "more nodes than a graph holds");
+      const std::string over = vkr::checkBudget(
+          vkr::claimBytes(vkr::memoryBudget(), static_cast<std::uint64_t>(n), 0) + n * BYTES_PER_NODE,
+          vkr::memoryBudget().limit, "a graph of " + std::to_string(n) + " nodes");
       if (!over.empty()) return fail(error, toks[1].column, over);
       count = static_cast<std::uint64_t>(n);
       sawVertices = true;
@@ -139,11 +142,18 @@ class PajekReader {
       return true;
     }
     if (!sawVertices) return fail(error, 0, "expected *Vertices N before " + toks[0].text);
-    if (name == "*arcs") section = ARCS;
-    else if (name == "*edges") section = EDGES;
-    else if (name == "*arcslist") section = ARCSLIST;
-    else if (name == "*edgeslist") section = EDGESLIST;
-    else return fail(error, 0, "the section " + toks[0].text + " is not read (*Vertices, *Arcs, *Edges, *Arcslist, *Edgeslist)");
+    if (name == "*arcs")
+      section = ARCS;
+    else if (name == "*edges")
+      section = EDGES;
+    else if (name == "*arcslist")
+      section = ARCSLIST;
+    else if (name == "*edgeslist")
+      section = EDGESLIST;
+    else
+      return fail(
+          error, 0,
+          "the section " + toks[0].text + " is not read (*Vertices, *Arcs, *Edges, *Arcslist, *Edgeslist)");
     (section == ARCS || section == ARCSLIST ? sawArcs : sawEdges) = true;
     return true;
   }
@@ -152,7 +162,8 @@ class PajekReader {
   bool number(const Token& t, unsigned int& node, std::string& error) {
     long long v = 0;
     if (t.quoted || !parseInteger(t.text, v) || v < 1 || static_cast<std::uint64_t>(v) > count)
-      return fail(error, t.column, "expected a node number from 1 to " + std::to_string(count) + ", found " + t.text);
+      return fail(error, t.column,
+                  "expected a node number from 1 to " + std::to_string(count) + ", found " + t.text);
     node = static_cast<unsigned int>(v - 1);
     return true;
   }
@@ -162,7 +173,8 @@ class PajekReader {
       const Value v = toks[k + 1].quoted ? Value::string(toks[k + 1].text) : inferValue(toks[k + 1].text);
       b.set(side, b.column(toks[k].text), id, v);
     }
-    if ((toks.size() - from) % 2 == 1) b.warn(in.path() + ": a key without a value is left out (" + toks.back().text + ")");
+    if ((toks.size() - from) % 2 == 1)
+      b.warn(in.path() + ": a key without a value is left out (" + toks.back().text + ")");
   }
 
   bool vertex(std::string& error) {
@@ -175,7 +187,8 @@ class PajekReader {
     static const char* const AXES[] = {"x", "y", "z"};
     for (int axis = 0; axis < 3 && k < toks.size() && isNumber(toks[k]); ++axis, ++k)
       b.setText(GraphBuilder::NODES, b.column(AXES[axis]), n, toks[k].text);
-    if (k < toks.size() && (toks.size() - k) % 2 == 1) b.set(GraphBuilder::NODES, b.column("shape"), n, Value::string(toks[k++].text));
+    if (k < toks.size() && (toks.size() - k) % 2 == 1)
+      b.set(GraphBuilder::NODES, b.column("shape"), n, Value::string(toks[k++].text));
     pairs(GraphBuilder::NODES, n, k);
     return true;
   }
@@ -195,7 +208,8 @@ class PajekReader {
     if (!number(toks[0], s, error) || !number(toks[1], t, error)) return false;
     const unsigned int e = b.addEdge(s, t);
     std::size_t k = 2;
-    if (k < toks.size() && isNumber(toks[k])) b.setText(GraphBuilder::EDGES, b.column("weight"), e, toks[k++].text);
+    if (k < toks.size() && isNumber(toks[k]))
+      b.setText(GraphBuilder::EDGES, b.column("weight"), e, toks[k++].text);
     pairs(GraphBuilder::EDGES, e, k);
     return true;
   }
@@ -264,7 +278,8 @@ bool readPajek(const std::string& path, const vkr::DataSet*, GraphBuilder& build
   return PajekReader(in, builder).read(error);
 }
 
-bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
+bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings,
+                std::string&) {
   GraphSource source(g, "Pajek", warnings);
   const Attribute *x = nullptr, *y = nullptr, *shape = nullptr, *weight = nullptr;
   std::vector<const Attribute*> nodePairs, edgePairs;
@@ -274,14 +289,20 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
       continue;
     }
     if (a.onNodes) {
-      if (a.name == "x" && a.kind != Kind::STRING) x = &a;
-      else if (a.name == "y" && a.kind != Kind::STRING) y = &a;
-      else if (a.name == "shape") shape = &a;
-      else nodePairs.push_back(&a);
+      if (a.name == "x" && a.kind != Kind::STRING)
+        x = &a;
+      else if (a.name == "y" && a.kind != Kind::STRING)
+        y = &a;
+      else if (a.name == "shape")
+        shape = &a;
+      else
+        nodePairs.push_back(&a);
     }
     if (a.onEdges) {
-      if (a.name == "weight" && a.kind != Kind::STRING) weight = &a;
-      else edgePairs.push_back(&a);
+      if (a.name == "weight" && a.kind != Kind::STRING)
+        weight = &a;
+      else
+        edgePairs.push_back(&a);
     }
   }
   if (!x || !y) {
@@ -290,10 +311,14 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
     x = y = nullptr;
   }
   std::size_t attributes = 0;
-  for (const vkr::DataSet::Entry& e : g.attributes()) attributes += e.key() == "directed" || e.key() == "name" ? 0 : 1;
-  if (attributes) warnings.add("Pajek holds no graph attribute but the network's name; " + std::to_string(attributes) + " left out");
+  for (const vkr::DataSet::Entry& e : g.attributes())
+    attributes += e.key() == "directed" || e.key() == "name" ? 0 : 1;
+  if (attributes)
+    warnings.add("Pajek holds no graph attribute but the network's name; " + std::to_string(attributes) +
+                 " left out");
   if (!g.subGraphs().empty())
-    warnings.add("Pajek holds no subgraph; " + std::to_string(g.subGraphs().size()) + " subgraph(s) left out");
+    warnings.add("Pajek holds no subgraph; " + std::to_string(g.subGraphs().size()) +
+                 " subgraph(s) left out");
   if (source.edgeIds()) warnings.add("Pajek holds no edge identifier; the edges' \"id\" values are left out");
 
   std::string out, text;
@@ -315,11 +340,15 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
   };
   const auto field = [&](const Attribute& a, unsigned int id, bool nodesSide) {
     text.clear();
-    if (nodesSide) a.appendNodeText(id, text);
-    else a.appendEdgeText(id, text);
+    if (nodesSide)
+      a.appendNodeText(id, text);
+    else
+      a.appendEdgeText(id, text);
     out += ' ';
-    if (a.kind == Kind::STRING) appendQuoted(out, text, changed);
-    else out += text;
+    if (a.kind == Kind::STRING)
+      appendQuoted(out, text, changed);
+    else
+      out += text;
   };
   for (unsigned int n = 0; n < nodes && lines; ++n) {
     out += std::to_string(n + 1) + ' ';
@@ -332,8 +361,10 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
       } else {
         out += " 0 0";
       }
-      if (shape && shape->writtenOnNode(n)) field(*shape, n, true);
-      else out += " ellipse";
+      if (shape && shape->writtenOnNode(n))
+        field(*shape, n, true);
+      else
+        out += " ellipse";
     }
     for (const Attribute* a : nodePairs)
       if (a->writtenOnNode(n)) {
@@ -379,10 +410,10 @@ const char* const EXTENSIONS[] = {"net", "pajek", nullptr};
 const FormatName FORMATS[] = {{"pajek", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat PAJEK_IMPORT = {"Pajek Import", "Reads a graph in Pajek's .net form", FORMATS, "", "",
-                                          readPajek, recognisePajek};
-extern const ExportFormat PAJEK_EXPORT = {"Pajek Export", "Writes a graph in Pajek's .net form", FORMATS, "", "",
-                                          writePajek};
+extern const ImportFormat PAJEK_IMPORT = {
+    "Pajek Import", "Reads a graph in Pajek's .net form", FORMATS, "", "", readPajek, recognisePajek};
+extern const ExportFormat PAJEK_EXPORT = {
+    "Pajek Export", "Writes a graph in Pajek's .net form", FORMATS, "", "", writePajek};
 
 namespace {
 ImportFactory<PAJEK_IMPORT> importFactory;

@@ -10,8 +10,8 @@ namespace vkrfuzz {
 
 std::string decompress(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return std::string();
-  static const vkr::Compression KINDS[] = {vkr::Compression::GZIP, vkr::Compression::BZIP2, vkr::Compression::XZ,
-                                           vkr::Compression::ZSTD};
+  static const vkr::Compression KINDS[] = {vkr::Compression::GZIP, vkr::Compression::BZIP2,
+                                           vkr::Compression::XZ, vkr::Compression::ZSTD};
   const vkr::Compression kind = KINDS[data[0] & 3];
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
@@ -24,12 +24,14 @@ std::string decompress(const std::uint8_t* data, std::size_t size) {
   std::uint64_t got = 0;
   for (std::streamsize n; (n = unpack.sgetn(block, sizeof block)) > 0;) got += static_cast<std::uint64_t>(n);
   if (got > DECOMPRESS_FUZZ_LIMIT) return "more output than the limit allows";
-  if (unpack.failed() && unpack.error().find('\n') != std::string::npos) return "a reason of more than one line";
+  if (unpack.failed() && unpack.error().find('\n') != std::string::npos)
+    return "a reason of more than one line";
 
   std::stringbuf packed;
   {
     vkr::CompressingBuf pack(kind, &packed, 1);
-    if (pack.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) != static_cast<std::streamsize>(bytes.size()) ||
+    if (pack.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) !=
+            static_cast<std::streamsize>(bytes.size()) ||
         !pack.finish())
       return "compressing failed";
   }

@@ -45,8 +45,10 @@ class GzipCodec : public CompressionCodec {
   }
   ~GzipCodec() override {
     if (!ok) return;
-    if (compress) deflateEnd(&z);
-    else inflateEnd(&z);
+    if (compress)
+      deflateEnd(&z);
+    else
+      inflateEnd(&z);
   }
   Result step(const char* in, std::size_t inSize, std::size_t& inUsed, char* out, std::size_t outSize,
               std::size_t& outUsed, bool finish) override {
@@ -75,7 +77,9 @@ class GzipCodec : public CompressionCodec {
 
 class Bzip2Codec : public CompressionCodec {
  public:
-  Bzip2Codec(bool compress, int level) : compress(compress), level(level < 1 || level > 9 ? 9 : level) { start(); }
+  Bzip2Codec(bool compress, int level) : compress(compress), level(level < 1 || level > 9 ? 9 : level) {
+    start();
+  }
   ~Bzip2Codec() override { stop(); }
   Result step(const char* in, std::size_t inSize, std::size_t& inUsed, char* out, std::size_t outSize,
               std::size_t& outUsed, bool finish) override {
@@ -106,8 +110,10 @@ class Bzip2Codec : public CompressionCodec {
   }
   void stop() {
     if (!ok) return;
-    if (compress) BZ2_bzCompressEnd(&s);
-    else BZ2_bzDecompressEnd(&s);
+    if (compress)
+      BZ2_bzCompressEnd(&s);
+    else
+      BZ2_bzDecompressEnd(&s);
     ok = false;
   }
   Result fail(int r) {
@@ -178,8 +184,8 @@ class ZstdCodec : public CompressionCodec {
     }
     ZSTD_inBuffer i = {in, inSize, 0};
     ZSTD_outBuffer o = {out, outSize, 0};
-    const std::size_t r =
-        c ? ZSTD_compressStream2(c, &o, &i, finish ? ZSTD_e_end : ZSTD_e_continue) : ZSTD_decompressStream(d, &o, &i);
+    const std::size_t r = c ? ZSTD_compressStream2(c, &o, &i, finish ? ZSTD_e_end : ZSTD_e_continue)
+                            : ZSTD_decompressStream(d, &o, &i);
     inUsed = i.pos;
     outUsed = o.pos;
     if (ZSTD_isError(r)) {
@@ -246,10 +252,15 @@ std::string withoutCompressionExtension(const std::string& name) {
 }
 
 Compression compressionOfHead(std::string_view h) {
-  const auto starts = [&](const char* magic, std::size_t n) { return h.size() >= n && std::memcmp(h.data(), magic, n) == 0; };
+  const auto starts = [&](const char* magic, std::size_t n) {
+    return h.size() >= n && std::memcmp(h.data(), magic, n) == 0;
+  };
   if (starts("\x1f\x8b", 2)) return Compression::GZIP;
   if (starts("BZh", 3) && h.size() >= 4 && h[3] >= '1' && h[3] <= '9') return Compression::BZIP2;
-  if (starts("\xfd" "7zXZ\0", 6)) return Compression::XZ;
+  if (starts("\xfd"
+             "7zXZ\0",
+             6))
+    return Compression::XZ;
   if (starts("\x28\xb5\x2f\xfd", 4)) return Compression::ZSTD;
   return Compression::NONE;
 }
@@ -280,7 +291,11 @@ std::ptrdiff_t StreambufSource::read(char* buffer, std::size_t size) {
 
 DecompressingBuf::DecompressingBuf(Compression kind, ByteSource& source, std::string_view head,
                                    DecompressionLimit limit)
-    : kind(kind), codec(makeCodec(kind, false, -1)), source(source), limit(limit), in(std::max(BUFFER_SIZE, head.size()), '\0'),
+    : kind(kind),
+      codec(makeCodec(kind, false, -1)),
+      source(source),
+      limit(limit),
+      in(std::max(BUFFER_SIZE, head.size()), '\0'),
       out(BUFFER_SIZE, '\0') {
   if (!codec) error_ = "no compression to undo";
   head.copy(&in[0], head.size());
@@ -338,8 +353,9 @@ bool DecompressingBuf::fill() {
         return false;
       }
       if (produced > limit.floorBytes && produced / limit.ratio > consumed) {
-        error_ = "decompressed data grows more than " + std::to_string(limit.ratio) + " times its compressed size (" +
-                 byteText(produced) + " from " + byteText(consumed) + "): refused as a decompression bomb";
+        error_ = "decompressed data grows more than " + std::to_string(limit.ratio) +
+                 " times its compressed size (" + byteText(produced) + " from " + byteText(consumed) +
+                 "): refused as a decompression bomb";
         return false;
       }
       setg(&out[0], &out[0], &out[0] + made);
@@ -368,7 +384,8 @@ bool CompressingBuf::push(const char* data, std::size_t size, bool last) {
     std::size_t used = 0, made = 0;
     const CompressionCodec::Result r = codec->step(data, size, used, &out[0], out.size(), made, last);
     if (r == CompressionCodec::FAILED ||
-        (made > 0 && sink->sputn(out.data(), static_cast<std::streamsize>(made)) != static_cast<std::streamsize>(made))) {
+        (made > 0 &&
+         sink->sputn(out.data(), static_cast<std::streamsize>(made)) != static_cast<std::streamsize>(made))) {
       failed_ = true;
       return false;
     }
@@ -380,7 +397,8 @@ bool CompressingBuf::push(const char* data, std::size_t size, bool last) {
 }
 
 CompressingBuf::int_type CompressingBuf::overflow(int_type c) {
-  if (finished || !push(pbase(), static_cast<std::size_t>(pptr() - pbase()), false)) return traits_type::eof();
+  if (finished || !push(pbase(), static_cast<std::size_t>(pptr() - pbase()), false))
+    return traits_type::eof();
   setp(&in[0], &in[0] + in.size());
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   *pptr() = traits_type::to_char_type(c);

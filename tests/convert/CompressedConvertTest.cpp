@@ -43,9 +43,11 @@ class CompressedFiles : public ::testing::TestWithParam<Packer> {
 // SNAP's datasets: edge lists with # comment lines, tab separated, gzipped.
 TEST_P(CompressedFiles, SnapStyleEdgeListsReadWithOrWithoutTheExtension) {
   TempFolder dir;
-  const std::string plain =
-      dir.write("snap.txt", "# Directed graph: example.txt\n# Nodes: 4 Edges: 3\n# FromNodeId\tToNodeId\n0\t1\n1\t2\n2\t3\n");
-  for (const std::string& name : {std::string("snap.txt") + GetParam().extension, std::string("snap.edges")}) {
+  const std::string plain = dir.write(
+      "snap.txt",
+      "# Directed graph: example.txt\n# Nodes: 4 Edges: 3\n# FromNodeId\tToNodeId\n0\t1\n1\t2\n2\t3\n");
+  for (const std::string& name :
+       {std::string("snap.txt") + GetParam().extension, std::string("snap.edges")}) {
     const RunResult r = runVkrb({"info", pack(plain, dir.path(name))});
     EXPECT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_NE(r.out.find("4 nodes, 3 edges"), std::string::npos) << name << ": " << r.out;
@@ -77,7 +79,8 @@ TEST_P(CompressedFiles, TruncatedInputFailsWithOneLine) {
     const std::string packed = dir.path(std::string("k.") + format + GetParam().extension);
     ASSERT_EQ(runVkrb({"convert", sample, packed}).status, 0);
     const std::string bytes = readFile(packed);
-    const std::string cut = dir.write(std::string("cut.") + format + GetParam().extension, bytes.substr(0, bytes.size() / 2));
+    const std::string cut =
+        dir.write(std::string("cut.") + format + GetParam().extension, bytes.substr(0, bytes.size() / 2));
     const RunResult r = runVkrb({"info", cut});
     EXPECT_EQ(r.status, 1) << format;
     ASSERT_EQ(r.errLines().size(), 1u) << r.err;
@@ -94,7 +97,8 @@ TEST(CompressedFilesStdin, ReadByTheirSignature) {
   TempFolder dir;
   for (const char* format : {"gml", "vkrb"}) {
     const std::string packed = dir.path(std::string("k.") + format + ".xz");
-    ASSERT_EQ(runVkrb({"convert", "-q", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", packed}).status, 0);
+    ASSERT_EQ(runVkrb({"convert", "-q", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", packed}).status,
+              0);
     const std::string copy = dir.path(std::string("copy-") + format + ".vkrb");
     shell(std::string(VEKRA_VKRB_BINARY) + " convert -q --from " + format + " - " + copy + " < " + packed);
     const RunResult r = runVkrb({"info", copy});
@@ -107,8 +111,10 @@ TEST(CompressedFilesPeers, NetworkXReadsAGzippedGraphMLOutput) {
   const std::string out = dir.path("k.graphml.gz");
   ASSERT_EQ(runVkrb({"convert", std::string(VEKRA_SAMPLE_DATA_DIR) + "/karate.json", out}).status, 0);
   const std::string report = dir.path("report");
-  shell("/usr/bin/python3 -c 'import networkx as nx, sys; g = nx.read_graphml(sys.argv[1]); "
-        "print(g.number_of_nodes(), g.number_of_edges())' " + out + " > " + report);
+  shell(
+      "/usr/bin/python3 -c 'import networkx as nx, sys; g = nx.read_graphml(sys.argv[1]); "
+      "print(g.number_of_nodes(), g.number_of_edges())' " +
+      out + " > " + report);
   EXPECT_EQ(readFile(report), "34 78\n");
 }
 
@@ -118,15 +124,18 @@ TEST(CompressedFilesPeers, NetworkXReadsAGzippedGraphMLOutput) {
 TEST(CompressedFilesBombs, StoppedByTheRatioLimitOrTheBudget) {
   TempFolder dir;
   const std::string edges = dir.path("bomb.edges.xz");
-  shell("/usr/bin/python3 -c 'import lzma, sys; f = lzma.open(sys.argv[1], \"wb\", preset=9)\n"
-        "for i in range(160): f.write(b\"1 2\\n\" * (1 << 20))' " + edges);
+  shell(
+      "/usr/bin/python3 -c 'import lzma, sys; f = lzma.open(sys.argv[1], \"wb\", preset=9)\n"
+      "for i in range(160): f.write(b\"1 2\\n\" * (1 << 20))' " +
+      edges);
   const RunResult ratio = runVkrb({"info", edges});
   EXPECT_EQ(ratio.status, 1);
   EXPECT_EQ(ratio.errLines().size(), 1u) << ratio.err;
   EXPECT_NE(ratio.err.find("refused as a decompression bomb"), std::string::npos) << ratio.err;
 
   const std::string vkrb = dir.path("bomb.vkrb.gz");
-  shell("/usr/bin/python3 -c 'import gzip, sys; gzip.open(sys.argv[1], \"wb\").write(bytes(200 << 20))' " + vkrb);
+  shell("/usr/bin/python3 -c 'import gzip, sys; gzip.open(sys.argv[1], \"wb\").write(bytes(200 << 20))' " +
+        vkrb);
   const RunResult budget = runVkrb({"info", "--max-memory", "64M", vkrb});
   EXPECT_EQ(budget.status, 1);
   EXPECT_EQ(budget.errLines().size(), 1u) << budget.err;

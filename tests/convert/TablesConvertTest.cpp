@@ -25,7 +25,8 @@ TEST(CsvTables, SampleRoundTripsThroughTheFolder) {
   for (const char* name : {"nodes.csv", "edges.csv", "subgraphs.csv", "metadata.json"})
     EXPECT_TRUE(exists(tables + "/" + name)) << name;
   EXPECT_EQ(readFile(tables + "/edges.csv").substr(0, 8), "src,dst\n");
-  EXPECT_NE(readFile(tables + "/metadata.json").find("\"year\":{\"type\":\"int\",\"value\":1977}"), std::string::npos);
+  EXPECT_NE(readFile(tables + "/metadata.json").find("\"year\":{\"type\":\"int\",\"value\":1977}"),
+            std::string::npos);
 
   const std::string kept = dir.path("kept.vkrb");
   const RunResult read = runVkrb({"convert", "-q", tables, kept, "--from", "csv-tables"});
@@ -54,7 +55,8 @@ TEST(CsvTables, FieldsThatNeedQuotingComeBack) {
   dir.write("q.json", doc);
   const std::string tables = dir.path("t");
   ASSERT_EQ(runVkrb({"convert", "-q", json, tables, "--to", "csv-tables"}).status, 0);
-  EXPECT_NE(readFile(tables + "/nodes.csv").find("\"a, \"\"b\"\"\""), std::string::npos) << readFile(tables + "/nodes.csv");
+  EXPECT_NE(readFile(tables + "/nodes.csv").find("\"a, \"\"b\"\"\""), std::string::npos)
+      << readFile(tables + "/nodes.csv");
   const std::string back = dir.path("back.json");
   const RunResult r = runVkrb({"convert", "-q", tables, back, "--from", "csv-tables"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -88,7 +90,8 @@ TEST(CsvTables, BadFoldersAreRefusedWithOneLine) {
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.name << ": " << r.err;
   }
   TempFolder dir;
-  const RunResult file = runVkrb({"convert", dir.write("x.csv", "id\n"), dir.path("o.json"), "--from", "csv-tables"});
+  const RunResult file =
+      runVkrb({"convert", dir.write("x.csv", "id\n"), dir.path("o.json"), "--from", "csv-tables"});
   EXPECT_EQ(file.status, 1);
   EXPECT_NE(file.err.find("csv-tables are read from a folder"), std::string::npos) << file.err;
 }

@@ -65,7 +65,8 @@ Outcome decompress(Compression kind, const std::string& bytes, vkr::Decompressio
 // Text with some structure, so that it compresses as graph files do.
 std::string sample(std::size_t size) {
   std::string s;
-  for (unsigned int i = 0; s.size() < size; ++i) s += std::to_string(i * 7919u % 100003u) + " " + std::to_string(i) + "\n";
+  for (unsigned int i = 0; s.size() < size; ++i)
+    s += std::to_string(i * 7919u % 100003u) + " " + std::to_string(i) + "\n";
   s.resize(size);
   return s;
 }
@@ -100,8 +101,8 @@ TEST_P(CompressionCodecs, ReadsAndWritesWhatTheSystemCompressorDoes) {
 }
 
 TEST_P(CompressionCodecs, ReadsConcatenatedMembersInOrder) {
-  const std::string packed = compress(GetParam().kind, "1 2\n") + compress(GetParam().kind, "") +
-                             compress(GetParam().kind, "2 3\n");
+  const std::string packed =
+      compress(GetParam().kind, "1 2\n") + compress(GetParam().kind, "") + compress(GetParam().kind, "2 3\n");
   const Outcome back = decompress(GetParam().kind, packed);
   EXPECT_EQ(back.error, "");
   EXPECT_EQ(back.text, "1 2\n2 3\n");
@@ -151,9 +152,12 @@ TEST(CompressionNames, KindFromNameAndSignature) {
     const char* name;
     Compression kind;
     const char* stripped;
-  } cases[] = {{"g.graphml.gz", Compression::GZIP, "g.graphml"}, {"A.EDGES.BZ2", Compression::BZIP2, "A.EDGES"},
-               {"x.mtx.xz", Compression::XZ, "x.mtx"},          {"d/g.gml.zst", Compression::ZSTD, "d/g.gml"},
-               {"g.graphml", Compression::NONE, "g.graphml"},    {".gz", Compression::NONE, ".gz"},
+  } cases[] = {{"g.graphml.gz", Compression::GZIP, "g.graphml"},
+               {"A.EDGES.BZ2", Compression::BZIP2, "A.EDGES"},
+               {"x.mtx.xz", Compression::XZ, "x.mtx"},
+               {"d/g.gml.zst", Compression::ZSTD, "d/g.gml"},
+               {"g.graphml", Compression::NONE, "g.graphml"},
+               {".gz", Compression::NONE, ".gz"},
                {"g.tgz", Compression::NONE, "g.tgz"}};
   for (const Case& c : cases) {
     EXPECT_EQ(vkr::compressionOfName(c.name), c.kind) << c.name;
@@ -162,10 +166,19 @@ TEST(CompressionNames, KindFromNameAndSignature) {
   struct Head {
     std::string bytes;
     Compression kind;
-  } heads[] = {{"\x1f\x8b\x08", Compression::GZIP},   {"BZh9", Compression::BZIP2},
-               {"BZhx", Compression::NONE},            {std::string("\xfd" "7zXZ\0", 6), Compression::XZ},
-               {"\xfd" "7zX", Compression::NONE},      {"\x28\xb5\x2f\xfd", Compression::ZSTD},
-               {"<?xml", Compression::NONE},           {"", Compression::NONE}};
+  } heads[] = {{"\x1f\x8b\x08", Compression::GZIP},
+               {"BZh9", Compression::BZIP2},
+               {"BZhx", Compression::NONE},
+               {std::string("\xfd"
+                            "7zXZ\0",
+                            6),
+                Compression::XZ},
+               {"\xfd"
+                "7zX",
+                Compression::NONE},
+               {"\x28\xb5\x2f\xfd", Compression::ZSTD},
+               {"<?xml", Compression::NONE},
+               {"", Compression::NONE}};
   for (const Head& h : heads) EXPECT_EQ(vkr::compressionOfHead(h.bytes), h.kind) << h.bytes;
 }
 

@@ -47,7 +47,12 @@ std::vector<PeerFile> peerFiles() {
 }
 
 std::string extensionOf(const std::string& format) {
-  return format == "graph6" ? "g6" : format == "sparse6" ? "s6" : format == "pajek" ? "net" : format == "node-link" ? "json" : format == "csv-tables" ? "tables" : format;
+  return format == "graph6"       ? "g6"
+         : format == "sparse6"    ? "s6"
+         : format == "pajek"      ? "net"
+         : format == "node-link"  ? "json"
+         : format == "csv-tables" ? "tables"
+                                  : format;
 }
 
 int passed = 0, files = 0;
@@ -58,10 +63,11 @@ TEST_P(PeerFormats, PeerReadsOurFileAsItsOwn) {
   const PeerFile& c = GetParam();
   TempFolder dir;
   const std::string ext = "." + extensionOf(c.format);
-  const std::string theirs = dir.path("theirs" + ext), kept = dir.path("kept.vkrb"), ours = dir.path("ours" + ext);
+  const std::string theirs = dir.path("theirs" + ext), kept = dir.path("kept.vkrb"),
+                    ours = dir.path("ours" + ext);
   std::string original, again;
-  const int wrote = shell(std::string(VEKRA_PYTHON) + " " + SCRIPT + " write " + c.peer + " " + c.format + " " +
-                              c.graph + " " + theirs,
+  const int wrote = shell(std::string(VEKRA_PYTHON) + " " + SCRIPT + " write " + c.peer + " " + c.format +
+                              " " + c.graph + " " + theirs,
                           original);
   if (wrote == 3) GTEST_SKIP() << "python3 module " << c.peer << " is missing";
   ASSERT_EQ(wrote, 0);
@@ -74,7 +80,9 @@ TEST_P(PeerFormats, PeerReadsOurFileAsItsOwn) {
   ASSERT_EQ(in.status, 0) << in.err;
   const RunResult out = runVkrb({"convert", "-q", kept, ours, "--to", c.format});
   ASSERT_EQ(out.status, 0) << out.err;
-  ASSERT_EQ(shell(std::string(VEKRA_PYTHON) + " " + SCRIPT + " read " + c.peer + " " + c.format + " " + ours, again), 0)
+  ASSERT_EQ(shell(std::string(VEKRA_PYTHON) + " " + SCRIPT + " read " + c.peer + " " + c.format + " " + ours,
+                  again),
+            0)
       << readFile(ours).substr(0, 2000);
   EXPECT_EQ(again, original) << "our file:\n" << readFile(ours).substr(0, 2000);
   if (again == original) ++passed;
@@ -91,7 +99,9 @@ INSTANTIATE_TEST_SUITE_P(Peers, PeerFormats, ::testing::ValuesIn(peerFiles()),
 class CountPrinter : public ::testing::Environment {
  public:
   void TearDown() override {
-    if (files > 0) std::printf("peer formats: %d peer files, %d of their cases seen the same by the peer\n", files, passed);
+    if (files > 0)
+      std::printf("peer formats: %d peer files, %d of their cases seen the same by the peer\n", files,
+                  passed);
   }
 };
 const auto* const printer = ::testing::AddGlobalTestEnvironment(new CountPrinter);

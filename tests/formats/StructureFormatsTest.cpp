@@ -34,12 +34,15 @@ const char S6[] = "sparse6 Import";
 const char GEXF[] = "GEXF Import";
 const char NODE_LINK[] = "Node-Link Import";
 
-const char GEXF_HEAD[] = "<?xml version=\"1.0\"?><gexf xmlns=\"http://www.gexf.net/1.2draft\" version=\"1.2\">";
+const char GEXF_HEAD[] =
+    "<?xml version=\"1.0\"?><gexf xmlns=\"http://www.gexf.net/1.2draft\" version=\"1.2\">";
 std::string gexf(const std::string& body) { return GEXF_HEAD + body + "</gexf>"; }
 
 const FileCase BAD[] = {
-    {"mtx_control", MM, "g.mtx", "%%MatrixMarket matrix coordinate real general\n% c\n\n2 2 1\n1 2 0.5\n", ""},
-    {"mtx_no_banner", MM, "g.mtx", "2 2 1\n1 2 3\n", ":1:1: expected %%MatrixMarket matrix coordinate FIELD SYMMETRY"},
+    {"mtx_control", MM, "g.mtx", "%%MatrixMarket matrix coordinate real general\n% c\n\n2 2 1\n1 2 0.5\n",
+     ""},
+    {"mtx_no_banner", MM, "g.mtx", "2 2 1\n1 2 3\n",
+     ":1:1: expected %%MatrixMarket matrix coordinate FIELD SYMMETRY"},
     {"mtx_array", MM, "g.mtx", "%%MatrixMarket matrix array real general\n2 2\n1\n2\n3\n4\n",
      ":1:1: only coordinate matrices are graphs; \"array\" is not read"},
     {"mtx_complex", MM, "g.mtx", "%%MatrixMarket matrix coordinate complex general\n1 1 1\n1 1 1 2\n",
@@ -52,7 +55,8 @@ const FileCase BAD[] = {
      ":3:1: entry (1, 3) outside the 2 x 2 matrix"},
     {"mtx_zero_index", MM, "g.mtx", "%%MatrixMarket matrix coordinate pattern general\n2 2 1\n0 1\n",
      ":3:1: entry (0, 1) outside the 2 x 2 matrix"},
-    {"mtx_fewer_entries", MM, "g.mtx", "%%MatrixMarket matrix coordinate pattern general\n9 9 1000000000\n1 2\n",
+    {"mtx_fewer_entries", MM, "g.mtx",
+     "%%MatrixMarket matrix coordinate pattern general\n9 9 1000000000\n1 2\n",
      ": 1 entries, but the size line declares 1000000000"},
     {"mtx_more_entries", MM, "g.mtx", "%%MatrixMarket matrix coordinate pattern general\n2 2 1\n1 2\n2 1\n",
      ":4:1: more entries than the 1 the size line declares"},
@@ -60,7 +64,8 @@ const FileCase BAD[] = {
      ":3:1: expected an integer, found 1.5"},
     {"mtx_missing_value", MM, "g.mtx", "%%MatrixMarket matrix coordinate real general\n2 2 1\n1 2\n",
      ":3:1: expected ROW COLUMN VALUE"},
-    {"mtx_huge_size", MM, "g.mtx", "%%MatrixMarket matrix coordinate real general\n9999999999 9999999999 1\n1 1 1\n",
+    {"mtx_huge_size", MM, "g.mtx",
+     "%%MatrixMarket matrix coordinate real general\n9999999999 9999999999 1\n1 1 1\n",
      ":2:1: more nodes or entries than a graph holds"},
     {"mtx_no_size", MM, "g.mtx", "%%MatrixMarket matrix coordinate real general\n% only comments\n",
      ": expected the size line ROWS COLUMNS ENTRIES"},
@@ -91,12 +96,14 @@ const FileCase BAD[] = {
      ""},
     {"gexf_no_graph", GEXF, "g.gexf", gexf(""), ": expected a <gexf> document with a <graph> element"},
     {"gexf_not_xml", GEXF, "g.gexf", "<gexf><graph>", ":1: "},
-    {"gexf_node_twice", GEXF, "g.gexf", gexf("<graph><nodes><node id=\"a\"/><node id=\"a\"/></nodes></graph>"),
+    {"gexf_node_twice", GEXF, "g.gexf",
+     gexf("<graph><nodes><node id=\"a\"/><node id=\"a\"/></nodes></graph>"),
      ":1: the node id \"a\" is declared twice"},
     {"gexf_edge_without_target", GEXF, "g.gexf", gexf("<graph><edges><edge source=\"a\"/></edges></graph>"),
      ":1: expected a source and a target in this <edge>"},
     {"gexf_undeclared_attribute", GEXF, "g.gexf",
-     gexf("<graph><nodes><node id=\"a\"><attvalues><attvalue for=\"9\" value=\"1\"/></attvalues></node></nodes>"
+     gexf("<graph><nodes><node id=\"a\"><attvalues><attvalue for=\"9\" "
+          "value=\"1\"/></attvalues></node></nodes>"
           "</graph>"),
      ":1: the attribute \"9\" is not declared"},
     {"gexf_bad_integer", GEXF, "g.gexf",
@@ -108,7 +115,8 @@ const FileCase BAD[] = {
      gexf("<graph><nodes><node id=\"a\"><color r=\"300\" g=\"0\" b=\"0\"/></node></nodes></graph>"),
      ":1: expected r, g and b from 0 to 255 in this colour"},
     {"gexf_entity_bomb", GEXF, "g.gexf",
-     "<?xml version=\"1.0\"?><!DOCTYPE gexf [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+     "<?xml version=\"1.0\"?><!DOCTYPE gexf [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+     "\"&a;&a;&a;&a;&a;&a;&a;&a;\">"
      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]>"
      "<gexf><graph><nodes><node id=\"&d;&d;&d;&d;&d;&d;&d;&d;&d;\"/></nodes></graph></gexf>",
      ":1: "},
@@ -118,14 +126,17 @@ const FileCase BAD[] = {
      ""},
     {"nodelink_not_object", NODE_LINK, "g.json", "[1, 2]", ": at byte 0: expected a JSON object"},
     {"nodelink_no_nodes", NODE_LINK, "g.json", R"({"directed": false})", ": expected a node-link document"},
-    {"nodelink_node_not_object", NODE_LINK, "g.json", R"({"nodes": [3]})", ": expected an object in \"nodes\""},
+    {"nodelink_node_not_object", NODE_LINK, "g.json", R"({"nodes": [3]})",
+     ": expected an object in \"nodes\""},
     {"nodelink_node_without_id", NODE_LINK, "g.json", R"({"nodes": [{"x": 1}]})", ": a node without \"id\""},
     {"nodelink_node_twice", NODE_LINK, "g.json", R"({"nodes": [{"id": 1}, {"id": 1}]})",
      ": the node id 1 is declared twice"},
     {"nodelink_link_without_target", NODE_LINK, "g.json", R"({"nodes": [], "links": [{"source": 1}]})",
      ": a link without \"source\" and \"target\""},
-    {"nodelink_truncated", NODE_LINK, "g.json", R"({"nodes": [{"id": 1)", ": at byte 19: expected ',' or '}'"},
-    {"nodelink_deep", NODE_LINK, "g.json", R"({"nodes": [{"id": 1, "v": )" + std::string(200, '[') + std::string(200, ']') + "}]}",
+    {"nodelink_truncated", NODE_LINK, "g.json", R"({"nodes": [{"id": 1)",
+     ": at byte 19: expected ',' or '}'"},
+    {"nodelink_deep", NODE_LINK, "g.json",
+     R"({"nodes": [{"id": 1, "v": )" + std::string(200, '[') + std::string(200, ']') + "}]}",
      ": nested more than 64 deep"},
 };
 
@@ -163,7 +174,8 @@ TEST(StructureClaims, NodeCountsBeyondTheBudgetAreRefused) {
   for (const FileCase& c : claims) {
     const fmt_test::Imported r = fmt_test::importWith(c.plugin, testFolder().write(c.file, c.content));
     EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_NE(r.error.find("more than the budget of 64.0 MiB"), std::string::npos) << c.name << ": " << r.error;
+    EXPECT_NE(r.error.find("more than the budget of 64.0 MiB"), std::string::npos)
+        << c.name << ": " << r.error;
   }
   vkr::setMemoryBudget(before);
 }
@@ -172,17 +184,21 @@ TEST(StructureClaims, NodeCountsBeyondTheBudgetAreRefused) {
 // crash, never a failure without a reason.
 TEST(StructureTruncation, EveryPrefixReadsOrFailsCleanly) {
   const FileCase whole[] = {
-      {"mtx", MM, "t.mtx", "%%MatrixMarket matrix coordinate real symmetric\n% x\n4 4 3\n2 1 0.5\n3 1 -2\n4 4 1e3\n", ""},
+      {"mtx", MM, "t.mtx",
+       "%%MatrixMarket matrix coordinate real symmetric\n% x\n4 4 3\n2 1 0.5\n3 1 -2\n4 4 1e3\n", ""},
       {"pajek", PAJEK, "t.net",
-       "*Network k\n*Vertices 3\n1 \"a b\" 0.1 0.2 box ic Red\n2 \"c\"\n*Arcs\n1 2 2.5 c Blue\n*Edgeslist\n3 1 2\n", ""},
+       "*Network k\n*Vertices 3\n1 \"a b\" 0.1 0.2 box ic Red\n2 \"c\"\n*Arcs\n1 2 2.5 c Blue\n*Edgeslist\n3 "
+       "1 2\n",
+       ""},
       {"graph6", G6, "t.g6", ">>graph6<<IheA@GUAo\n", ""},
       {"sparse6", S6, "t.s6", ">>sparse6<<:Fa@x^\n", ""},
       {"gexf", GEXF, "t.gexf",
-       gexf("<graph defaultedgetype=\"undirected\"><attributes class=\"edge\"><attribute id=\"0\" title=\"w\" "
-            "type=\"double\"><default>1.5</default></attribute></attributes><nodes><node id=\"a\" label=\"A\">"
-            "<viz:position x=\"1\" y=\"2\"/></node><node id=\"b\"/></nodes><edges><edge source=\"a\" "
-            "target=\"b\" weight=\"2\"><attvalues><attvalue for=\"0\" value=\"3\"/></attvalues></edge></edges>"
-            "</graph>"),
+       gexf(
+           "<graph defaultedgetype=\"undirected\"><attributes class=\"edge\"><attribute id=\"0\" title=\"w\" "
+           "type=\"double\"><default>1.5</default></attribute></attributes><nodes><node id=\"a\" label=\"A\">"
+           "<viz:position x=\"1\" y=\"2\"/></node><node id=\"b\"/></nodes><edges><edge source=\"a\" "
+           "target=\"b\" weight=\"2\"><attvalues><attvalue for=\"0\" value=\"3\"/></attvalues></edge></edges>"
+           "</graph>"),
        ""},
       {"nodelink", NODE_LINK, "t.json",
        R"({"directed": false, "graph": {"name": "t"}, "nodes": [{"id": 0, "v": [1, {"a": null}]}, {"id": "b", "w": 2.5}],)"
@@ -191,7 +207,8 @@ TEST(StructureTruncation, EveryPrefixReadsOrFailsCleanly) {
   };
   for (const FileCase& c : whole)
     for (std::size_t cut = 0; cut <= c.content.size(); ++cut) {
-      const fmt_test::Imported r = fmt_test::importWith(c.plugin, testFolder().write(c.file, c.content.substr(0, cut)));
+      const fmt_test::Imported r =
+          fmt_test::importWith(c.plugin, testFolder().write(c.file, c.content.substr(0, cut)));
       if (!r.ok) {
         EXPECT_FALSE(r.error.empty()) << c.name << " cut at " << cut;
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
@@ -203,8 +220,9 @@ TEST(StructureTruncation, EveryPrefixReadsOrFailsCleanly) {
 // What each part of a file becomes.
 TEST(StructureMapping, PajekPartsBecomeIdsPositionsShapesAndProperties) {
   const fmt_test::Imported r = fmt_test::importWith(
-      PAJEK, testFolder().write("m.net", "*Network karate\n*Vertices 3\n1 \"a b\" 0.5 1.5 box ic Red\n3 \"c\"\n"
-                                         "*Edges\n1 2 2.5 c Blue\n*Arcslist\n3 1 2\n"));
+      PAJEK, testFolder().write("m.net",
+                                "*Network karate\n*Vertices 3\n1 \"a b\" 0.5 1.5 box ic Red\n3 \"c\"\n"
+                                "*Edges\n1 2 2.5 c Blue\n*Arcslist\n3 1 2\n"));
   ASSERT_TRUE(r.ok) << r.error;
   vkr::Graph& g = *r.graph;
   ASSERT_EQ(g.numberOfNodes(), 3u);
@@ -228,7 +246,8 @@ TEST(StructureMapping, PajekPartsBecomeIdsPositionsShapesAndProperties) {
 
 TEST(StructureMapping, MatrixMarketSymmetryAndValues) {
   const fmt_test::Imported r = fmt_test::importWith(
-      MM, testFolder().write("m.mtx", "%%MatrixMarket matrix coordinate integer symmetric\n3 3 2\n2 1 7\n3 3 -1\n"));
+      MM, testFolder().write("m.mtx",
+                             "%%MatrixMarket matrix coordinate integer symmetric\n3 3 2\n2 1 7\n3 3 -1\n"));
   ASSERT_TRUE(r.ok) << r.error;
   bool directed = true;
   EXPECT_TRUE(r.graph->attributes().get<bool>("directed", directed));

@@ -32,7 +32,8 @@ std::string headOf(const std::string& path, std::size_t size) {
   std::size_t got = 0;
   const vkr::Compression kind = compressionOfFile(path);
   if (kind == vkr::Compression::NONE) {
-    for (std::ptrdiff_t n; got < size && (n = source.read(&head[got], size - got)) > 0;) got += static_cast<std::size_t>(n);
+    for (std::ptrdiff_t n; got < size && (n = source.read(&head[got], size - got)) > 0;)
+      got += static_cast<std::size_t>(n);
   } else {
     vkr::DecompressingBuf buf(kind, source);
     got = static_cast<std::size_t>(buf.sgetn(&head[0], static_cast<std::streamsize>(size)));
@@ -43,7 +44,8 @@ std::string headOf(const std::string& path, std::size_t size) {
 }
 
 bool readerDecompresses(const std::string& format) {
-  static const char* const STREAMING[] = {"gml", "edgelist", "csv", "tsv", "mtx", "pajek", "graph6", "sparse6", "gexf", "node-link"};
+  static const char* const STREAMING[] = {"gml",   "edgelist", "csv",     "tsv",  "mtx",
+                                          "pajek", "graph6",   "sparse6", "gexf", "node-link"};
   for (const char* name : STREAMING)
     if (format == name) return true;
   return false;
@@ -94,7 +96,8 @@ std::string decompressedCopy(const std::string& path, vkr::Compression kind, std
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
-bool writeCompressed(vkr::Compression kind, std::ostream& out, const std::function<bool(std::ostream&)>& write) {
+bool writeCompressed(vkr::Compression kind, std::ostream& out,
+                     const std::function<bool(std::ostream&)>& write) {
   vkr::CompressingBuf buf(kind, out.rdbuf());
   std::ostream os(&buf);
   bool ok = write(os);

@@ -33,7 +33,8 @@ std::string decompressedCopy(const std::string& path, vkr::Compression kind, std
 
 // Runs write over a stream that compresses into out with kind. False when
 // the writer or the compression failed; errno then tells a system reason.
-bool writeCompressed(vkr::Compression kind, std::ostream& out, const std::function<bool(std::ostream&)>& write);
+bool writeCompressed(vkr::Compression kind, std::ostream& out,
+                     const std::function<bool(std::ostream&)>& write);
 
 }  // namespace vkrb
 
