@@ -2,7 +2,11 @@
 // command reaches them: the format module of the build tree is loaded once
 // (its plugins register themselves) and each input is imported through the
 // plugin registry from an in-memory file.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -61,15 +65,16 @@ std::string checkGraphRead(const vkr::Graph& g) {
   return std::string();
 }
 
-// The import by the plugin of that name: it succeeds, or fails with a reason
-// and leaves the graph as it was.
-std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size) {
+// The import by the plugin of that name of the file at path (importWith: of
+// the bytes): it succeeds, or fails with a reason and leaves the graph as it
+// was.
+std::string importPath(const char* pluginName, const std::string& path) {
   if (!formatModuleLoaded()) return "the format module does not load";
   vkr::PluginLister* registry = vkr::PluginLister::instance();
   if (!registry->pluginExists(pluginName)) return std::string();  // left out of this build
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   vkr::DataSet parameters;
-  parameters.set<std::string>("file::filename", memoryFilePath(data, size));
+  parameters.set<std::string>("file::filename", path);
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), &parameters, &progress);
   std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject(pluginName, &context));
@@ -91,6 +96,10 @@ std::string importWith(const char* pluginName, const std::uint8_t* data, std::si
     return untouched(*g) ? std::string() : "a failed import changed the graph";
   }
   return checkGraphRead(*g);
+}
+
+std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size) {
+  return importPath(pluginName, memoryFilePath(data, size));
 }
 
 }  // namespace
@@ -146,6 +155,28 @@ std::string readSparse6(const std::uint8_t* data, std::size_t size) {
 std::string readGexf(const std::uint8_t* data, std::size_t size) { return importWithinBudget("GEXF Import", data, size); }
 std::string readNodeLink(const std::uint8_t* data, std::size_t size) {
   return importWithinBudget("Node-Link Import", data, size);
+}
+
+std::string readCsvTables(const std::uint8_t* data, std::size_t size) {
+  char pattern[] = "/tmp/vkrfuzz-tables-XXXXXX";
+  if (!mkdtemp(pattern)) return std::string();  // no scratch folder: nothing to check
+  const std::string dir = pattern;
+  static const char* const NAMES[] = {"metadata.json", "nodes.csv", "edges.csv", "subgraphs.csv"};
+  std::size_t start = 0;
+  for (int k = 0; k < 4 && start <= size; ++k) {
+    const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(data + start, 0, size - start));
+    const std::size_t stop = end ? static_cast<std::size_t>(end - data) : size;
+    std::FILE* f = stop > start ? std::fopen((dir + "/" + NAMES[k]).c_str(), "wb") : nullptr;
+    if (f) {
+      std::fwrite(data + start, 1, stop - start, f);
+      std::fclose(f);
+    }
+    start = stop + 1;
+  }
+  const std::string result = importPath("CSV Tables Import", dir);
+  for (const char* name : NAMES) std::remove((dir + "/" + name).c_str());
+  rmdir(dir.c_str());
+  return result;
 }
 
 }  // namespace vkrfuzz

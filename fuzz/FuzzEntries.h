@@ -76,6 +76,10 @@ std::string readGraph6(const std::uint8_t* data, std::size_t size);
 std::string readSparse6(const std::uint8_t* data, std::size_t size);
 std::string readGexf(const std::uint8_t* data, std::size_t size);
 std::string readNodeLink(const std::uint8_t* data, std::size_t size);
+// csv-tables: the bytes split at NUL bytes into metadata.json, nodes.csv,
+// edges.csv and subgraphs.csv (missing or empty parts are missing files) in a scratch
+// folder, read as a folder of tables.
+std::string readCsvTables(const std::uint8_t* data, std::size_t size);
 
 // A decompressing stream over the bytes after the first, whose low two bits
 // choose gzip, bzip2, xz or zstd: it ends, delivering data or failing with a

@@ -46,11 +46,12 @@ declare -A options=(
   [sparse6]="-max_len=1048576 -timeout=10"
   [gexf]="-max_len=1048576 -timeout=10"
   [nodelink]="-max_len=1048576 -timeout=10"
+  [tables]="-max_len=1048576 -timeout=10"
   [decompress]="-max_len=65536 -timeout=10"
   [edgelist]="-max_len=1048576 -timeout=10"
 )
 wanted=("${@:4}")
-[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist mtx pajek graph6 sparse6 gexf nodelink decompress)
+[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist mtx pajek graph6 sparse6 gexf nodelink tables decompress)
 targets=()
 for t in "${wanted[@]}"; do
   [[ -x "$bindir/fuzz_$t" ]] && targets+=("$t")

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                                            FuzzTarget{"sparse6", &vkrfuzz::readSparse6},
                                            FuzzTarget{"gexf", &vkrfuzz::readGexf},
                                            FuzzTarget{"nodelink", &vkrfuzz::readNodeLink},
+                                           FuzzTarget{"tables", &vkrfuzz::readCsvTables},
                                            FuzzTarget{"decompress", &vkrfuzz::decompress}),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 
