@@ -60,15 +60,23 @@ void appendNodeCount(std::string& out, std::uint64_t n) {
   for (int k = groups - 1; k >= 0; --k) out += static_cast<char>(((n >> (6 * k)) & 63) + 63);
 }
 
-// Writes prefix, the node count and bits (a multiple of six) six to a byte.
-bool writeLine(std::ostream& os, const std::string& prefix, std::uint64_t n,
-               const std::vector<unsigned char>& bits) {
+// Writes prefix, the node count and total bits (a multiple of six), the
+// ones at the ascending positions in ones set, six to a byte, in blocks: a
+// graph6 line of n nodes is n^2/12 bytes, never held whole.
+bool writeLine(std::ostream& os, const std::string& prefix, std::uint64_t n, std::uint64_t total,
+               const std::vector<std::uint64_t>& ones) {
   std::string out = prefix;
   appendNodeCount(out, n);
-  for (std::size_t k = 0; k < bits.size(); k += 6) {
+  std::size_t next = 0;
+  for (std::uint64_t byte = 0; byte < total / 6; ++byte) {
     int c = 0;
-    for (int b = 0; b < 6; ++b) c = (c << 1) | bits[k + b];
+    for (; next < ones.size() && ones[next] / 6 == byte; ++next) c |= 32 >> (ones[next] % 6);
     out += static_cast<char>(c + 63);
+    if (out.size() >= (1 << 16)) {
+      os.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+      if (!os) return false;
+    }
   }
   out += '\n';
   os.write(out.data(), static_cast<std::streamsize>(out.size()));
@@ -241,21 +249,24 @@ bool writeGraph6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, War
   GraphSource source(g, "graph6", dropped);
   warnStructureOnly(source, "graph6", warnings);
   const std::uint64_t n = g.numberOfNodes();
-  std::vector<unsigned char> bits((n * (n - (n > 0)) / 2 + 5) / 6 * 6, 0);
-  unsigned int loops = 0, repeated = 0;
+  // The upper triangle column by column: pair (i, j), i < j, is bit j(j-1)/2 + i.
+  std::vector<std::uint64_t> ones;
+  ones.reserve(g.numberOfEdges());
+  unsigned int loops = 0;
   for (const auto& e : undirectedEnds(g)) {
-    if (e.first == e.second) {
+    if (e.first == e.second)
       ++loops;
-      continue;
-    }
-    const std::uint64_t at = std::uint64_t(e.second) * (e.second - 1) / 2 + e.first;
-    repeated += bits[at];
-    bits[at] = 1;
+    else
+      ones.push_back(std::uint64_t(e.second) * (e.second - 1) / 2 + e.first);
   }
+  std::sort(ones.begin(), ones.end());
+  const std::size_t distinct = static_cast<std::size_t>(std::unique(ones.begin(), ones.end()) - ones.begin());
+  const std::size_t repeated = ones.size() - distinct;
+  ones.resize(distinct);
   if (loops) warnings.add("graph6 holds no loop; " + std::to_string(loops) + " left out");
   if (repeated)
     warnings.add("graph6 holds each pair once; " + std::to_string(repeated) + " repeated edge(s) left out");
-  return writeLine(os, GRAPH6_HEADER, n, bits);
+  return writeLine(os, GRAPH6_HEADER, n, (n * (n - (n > 0)) / 2 + 5) / 6 * 6, ones);
 }
 
 bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings,
@@ -271,10 +282,15 @@ bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Wa
   std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) {
     return a.second != b.second ? a.second < b.second : a.first < b.first;
   });
-  std::vector<unsigned char> bits;
+  std::vector<std::uint64_t> ones;  // positions of the one bits
+  std::uint64_t length = 0;
+  const auto bit = [&](bool one) {
+    if (one) ones.push_back(length);
+    ++length;
+  };
   const auto put = [&](int b, std::uint64_t x) {
-    bits.push_back(static_cast<unsigned char>(b));
-    for (int k = width - 1; k >= 0; --k) bits.push_back(static_cast<unsigned char>((x >> k) & 1));
+    bit(b != 0);
+    for (int k = width - 1; k >= 0; --k) bit((x >> k) & 1);
   };
   std::uint64_t current = 0;
   for (const auto& e : edges) {
@@ -290,12 +306,12 @@ bool writeSparse6(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Wa
     }
   }
   // Padding with ones must not read as an edge to node n - 1.
-  const std::size_t pad = (6 - bits.size() % 6) % 6;
-  if (width < 6 && n == (std::uint64_t(1) << width) && pad >= static_cast<std::size_t>(width) &&
+  const std::uint64_t pad = (6 - length % 6) % 6;
+  if (width < 6 && n == (std::uint64_t(1) << width) && pad >= static_cast<std::uint64_t>(width) &&
       current < n - 1)
-    bits.push_back(0);
-  bits.resize((bits.size() + 5) / 6 * 6, 1);
-  return writeLine(os, std::string(SPARSE6_HEADER) + ":", n, bits);
+    bit(false);
+  while (length % 6 != 0) bit(true);
+  return writeLine(os, std::string(SPARSE6_HEADER) + ":", n, length, ones);
 }
 
 namespace {
