@@ -352,7 +352,7 @@ bool DecompressingBuf::fill() {
         error_ = "decompressed data larger than the limit of " + byteText(limit.maxBytes);
         return false;
       }
-      if (produced > limit.floorBytes && produced / limit.ratio > consumed) {
+      if (limit.ratio > 0 && produced > limit.floorBytes && produced / limit.ratio > consumed) {
         error_ = "decompressed data grows more than " + std::to_string(limit.ratio) +
                  " times its compressed size (" + byteText(produced) + " from " + byteText(consumed) +
                  "): refused as a decompression bomb";

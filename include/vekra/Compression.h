@@ -67,8 +67,8 @@ class VEKRA_API StreambufSource : public ByteSource {
 
 // When a decompressing buffer stops: after more than maxBytes of output, or
 // once the output passes floorBytes and exceeds ratio times the compressed
-// bytes consumed. Ordinary graph files compress 3 to 30 times; a bomb built
-// for it reaches thousands.
+// bytes consumed (a ratio of 0: no ratio limit). Ordinary graph files
+// compress 3 to 30 times; a bomb built for it reaches thousands.
 struct DecompressionLimit {
   std::uint64_t ratio = 1000;
   std::uint64_t floorBytes = std::uint64_t(64) << 20;
