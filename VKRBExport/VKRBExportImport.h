@@ -71,6 +71,10 @@ class VKRBImport : public vkr::ImportModule {
   std::string release() const override { return "1.0"; }
   std::string vekraRelease() const override { return "4.5"; }
   std::list<std::string> fileExtensions() const override { return std::list<std::string>(1, "vkrb"); }
+  // The one format "vkrb"; its reader seeks, so a stream reaches it as a copy.
+  std::vector<vkr::FormatDeclaration> formats() const override;
+  // Certain (100) for a file that starts with the VKRB signature, else 0.
+  vkr::Recognition recognise(std::string_view head) const override;
 
   // Reads the whole file into an empty target graph: true when every section
   // was read, else false at once, leaving in the graph what was created (an

@@ -7,6 +7,7 @@
 // VKRBImport, so nothing the probe touches may be a namespace-scope object of
 // another translation unit of this library (their construction order is
 // unspecified): the metadata are literals.
+#include <cstring>
 #include <string>
 
 #include "VKRBExportImport.h"
@@ -60,6 +61,26 @@ VKRBImport::VKRBImport(vkr::PluginContext* context) : vkr::ImportModule(context)
 }
 
 VKRBImport::~VKRBImport() {}
+
+std::vector<vkr::FormatDeclaration> VKRBImport::formats() const {
+  vkr::FormatDeclaration vkrb;
+  vkrb.name = "vkrb";
+  vkrb.extensions.push_back("vkrb");
+  vkrb.needsSeekableInput = true;
+  return {vkrb};
+}
+
+vkr::Recognition VKRBImport::recognise(std::string_view head) const {
+  // The magic number as it lies on disk, little-endian.
+  const unsigned char SIGNATURE[4] = {VKRB_MAGIC_NUMBER & 0xFF, (VKRB_MAGIC_NUMBER >> 8) & 0xFF,
+                                      (VKRB_MAGIC_NUMBER >> 16) & 0xFF, VKRB_MAGIC_NUMBER >> 24};
+  vkr::Recognition r;
+  if (head.size() >= 4 && std::memcmp(head.data(), SIGNATURE, 4) == 0) {
+    r.score = 100;
+    r.format = "vkrb";
+  }
+  return r;
+}
 
 VKRBImportFactory::VKRBImportFactory() { vkr::PluginLister::registerPlugin(this); }
 

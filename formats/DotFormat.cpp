@@ -1,5 +1,6 @@
 // The DOT plugins.
 #include "DotFormat.h"
+#include "FormatRecognition.h"
 
 #include <cctype>
 
@@ -20,7 +21,7 @@ const FormatName FORMATS[] = {{"dot", EXTENSIONS, nullptr}, {nullptr, nullptr, n
 }  // namespace
 
 extern const ImportFormat DOT_IMPORT = {"DOT Import", "Reads a graph in the DOT language", FORMATS, "", "",
-                                        readDot, nullptr};
+                                        readDot, recogniseDot};
 extern const ExportFormat DOT_EXPORT = {"DOT Export", "Writes a graph in the DOT language", FORMATS, "", "",
                                         writeDot};
 

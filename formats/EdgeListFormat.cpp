@@ -1,5 +1,6 @@
 // The edge-list reader and writer, and their plugins.
 #include "EdgeListFormat.h"
+#include "FormatRecognition.h"
 
 #include <cctype>
 #include <cstdint>
@@ -324,7 +325,7 @@ const FormatName FORMATS[] = {{"edgelist", EDGELIST_EXTENSIONS, " "},
 
 extern const ImportFormat EDGE_LIST_IMPORT = {
     "Edge List Import", "Reads a graph from an edge list (one \"source target [weight]\" line per edge)",
-    FORMATS, SEPARATOR_PARAMETER, SEPARATOR_HELP, readEdgeList, nullptr};
+    FORMATS, SEPARATOR_PARAMETER, SEPARATOR_HELP, readEdgeList, recogniseEdgeList};
 extern const ExportFormat EDGE_LIST_EXPORT = {
     "Edge List Export", "Writes a graph as an edge list (one \"source target [weight]\" line per edge)",
     FORMATS, SEPARATOR_PARAMETER, SEPARATOR_HELP, writeEdgeList};

@@ -1,6 +1,7 @@
 // The GML reader (a table-driven tokenizer and a parser with an explicit
 // nesting bound) and writer, and their plugins.
 #include "GmlFormat.h"
+#include "FormatRecognition.h"
 
 #include <cstring>
 #include <unordered_set>
@@ -589,7 +590,7 @@ const char* const EXTENSIONS[] = {"gml", nullptr};
 const FormatName FORMATS[] = {{"gml", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
-extern const ImportFormat GML_IMPORT = {"GML Import", "Reads a graph in GML", FORMATS, "", "", readGml, nullptr};
+extern const ImportFormat GML_IMPORT = {"GML Import", "Reads a graph in GML", FORMATS, "", "", readGml, recogniseGml};
 extern const ExportFormat GML_EXPORT = {"GML Export", "Writes a graph in GML (ASCII, &#N; for other characters)",
                                         FORMATS, "", "", writeGml};
 

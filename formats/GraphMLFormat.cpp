@@ -1,5 +1,6 @@
 // The GraphML plugins.
 #include "GraphMLFormat.h"
+#include "FormatRecognition.h"
 
 #include "FormatPlugin.h"
 
@@ -15,7 +16,7 @@ const char SUBGRAPHS_HELP[] =
 extern const char GRAPHML_SUBGRAPHS_PARAMETER[] = "graphml::subgraphs";
 
 extern const ImportFormat GRAPHML_IMPORT = {"GraphML Import", "Reads a graph in GraphML", FORMATS, "", "",
-                                            readGraphML, nullptr};
+                                            readGraphML, recogniseGraphML};
 extern const ExportFormat GRAPHML_EXPORT = {"GraphML Export", "Writes a graph in GraphML with typed keys", FORMATS,
                                             GRAPHML_SUBGRAPHS_PARAMETER, SUBGRAPHS_HELP, writeGraphML};
 

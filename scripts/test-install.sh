@@ -126,7 +126,7 @@ check_embed "$work/embed-pc" "$sample"
 step "vkr::defaultPluginDir() of the installed library"
 cat >"$work/default-dir.cpp" <<'CPP'
 #include <iostream>
-#include <vekra/PluginLibraryLoader.h>
+#include <vekra/host/PluginFolders.h>
 int main() { std::cout << vkr::defaultPluginDir() << "\n"; }
 CPP
 # shellcheck disable=SC2046,SC2086

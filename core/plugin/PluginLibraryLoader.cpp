@@ -112,20 +112,4 @@ unsigned int loadPluginsFromDir(const std::string& dir, std::vector<std::string>
   return loaded;
 }
 
-std::vector<std::string> pluginSearchPath(const std::string& builtinDir) {
-  const char* env = std::getenv("VEKRA_PLUGIN_PATH");
-  if (!env || !*env) return {builtinDir};
-  std::vector<std::string> dirs;
-  std::string value = env;
-  size_t start = 0;
-  while (true) {
-    size_t colon = value.find(':', start);
-    std::string part = value.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    dirs.push_back(part.empty() ? builtinDir : part);
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
-  return dirs;
-}
-
 }  // namespace vkr

@@ -3,44 +3,25 @@
 //   embed FILE [PLUGIN_DIR]
 //
 // It loads the plugin libraries of one folder (which registers their plugins),
-// looks up the import plugin of FILE's extension (.vkrb, .json, .graphml, ...;
-// "VKRB Import" for any other), creates it through the registry, imports FILE
-// into a new graph and prints the subgraph tree and the labels of each graph's
-// nodes.
+// imports FILE into a new graph through the host layer (the reader chosen by
+// the file's extension, else by its content, as vkrb does) and prints the
+// subgraph tree and the labels of each graph's nodes.
 // Exit status: 0 imported, 1 the import failed, 2 wrong usage.
 #include <vekra/DataSet.h>
-#include <vekra/FormatLookup.h>
 #include <vekra/Graph.h>
-#include <vekra/ImportModule.h>
 #include <vekra/Iterator.h>
-#include <vekra/Messages.h>
-#include <vekra/PluginContext.h>
-#include <vekra/PluginLibraryLoader.h>
-#include <vekra/PluginLister.h>
-#include <vekra/PluginProgress.h>
 #include <vekra/StringProperty.h>
+#include <vekra/host/GraphFiles.h>
+#include <vekra/host/PluginFolders.h>
 
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// A host's own progress object: an import reports its status and its error here.
-class ConsoleProgress : public vkr::PluginProgress {
- public:
-  void setDisplayFlag(bool) override {}
-  std::string getError() override { return error; }
-  void setError(const std::string& text) override { error = text; }
-  void setStatusText(const std::string& text) override { std::cerr << "status: " << text << "\n"; }
-
- private:
-  std::string error;
-};
 
 // Deeper subgraphs are indented no further, so that a deep hierarchy does not
 // cost quadratic output; their level is printed instead.
@@ -91,45 +72,21 @@ int main(int argc, char** argv) {
   // vkr::defaultPluginDir() would find the same folder at run time.
   const std::string pluginDir = argc > 2 ? argv[2] : EMBED_PLUGIN_DIR;
 
-  std::vector<std::string> loadErrors;
-  vkr::loadPluginsFromDir(pluginDir, loadErrors);
-  for (const std::string& e : loadErrors) std::cerr << "warning: " << e << "\n";
-  // The plugin that reads files of this extension, with the parameters the
-  // format needs (the edge-list separator).
-  vkr::FileFormat format;
-  if (!vkr::formatOfFile(file, format)) vkr::formatNamed("vkrb", format);
-  vkr::PluginLister* registry = vkr::PluginLister::instance();
-  if (!registry->pluginExists(format.importPlugin)) {
-    std::cerr << "no \"" << format.importPlugin << "\" plugin in " << pluginDir << "\n";
-    return 1;
-  }
+  vkr::PluginFolderOptions folders;
+  folders.folders.push_back(pluginDir);
+  for (const std::string& e : vkr::loadPlugins(folders).errors) std::cerr << "warning: " << e << "\n";
 
-  // The graph, the parameters and the progress object stay ours; the plugin
-  // object is ours to delete.
+  // The graph is ours. The import holds the plugin's messages back: a failure
+  // is told once, by its reason; a success passes on what the plugin said.
   std::unique_ptr<vkr::Graph> graph(vkr::newGraph());
-  vkr::DataSet parameters;
-  parameters.set<std::string>("file::filename", file);
-  format.addParameters(parameters);
-  ConsoleProgress progress;
-  vkr::AlgorithmContext context(graph.get(), &parameters, &progress);
-  std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject(format.importPlugin, &context));
-  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
-
-  // The import writes its error text to the framework's error stream as well as
-  // to the progress object: collect that stream (for this thread only) while it
-  // runs, so that a failure is told once.
-  std::ostringstream importMessages;
-  vkr::setThreadErrorOutput(&importMessages);
-  const bool imported = import && import->importGraph();
-  vkr::setThreadErrorOutput(nullptr);
-  if (!imported) {
-    // The error text names the file.
-    const std::string error = progress.getError();
-    std::cerr << "embed: " << (error.empty() ? "cannot import " + file + ": malformed file" : error)
-              << "\n";
+  vkr::ImportRequest request;
+  request.path = file;
+  const vkr::PluginRunResult imported = vkr::importGraphFile(request, *graph);
+  if (!imported.ok) {
+    std::cerr << "embed: " << (imported.reasonNamesFile ? "" : file + ": ") << imported.reason << "\n";
     return 1;
   }
-  std::cerr << importMessages.str();  // what a successful import had to say, if anything
+  std::cerr << imported.messages;
 
   // A property of the wrong class (or none) is reported as absent.
   const vkr::StringProperty* labels =

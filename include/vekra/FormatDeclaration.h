@@ -24,6 +24,9 @@ struct FormatDeclaration {
   // Plugin parameters (name, value) a host sets to select this format when
   // the plugin handles several (the edge-list separator).
   std::vector<std::pair<std::string, std::string>> parameters;
+  // (imports) The reader seeks in its file, so a host hands it a seekable
+  // copy of a stream (standard input, a pipe) instead of the stream itself.
+  bool needsSeekableInput = false;
 };
 
 // The answer of an import plugin that looked at the first bytes of a file.

@@ -35,14 +35,6 @@ struct PluginLoadPolicy {
 // each ("cannot load PATH: reason", "skipping DIR: ..."), an unreadable dir included.
 VEKRA_API unsigned int loadPluginsFromDir(const std::string& dir, std::vector<std::string>& errors,
                                           const PluginLoadPolicy& policy = PluginLoadPolicy());
-// The folders of VEKRA_PLUGIN_PATH (':'-joined; an empty entry means builtinDir),
-// or {builtinDir} when unset or empty.
-VEKRA_API std::vector<std::string> pluginSearchPath(const std::string& builtinDir);
-// The plugin folder that belongs to this core library, <folder of libvekra-core>/vekra/plugins
-// (the build tree and an installation lay it out alike), as an absolute path; "" when the
-// library's own file cannot be found. Whether the folder exists is not checked.
-VEKRA_API std::string defaultPluginDir();
-
 }  // namespace vkr
 
 #endif

@@ -1,28 +1,26 @@
-// vekra.load and vekra.save: imports and exports through the plugin registry,
-// the plugin for a file chosen by its extension or the format given
-// (vkr::formatOfFile, vkr::formatNamed: the command's choice too). The
-// plugins are loaded once, on first use, from the core library's plugin
-// folder (vkr::defaultPluginDir: the build's lib/vekra/plugins, or the
-// installed one), or from VEKRA_PLUGIN_PATH. Imports and exports run without
-// the GIL.
+// vekra.load and vekra.save: thin callers of the host layer's graph files
+// (vekra/host/GraphFiles.h), as the vkrb command is: the format by format=
+// (a format name or a file extension), else the file name's extension, else
+// (load) the content; the output written through the safe output file. The
+// plugins are loaded once, on first use, from VEKRA_PLUGIN_PATH or the core
+// library's plugin folder. Imports and exports run without the GIL.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <list>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Bindings.h"
 #include "Hierarchy.h"
-#include "PluginRun.h"
 #include "Text.h"
 #include "vekra/ExportModule.h"
-#include "vekra/FormatLookup.h"
 #include "vekra/ImportModule.h"
-#include "vekra/PluginLibraryLoader.h"
 #include "vekra/PluginLister.h"
+#include "vekra/host/FormatTable.h"
+#include "vekra/host/GraphFiles.h"
+#include "vekra/host/PluginFolders.h"
 
 namespace py = pybind11;
 
@@ -37,51 +35,29 @@ struct ExportFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The messages of the plugin libraries that failed to load.
-std::vector<std::string>& pluginLoadErrors() {
-  static std::vector<std::string> errors;
-  return errors;
-}
-
-void ensurePlugins() {
-  static std::once_flag once;
+const vkr::LoadedPlugins& ensurePlugins() {
   py::gil_scoped_release release;
-  std::call_once(once, [] {
-    for (const std::string& dir : vkr::pluginSearchPath(vkr::defaultPluginDir()))
-      vkr::loadPluginsFromDir(dir, pluginLoadErrors());
-  });
+  return vkr::loadPlugins();
 }
 
-std::string formatList() {
-  std::string list;
-  for (const std::string& n : vkr::formatNames()) list += (list.empty() ? "" : ", ") + n;
-  return list;
+// How Python callers name a format, in messages.
+vkr::FormatHint pythonHint() {
+  vkr::FormatHint hint;
+  hint.input = "format=NAME";
+  hint.output = "format=NAME";
+  return hint;
 }
 
-// The format of a file: the one named (a format name or a file extension),
-// else the one of path's extension, with its plugin registered; ValueError
-// otherwise.
-vkr::FileFormat formatFor(const std::string& path, const py::object& name, bool import) {
-  vkr::FileFormat format;
-  if (!name.is_none()) {
-    const std::string n = fromPyStr(name, "the format");
-    if (!vkr::formatNamed(n, format) && !vkr::formatOfFile("file." + n, format))
-      throw py::value_error("unknown format \"" + n + "\" (formats: " + formatList() + ")");
-  } else if (!vkr::formatOfFile(path, format)) {
-    throw py::value_error("no format for " + path + " by its extension (formats: " + formatList() +
-                          "; or give format=...)");
-  }
-  const std::string& plugin = import ? format.importPlugin : format.exportPlugin;
-  if (plugin.empty())
-    throw py::value_error("the " + format.name + " form has no plugin: it is the vkrb command's own (vkrb convert)");
+// The format name format= stands for: a format name, or a file extension
+// ("gv"); "" for None; ValueError for neither.
+std::string formatName(const py::object& name) {
+  if (name.is_none()) return std::string();
+  const std::string n = fromPyStr(name, "the format");
   ensurePlugins();
-  if (!vkr::PluginLister::instance()->pluginExists(plugin)) {
-    std::string folders;
-    for (const std::string& dir : vkr::pluginSearchPath(vkr::defaultPluginDir()))
-      folders += (folders.empty() ? "" : ":") + dir;
-    throw py::value_error("no plugin \"" + plugin + "\" for the " + format.name + " format (searched " + folders + ")");
-  }
-  return format;
+  vkr::FileFormat format;
+  if (!vkr::formatNamed(n, format) && !vkr::formatOfFile("file." + n, format))
+    throw py::value_error("unknown format \"" + n + "\" (formats: " + vkr::formatList() + ")");
+  return format.name;
 }
 
 std::string pathOf(const py::object& path) {
@@ -102,20 +78,32 @@ void warnPluginMessages(const std::string& messages) {
 }
 
 GraphRef load(const py::object& pathObject, const py::object& format) {
-  const std::string path = pathOf(pathObject);
-  const vkr::FileFormat f = formatFor(path, format, true);
+  vkr::ImportRequest request;
+  request.path = pathOf(pathObject);
+  request.format = formatName(format);
+  request.hint = pythonHint();
+  ensurePlugins();
   GraphRef g = newRootGraph();
-  PluginRunResult result = lockedWithoutGil(*g.hierarchy, [&] { return importFile(f, path, *g.graph); });
-  if (!result.ok) throw ImportFailure(result.reason);
+  const vkr::PluginRunResult result =
+      lockedWithoutGil(*g.hierarchy, [&] { return vkr::importGraphFile(request, *g.graph); });
+  if (!result.ok) throw ImportFailure(result.reasonNamesFile ? result.reason : request.path + ": " + result.reason);
   warnPluginMessages(result.messages);
   return g;
 }
 
 void save(const GraphRef& g, const py::object& pathObject, const py::object& format) {
-  const std::string path = pathOf(pathObject);
-  const vkr::FileFormat f = formatFor(path, format, false);
-  PluginRunResult result = lockedWithoutGil(*g.hierarchy, [&] { return exportFile(f, *g.graph, path); });
-  if (!result.ok) throw ExportFailure(result.reason);
+  vkr::ExportRequest request;
+  request.path = pathOf(pathObject);
+  request.format = formatName(format);
+  request.hint = pythonHint();
+  ensurePlugins();
+  vkr::FileFormat chosen;
+  std::string reason;
+  if (!vkr::chooseOutputFormat(request.path, request.format, chosen, reason, request.hint))
+    throw py::value_error(request.path + ": " + reason);
+  const vkr::PluginRunResult result =
+      lockedWithoutGil(*g.hierarchy, [&] { return vkr::exportGraphFile(request, *g.graph); });
+  if (!result.ok) throw ExportFailure(request.path + ": " + result.reason);
   warnPluginMessages(result.messages);
 }
 
@@ -160,15 +148,19 @@ void bindIO(py::module_& m) {
   m.attr("ExportError").attr("__doc__") = "An export failed; the message names the file and why, as vkrb prints it.";
 
   m.def("load", &load, py::arg("path"), py::arg("format") = py::none(),
-        "a new root graph read from the file by the import plugin of its extension (or of format)");
+        "a new root graph read from the file: its format by format= (a name or an extension), else by the "
+        "file's extension, else by its content; a wrong extension that the content overrules is a warning");
   m.def("save", &save, py::arg("graph"), py::arg("path"), py::arg("format") = py::none(),
-        "writes the graph to the file with the export plugin of its extension (or of format)");
+        "writes the graph to the file with the export plugin of format= or of its extension, through a "
+        "temporary that replaces it only when whole (a symbolic link keeps pointing at its replaced target; "
+        "a device or a FIFO is written in place)");
   m.def("plugins", &plugins, "the registered plugins: name, category, extensions, library");
-  m.def("formats", &vkr::formatNames, "the names of the file formats (format=...)");
-  m.def("plugin_load_errors", [] {
+  m.def("formats", [] {
     ensurePlugins();
-    return pluginLoadErrors();
-  }, "the plugin libraries that failed to load, with the reason");
+    return vkr::formatNames();
+  }, "the names of the file formats (format=...)");
+  m.def("plugin_load_errors", [] { return ensurePlugins().errors; },
+        "the plugin libraries that failed to load, with the reason");
 }
 
 }  // namespace vekra_py

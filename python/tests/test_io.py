@@ -76,9 +76,15 @@ def test_a_failed_import_raises_the_commands_message(vkrb, tmp_path, name, conte
     assert str(raised.value) == str(path) + ": " + reason
 
 
+def _unreadable(path):
+    """path written with bytes no reader recognises."""
+    path.write_bytes(b"\x00\x01 not a graph")
+    return path
+
+
 @pytest.mark.parametrize("call,error", [
-    (lambda d: vekra.load(d / "graph.unknownformat"), ValueError),
-    (lambda d: vekra.load(d / "no_extension"), ValueError),
+    (lambda d: vekra.load(_unreadable(d / "graph.unknownformat")), vekra.ImportError),
+    (lambda d: vekra.load(_unreadable(d / "no_extension")), vekra.ImportError),
     (lambda d: vekra.load(d / "graph.vkrb", format="nosuchformat"), ValueError),
     (lambda d: vekra.load(42), TypeError),
     (lambda d: vekra.save("not a graph", d / "x.vkrb"), TypeError),

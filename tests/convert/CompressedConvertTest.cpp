@@ -134,12 +134,13 @@ TEST(CompressedFilesBombs, StoppedByTheRatioLimitOrTheBudget) {
   EXPECT_NE(ratio.err.find("refused as a decompression bomb"), std::string::npos) << ratio.err;
 
   const std::string vkrb = dir.path("bomb.vkrb.gz");
-  shell("/usr/bin/python3 -c 'import gzip, sys; gzip.open(sys.argv[1], \"wb\").write(bytes(200 << 20))' " +
-        vkrb);
+  // Compressible about 2 times: the ratio limit lets it through, the budget does not.
+  shell("/usr/bin/python3 -c 'import gzip, os, sys; "
+        "gzip.open(sys.argv[1], \"wb\", 1).write(os.urandom(48 << 20).hex().encode())' " + vkrb);
   const RunResult budget = runVkrb({"info", "--max-memory", "64M", vkrb});
   EXPECT_EQ(budget.status, 1);
   EXPECT_EQ(budget.errLines().size(), 1u) << budget.err;
-  EXPECT_NE(budget.err.find("larger than the limit of 64.0 MiB"), std::string::npos) << budget.err;
+  EXPECT_NE(budget.err.find("more than the memory budget of 64.0 MiB"), std::string::npos) << budget.err;
 }
 
 }  // namespace

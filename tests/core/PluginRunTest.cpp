@@ -13,7 +13,7 @@
 #include "vekra/Messages.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
-#include "vekra/PluginRun.h"
+#include "vekra/host/PluginRun.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "vekra/ImportModule.h"
 #include "vekra/PluginContext.h"
 #include "vekra/PluginLibraryLoader.h"
+#include "vekra/host/PluginFolders.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
 

@@ -17,7 +17,7 @@
 
 #include "FormatHarness.h"
 #include "GraphText.h"
-#include "vekra/FormatLookup.h"
+#include "vekra/host/FormatTable.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/StringProperty.h"
@@ -56,10 +56,11 @@ std::string quote(const std::string& s) { return "'" + s + "'"; }
 // scratch file named out.
 bool throughVkrb(const std::string& in, const std::string& format, const std::string& out, const TempFolder& dir,
                  std::string& why) {
+  fmt_test::loadFormatPlugins();
   vkr::FileFormat f;
   if (!vkr::formatNamed(format, f)) return false;
   vkr::DataSet params;
-  f.addParameters(params);
+  vkr::FileFormat::addParameters(f.importParameters, params);
   const fmt_test::Imported first = fmt_test::importWith(f.importPlugin, in, params);
   if (!first.ok) {
     why = "import: " + first.error;

@@ -12,12 +12,12 @@
 
 #include "FormatHarness.h"
 #include "vekra/DataSet.h"
-#include "vekra/FormatLookup.h"
+#include "vekra/host/FormatTable.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
-#include "vekra/PluginRun.h"
+#include "vekra/host/PluginRun.h"
 
 namespace {
 

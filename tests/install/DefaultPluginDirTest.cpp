@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "vekra/PluginLibraryLoader.h"
+#include "vekra/host/PluginFolders.h"
 
 namespace {
 

@@ -12,12 +12,11 @@
 #include "BashCompletion.h"
 #include "CLI/CLI.hpp"
 #include "MemoryOption.h"
-#include "PluginHost.h"
-#include "vekra/FormatLookup.h"
-#include "vekra/ImportModule.h"
-#include "vekra/PluginLister.h"
 #include "Command.h"
 #include "Failure.h"
+#include "GraphInput.h"
+#include "vekra/host/FormatTable.h"
+#include "vekra/host/OutputFile.h"
 
 namespace vkrb {
 namespace {
@@ -136,18 +135,20 @@ CompletionOption completionOf(const CLI::Option* opt, const std::string& command
 // The extensions of every format a loaded import plugin reads.
 std::vector<std::string> readableExtensions() {
   std::vector<std::string> out;
-  vkr::PluginLister* lister = vkr::PluginLister::instance();
-  for (const std::string& name : lister->availablePlugins())
-    if (const auto* import = dynamic_cast<const vkr::ImportModule*>(lister->pluginInformation(name)))
-      for (const vkr::FormatDeclaration& f : import->formats())
-        out.insert(out.end(), f.extensions.begin(), f.extensions.end());
-  out.push_back("json");  // the command's own form
+  for (const vkr::FileFormat& f : vkr::formatTable())
+    if (!f.importPlugin.empty()) out.insert(out.end(), f.extensions.begin(), f.extensions.end());
   return out;
+}
+
+// The main help's footer, ending with the format names of the plugins loaded
+// (those of the --plugins folders when they were given before --help).
+std::string mainFooter(const GlobalOptions& global) {
+  return std::string(FOOTER) + "\n\nFormats (--from, --to): " + knownFormats(global);
 }
 
 // The completion script of app, as its parser knows it.
 std::string completionScript(const CLI::App& app, const GlobalOptions& global) {
-  loadPlugins(global.pluginDirs, global.allowWritablePlugins);
+  loadCommandPlugins(global);
   CompletionDefinition d;
   for (const CLI::Option* opt : app.get_options())
     if (!opt->get_lnames().empty() && opt->get_group() != "") d.global.push_back(completionOf(opt, ""));
@@ -174,7 +175,7 @@ std::string completionScript(const CLI::App& app, const GlobalOptions& global) {
 // The commands' view of the application.
 class Application : public CommandLineView {
  public:
-  explicit Application(CLI::App& app) : app(app) {}
+  Application(CLI::App& app, const GlobalOptions& global) : app(app), global(global) {}
   CommandDefinition command(const std::string& name, const std::string& help) override {
     return CommandDefinition(app.add_subcommand(name, help));
   }
@@ -184,12 +185,16 @@ class Application : public CommandLineView {
     return names;
   }
   std::string helpText(const std::string& command) const override {
-    if (command.empty()) return app.get_formatter()->make_help(&app, "vkrb", CLI::AppFormatMode::Normal);
+    if (command.empty()) {
+      app.footer(mainFooter(global));
+      return app.get_formatter()->make_help(&app, "vkrb", CLI::AppFormatMode::Normal);
+    }
     return app.get_subcommand(command)->help("vkrb");
   }
 
  private:
   CLI::App& app;
+  const GlobalOptions& global;
 };
 
 int usageError(const CLI::App& app, const CLI::ParseError& e) {
@@ -216,7 +221,7 @@ int parseAndRun(int argc, char** argv) {
   // Hidden (no group): the build writes the installed completion script with it.
   bool completion = false;
   app.add_flag("--bash-completion", completion, "print the bash completion script and exit")->group("");
-  Application cli(app);
+  Application cli(app, global);
   std::vector<std::pair<CLI::App*, CommandRun>> commands;
   for (CommandRun (*add)(CommandLineView&, const GlobalOptions&) :
        {addInfoCommand, addDumpCommand, addConvertCommand, addDrawCommand, addPluginsCommand, addHelpCommand}) {
@@ -229,6 +234,7 @@ int parseAndRun(int argc, char** argv) {
     if (words.size() == 1 && words[0] == "--bash-completion") return writeStdout(completionScript(app, global)) ? 0 : EXIT_FAILED;
     app.parse(words);
   } catch (const CLI::CallForHelp&) {
+    app.footer(mainFooter(global));
     return writeStdout(app.help()) ? 0 : EXIT_FAILED;
   } catch (const CLI::CallForVersion& e) {
     return writeStdout(std::string(e.what()) + "\n") ? 0 : EXIT_FAILED;
@@ -237,6 +243,7 @@ int parseAndRun(int argc, char** argv) {
     return usageError(app, e);
   }
   setQuiet(global.quiet);
+  vkr::OutputFile::cleanUpOnSignals();
   for (auto& [sub, run] : commands)
     if (sub->parsed()) return run();
   return EXIT_USAGE;

@@ -1,14 +1,14 @@
-// Reading a graph from a file and writing one to a file, with the reader or
-// writer chosen in one place each: by the format named, else by the file's
-// extension.
+// The command's reading and writing of graph files: the host layer's calls
+// (vekra/host/GraphFiles.h) with the command's plugin options, progress bar
+// and failure lines.
 #ifndef VKRB_GRAPHINPUT_H
 #define VKRB_GRAPHINPUT_H
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Command.h"
+#include "vekra/host/FormatTable.h"
 
 namespace vkr {
 class Graph;
@@ -16,39 +16,26 @@ class Graph;
 
 namespace vkrb {
 
-class OutputFile;
+// Loads the plugins of the command's folders (once), and prints the
+// libraries that failed to load as warnings when warnLoadErrors.
+void loadCommandPlugins(const GlobalOptions& global, bool warnLoadErrors = false);
 
-// Reads path ("-": standard input) into target, an empty root graph. format
-// names the reader (a short name of vkr::formatNames()); "" picks it by path's extension, VKRB when the extension
-// is none of the known ones (and for standard input). Loads the plugins when a
-// plugin is needed. On failure prints the one failure line and returns false;
-// target keeps what was read until then. Messages a plugin printed during a
-// successful import are passed on.
+// Reads path ("-": standard input) into target, an empty root graph, the
+// format chosen by format (a short name; "": by extension, then content).
+// On failure prints the one failure line and returns false; target keeps
+// what was read until then. Messages of a successful import are passed on.
 bool importGraph(const GlobalOptions& global, const std::string& path, const std::string& format,
                  vkr::Graph& target);
 
-// The format OUT's name selects (a short name of vkr::formatNames(): "json",
-// "vkrb", "graphml", ...), "" when its extension is none the command writes.
-std::string outputFormat(const std::string& path);
+// Writes graph to path ("-": standard output) in format ("": by path's
+// extension) with the plugin parameters given, refusing a path that is one of
+// inputs. On failure prints the one failure line and returns false; an old
+// file at path then stays as it was.
+bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& path, const std::string& format,
+                 const std::vector<std::string>& inputs, const vkr::PluginParameters& parameters = {});
 
-// The format names the command knows, joined by ", ", for messages and help.
-std::string knownFormats();
-
-// Plugin parameters (name, value) beyond those the format declares.
-typedef std::vector<std::pair<std::string, std::string>> FormatParameters;
-
-// Writes graph to out (opened) in format (a short format name), with the
-// export plugin given parameters too ("json::pretty"), then commits out. On
-// failure prints the one failure line and returns false; the old OUT then
-// stays as it was.
-bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& format, OutputFile& out,
-                 const FormatParameters& parameters = FormatParameters());
-
-// Writes graph as the tables of csv-tables into the folder dir (made when
-// missing): each table through its own OutputFile, so each file in the
-// folder is whole, the old one or the new. On failure prints the one failure
-// line and returns false; tables already replaced stay replaced.
-bool exportTables(const GlobalOptions& global, vkr::Graph& graph, const std::string& dir);
+// The format names the command knows, joined by ", " (the plugins loaded).
+std::string knownFormats(const GlobalOptions& global);
 
 }  // namespace vkrb
 

@@ -8,7 +8,6 @@
 #include <list>
 #include <utility>
 
-#include "PluginHost.h"
 #include "vekra/DataSet.h"
 #include "vekra/DecimalText.h"
 #include "vekra/ExportModule.h"

@@ -1,13 +1,15 @@
 // vkrb convert IN OUT: a graph file in another format; OUT's extension
-// chooses the writer, IN's the reader, unless --to / --from name them.
+// chooses the writer, IN's extension or content the reader, unless --to /
+// --from name them.
 #include <memory>
 
 #include "Command.h"
 #include "Failure.h"
 #include "GraphInput.h"
 #include "GraphLifetime.h"
-#include "OutputFile.h"
-#include "vekra/FormatLookup.h"
+#include "vekra/host/OutputFile.h"
+#include "InfoText.h"
+#include "vekra/host/GraphFiles.h"
 #include "vekra/Graph.h"
 
 namespace vkrb {
@@ -16,39 +18,25 @@ namespace {
 struct ConvertOptions {
   std::string in;
   std::string out;
-  std::string from;  // "" : by IN's extension
+  std::string from;  // "" : by IN's extension, then its content
   std::string to;    // "" : by OUT's extension (JSON on standard output)
 };
 
-// The writer: --to, else OUT's extension; "" after a usage line when neither
-// names a format the command writes.
-std::string writerFormat(const ConvertOptions& options, bool toStandardOutput) {
-  vkr::FileFormat format;
-  if (!options.to.empty()) {
-    if (vkr::formatNamed(options.to, format) && (format.name == "json" || !format.exportPlugin.empty()))
-      return format.name;
-    failGeneral("convert: unknown output format '" + options.to + "' (known: " + knownFormats() + ")");
-    return std::string();
-  }
-  if (toStandardOutput) return "json";
-  const std::string byName = outputFormat(options.out);
-  if (byName.empty())
-    failGeneral("convert: cannot tell the format of '" + options.out + "' from its extension; give --to FORMAT (" +
-               knownFormats() + ")");
-  return byName;
-}
-
 int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
-  OutputFile out(options.out);
-  const std::string format = writerFormat(options, out.isStandardOutput());
-  if (format.empty()) return EXIT_USAGE;
+  loadCommandPlugins(global);
+  vkr::FileFormat format;
   std::string reason;
-  if (!out.checkNotAnInput({options.in}, reason)) return failOutput(out.path(), reason);
+  const std::string to = options.to.empty() && options.out == "-" ? std::string("json") : options.to;
+  if (!vkr::chooseOutputFormat(options.out, to, format, reason)) {
+    failGeneral("convert: " + printable(reason));
+    return EXIT_USAGE;
+  }
+  // Refused before IN is read; the export checks again.
+  if (!vkr::OutputFile(options.out).checkNotAnInput({options.in}, reason))
+    return failOutput(options.out, printable(reason));
   GraphUntilExit graph(vkr::newGraph());
   if (!importGraph(global, options.in, options.from, *graph)) return EXIT_FAILED;
-  if (format == "csv-tables") return exportTables(global, *graph, options.out) ? 0 : EXIT_FAILED;
-  if (!out.open(reason)) return failOutput(out.path(), reason);
-  return exportGraph(global, *graph, format, out) ? 0 : EXIT_FAILED;
+  return exportGraph(global, *graph, options.out, format.name, {options.in}) ? 0 : EXIT_FAILED;
 }
 
 }  // namespace
@@ -56,12 +44,13 @@ int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
 CommandRun addConvertCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<ConvertOptions>();
   cli.command("convert",
-              "IN to OUT in another format, each chosen by its extension (.vkrb, .json, .graphml, .gml, "
-              ".dot/.gv, .csv, .tsv, .edges/.edgelist/.txt) or by --from/--to")
+              "IN to OUT in another format: IN's chosen by --from, else its extension, else its content; "
+              "OUT's by --to, else its extension (.vkrb, .json, .graphml, .gml, .dot/.gv, .csv, .tsv, "
+              ".edges/.edgelist/.txt)")
       .operand("IN", options->in, "the graph file to read ('-': standard input)")
       .operand("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
-      .option("--from", options->from, "IN's format: " + knownFormats(), "FORMAT")
-      .option("--to", options->to, "OUT's format: " + knownFormats(), "FORMAT");
+      .option("--from", options->from, "IN's format, by name (vkrb --help lists them)", "FORMAT")
+      .option("--to", options->to, "OUT's format, by name (vkrb --help lists them)", "FORMAT");
   return [&global, options] { return runConvert(global, *options); };
 }
 

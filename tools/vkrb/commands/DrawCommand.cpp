@@ -11,7 +11,7 @@
 #include "Failure.h"
 #include "GraphInput.h"
 #include "GraphLifetime.h"
-#include "OutputFile.h"
+#include "vekra/host/OutputFile.h"
 #include "draw/Picture.h"
 #include "vekra/Graph.h"
 
@@ -21,18 +21,19 @@ namespace {
 struct DrawCommandOptions {
   std::string file;
   std::string out;
+  std::string from;  // FILE's format; "": by extension, then content
   DrawOptions draw;
 };
 
 int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& options) {
-  OutputFile out(options.out);
+  vkr::OutputFile out(options.out);
   std::string reason;
   draw::Format format;
   if (!draw::formatForPath(options.out, format, reason)) return failOutput(out.path(), reason);
   if (!out.checkNotAnInput({options.file}, reason)) return failOutput(out.path(), reason);
   setCommandBudget(global.maxMemory, DRAW_BYTES_PER_NODE, DRAW_BYTES_PER_EDGE);
   GraphUntilExit graph(vkr::newGraph());
-  if (!importGraph(global, options.file, "", *graph)) return EXIT_FAILED;
+  if (!importGraph(global, options.file, options.from, *graph)) return EXIT_FAILED;
   // A graph read without counts to check first (JSON, other formats).
   const unsigned int nodes = (*graph).numberOfNodes(), edges = (*graph).numberOfEdges();
   const std::string over = checkCommandBudget(
@@ -106,7 +107,9 @@ CommandRun addDrawCommand(CommandLineView& cli, const GlobalOptions& global) {
   CommandDefinition draw =
       cli.command("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)")
           .operand("FILE", options->file, "the graph file ('-': standard input)")
-          .operand("OUT", options->out, "the picture to write ('-': standard output)");
+          .operand("OUT", options->out, "the picture to write ('-': standard output)")
+          .option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)",
+                  "FORMAT");
   addDrawOptions(draw, options->draw);
   return [&global, options] { return runDrawCommand(global, *options); };
 }

@@ -5,7 +5,6 @@
 #include "Failure.h"
 #include "GraphInput.h"
 #include "GraphLifetime.h"
-#include "OutputFile.h"
 #include "vekra/Graph.h"
 
 namespace vkrb {
@@ -13,26 +12,23 @@ namespace {
 
 struct DumpOptions {
   std::string file;
+  std::string from;
   bool partial = false;
   bool pretty = false;
 };
 
-// Dumps graph to standard output with the JSON export; the exit status of the
-// output alone.
-int dumpToStdout(const GlobalOptions& global, vkr::Graph& graph, bool pretty) {
-  OutputFile out("-");
-  std::string reason;
-  if (!out.open(reason)) return failOutput(out.path(), reason);
-  return exportGraph(global, graph, "json", out, {{"json::pretty", pretty ? "true" : "false"}}) ? 0 : EXIT_FAILED;
+// The JSON export to standard output.
+bool dumpToStdout(const GlobalOptions& global, vkr::Graph& graph, bool pretty) {
+  return exportGraph(global, graph, "-", "json", {}, {{"json::pretty", pretty ? "true" : "false"}});
 }
 
 int runDump(const GlobalOptions& global, const DumpOptions& options) {
   GraphUntilExit graph(vkr::newGraph());
-  if (!importGraph(global, options.file, "", *graph)) {
+  if (!importGraph(global, options.file, options.from, *graph)) {
     if (options.partial) dumpToStdout(global, *graph, options.pretty);
     return EXIT_FAILED;
   }
-  return dumpToStdout(global, *graph, options.pretty);
+  return dumpToStdout(global, *graph, options.pretty) ? 0 : EXIT_FAILED;
 }
 
 }  // namespace
@@ -41,6 +37,8 @@ CommandRun addDumpCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DumpOptions>();
   cli.command("dump", "the whole graph as one JSON document on standard output")
       .operand("FILE", options->file, "the graph file ('-': standard input)")
+      .option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)",
+              "FORMAT")
       .flag("--partial", options->partial, "print what was imported even when the import fails")
       .flag("--pretty", options->pretty, "indent the document, one member per line");
   return [&global, options] { return runDump(global, *options); };

@@ -3,7 +3,7 @@
 
 #include "Command.h"
 #include "Failure.h"
-#include "OutputFile.h"
+#include "vekra/host/OutputFile.h"
 
 namespace vkrb {
 
@@ -17,7 +17,7 @@ CommandRun addHelpCommand(CommandLineView& cli, const GlobalOptions&) {
       });
   return [&cli, command] {
     const std::string text = cli.helpText(*command);
-    OutputFile out("-");
+    vkr::OutputFile out("-");
     std::string reason;
     if (!out.open(reason)) return failOutput(out.path(), reason);
     out.ostream() << text;

@@ -8,7 +8,7 @@
 #include "GraphInput.h"
 #include "GraphLifetime.h"
 #include "InfoText.h"
-#include "OutputFile.h"
+#include "vekra/host/OutputFile.h"
 #include "vekra/Graph.h"
 
 namespace vkrb {
@@ -16,13 +16,14 @@ namespace {
 
 struct InfoOptions {
   std::string file;
+  std::string from;
   bool json = false;
 };
 
 int runInfo(const GlobalOptions& global, const InfoOptions& options) {
   GraphUntilExit graph(vkr::newGraph());
-  if (!importGraph(global, options.file, "", *graph)) return EXIT_FAILED;
-  OutputFile out("-");
+  if (!importGraph(global, options.file, options.from, *graph)) return EXIT_FAILED;
+  vkr::OutputFile out("-");
   std::string reason;
   if (!out.open(reason)) return failOutput(out.path(), reason);
   if (options.json) {
@@ -40,6 +41,8 @@ CommandRun addInfoCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<InfoOptions>();
   cli.command("info", "summary: counts, the subgraph tree, the properties and attributes of each graph")
       .operand("FILE", options->file, "the graph file ('-': standard input)")
+      .option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)",
+              "FORMAT")
       .flag("--json", options->json,
             "the summary as one JSON object: file, nodes, edges, subgraphs and, per graph, its id, "
             "parent, depth, counts, properties (name, type, nodeValues, edgeValues) and attributes");

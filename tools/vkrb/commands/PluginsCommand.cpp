@@ -1,17 +1,18 @@
 // vkrb plugins: the plugins found, with their metadata.
 #include "Command.h"
 #include "Failure.h"
+#include "GraphInput.h"
 #include "InfoText.h"
-#include "OutputFile.h"
-#include "PluginHost.h"
+#include "vekra/host/OutputFile.h"
+#include "vekra/host/PluginFolders.h"
 
 namespace vkrb {
 namespace {
 
 int runPlugins(const GlobalOptions& global) {
-  const LoadedPlugins& loaded = loadPlugins(global.pluginDirs, global.allowWritablePlugins);
-  for (const std::string& e : loaded.errors) warn(e);
-  OutputFile out("-");
+  loadCommandPlugins(global, true);
+  const vkr::LoadedPlugins& loaded = vkr::loadPlugins();
+  vkr::OutputFile out("-");
   std::string reason;
   if (!out.open(reason)) return failOutput(out.path(), reason);
   writePluginList(out.ostream(), loaded.folders);

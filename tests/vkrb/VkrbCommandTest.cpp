@@ -196,8 +196,8 @@ std::vector<FailureCase> failureCases() {
       {"missing", "", FailureCase::ABSENT, "No such file or directory"},
       {"folder", "", FailureCase::FOLDER, "Is a directory"},
       {"empty", "", FailureCase::FILE, truncated},
-      {"shortJson", "{\"nodes\":3}\n", FailureCase::FILE,
-       truncated + " (it looks like a JSON document: give it the extension .json)"},
+      // Plausible JSON does not overrule the extension; the failure names it.
+      {"shortJson", "{\"nodes\"}\n", FailureCase::FILE, truncated + " (it looks like json: give --from json)"},
       {"header15", whole.substr(0, 15), FailureCase::FILE, truncated},
       {"swappedMagic", swapped.data() + whole.substr(16), FailureCase::FILE,
        incompatible + "it does not start with the VKRB signature"},
@@ -411,7 +411,9 @@ TEST(VkrbPlugins, CommandLineFolderThenEnvironmentThenBuiltIn) {
   const RunResult fromEnvEmpty = runVkrb({"info", sample}, {{"VEKRA_PLUGIN_PATH", none.c_str()}});
   EXPECT_EQ(fromEnvEmpty.status, 1);
   ASSERT_EQ(fromEnvEmpty.errLines().size(), 1u) << fromEnvEmpty.err;
-  EXPECT_NE(fromEnvEmpty.err.find("no plugin reads VKRB files"), std::string::npos);
+  EXPECT_NE(fromEnvEmpty.err.find("; no plugin reads .vkrb files, searched " + none + "): give --from NAME"),
+            std::string::npos)
+      << fromEnvEmpty.err;
 
   const RunResult optionWins =
       runVkrb({"--plugins", VEKRA_PLUGIN_DIR, "info", sample}, {{"VEKRA_PLUGIN_PATH", none.c_str()}});

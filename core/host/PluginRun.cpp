@@ -1,6 +1,6 @@
 // Import and export runs of registered plugins, for the command and the
 // Python package.
-#include "vekra/PluginRun.h"
+#include "vekra/host/PluginRun.h"
 
 #include <cerrno>
 #include <memory>

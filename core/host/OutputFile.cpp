@@ -1,5 +1,5 @@
 // The safe output file: temporary in OUT's folder, fsync, rename.
-#include "OutputFile.h"
+#include "vekra/host/OutputFile.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <random>
 
-#include "Failure.h"
 
-namespace vkrb {
+namespace vkr {
 namespace {
 
 // Named temporaries that exist right now, removed by the signal handler. A
@@ -32,10 +32,9 @@ extern "C" void removeTempsAndDie(int sig) {
   raise(sig);
 }
 
+std::string systemReason(int err) { return err != 0 ? std::strerror(err) : "input/output error"; }
+
 void installHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   // Past a file-size limit a write fails with EFBIG instead of killing the process.
   signal(SIGXFSZ, SIG_IGN);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -49,10 +48,15 @@ void installHandlers() {
   }
 }
 
+// A slot is claimed before its name is written and marked used after, so
+// writers on several threads never share one; the handler reads used slots.
+std::atomic<bool> tempClaimed[MAX_TEMPS];
+
 int registerTemp(const std::string& name) {
   if (name.size() >= PATH_MAX) return -1;
   for (int i = 0; i < MAX_TEMPS; ++i) {
-    if (tempUsed[i].load()) continue;
+    bool expected = false;
+    if (!tempClaimed[i].compare_exchange_strong(expected, true)) continue;
     std::memcpy(tempNames[i], name.c_str(), name.size() + 1);
     tempUsed[i].store(true);
     return i;
@@ -62,7 +66,11 @@ int registerTemp(const std::string& name) {
 
 void unregisterTemp(const std::string& name) {
   for (int i = 0; i < MAX_TEMPS; ++i)
-    if (tempUsed[i].load() && name == tempNames[i]) tempUsed[i].store(false);
+    if (tempUsed[i].load() && name == tempNames[i]) {
+      tempUsed[i].store(false);
+      tempClaimed[i].store(false);
+      return;
+    }
 }
 
 std::string folderOf(const std::string& path) {
@@ -77,14 +85,17 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A fresh hidden name beside target: ".NAME.XXXXXX".
+// A fresh hidden name beside target: ".NAME.XXXXXXXX.tmp", NAME cut so that
+// the whole stays within NAME_MAX (a legal OUT name of 249 bytes must work).
 std::string tempNameFor(const std::string& target) {
-  static std::mt19937_64 random(std::random_device{}() ^ static_cast<unsigned long>(getpid()));
+  thread_local std::mt19937_64 random(std::random_device{}() ^ static_cast<unsigned long>(getpid()));
   static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string suffix;
   for (int i = 0; i < 8; ++i) suffix += LETTERS[random() % (sizeof LETTERS - 1)];
   const std::string dir = folderOf(target);
-  return (dir == "/" ? "/" : dir + "/") + "." + baseName(target) + "." + suffix + ".tmp";
+  const std::size_t room = NAME_MAX - (1 + 1 + suffix.size() + 4);
+  const std::string base = baseName(target).substr(0, room);
+  return (dir == "/" ? "/" : dir + "/") + "." + base + "." + suffix + ".tmp";
 }
 
 mode_t newFileMode() {
@@ -137,6 +148,11 @@ std::string followLinks(const std::string& path) {
   return current;
 }
 
+void OutputFile::cleanUpOnSignals() {
+  static std::once_flag once;
+  std::call_once(once, installHandlers);
+}
+
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {}
 
 OutputFile::~OutputFile() {
@@ -149,7 +165,7 @@ bool OutputFile::checkNotAnInput(const std::vector<std::string>& inputs, std::st
   for (const std::string& in : inputs) {
     struct stat st;
     if (in != "-" && stat(in.c_str(), &st) == 0 && st.st_dev == out.st_dev && st.st_ino == out.st_ino) {
-      reason = "is the same file as the input " + fileLabel(in) + "; refusing to overwrite it";
+      reason = "is the same file as the input " + in + "; refusing to overwrite it";
       return false;
     }
   }
@@ -173,7 +189,6 @@ bool OutputFile::open(std::string& reason) {
     inPlace_ = true;
     fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   } else {
-    installHandlers();
     const mode_t mode = exists ? (st.st_mode & 07777) : newFileMode();
     fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     tmpfile_ = fd_ >= 0;
@@ -288,4 +303,4 @@ void OutputFile::abandon() {
   }
 }
 
-}  // namespace vkrb
+}  // namespace vkr

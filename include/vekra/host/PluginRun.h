@@ -3,8 +3,8 @@
 // progress object, and the plugin's messages of this thread held back, so
 // that a failure is told in one line and a success may show what the plugin
 // said. Never throws: running out of memory is a failed run.
-#ifndef VEKRA_PLUGINRUN_H
-#define VEKRA_PLUGINRUN_H
+#ifndef VEKRA_HOST_PLUGINRUN_H
+#define VEKRA_HOST_PLUGINRUN_H
 
 #include <iosfwd>
 #include <string>
@@ -23,8 +23,12 @@ struct PluginRunResult {
   // Why it failed, one line without a leading "FILE: "; "" on success.
   std::string reason;
   // What reached vkr::error() (and vkr::warning(), when the run held
-  // warnings back) on this thread during a successful run; "" after a failure.
+  // warnings back) on this thread during a successful run, and the host's
+  // own warnings ("warning: FILE: ..."), one a line; "" after a failure.
   std::string messages;
+  // reason already names the file (the host's "cannot tell the format of
+  // FILE ..."), so a front end shows it without its own "FILE: ".
+  bool reasonNamesFile = false;
 };
 
 // Which of this thread's message streams a run holds back: the error stream

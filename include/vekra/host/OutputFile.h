@@ -1,15 +1,16 @@
-// One output file of a command, written safely. The bytes go to a temporary
+// One output file of a host, written safely. The bytes go to a temporary
 // file in OUT's own folder (unnamed with O_TMPFILE where the file system
-// allows, else a hidden named one that is removed on every failure path and
-// on SIGINT/SIGTERM), are flushed and fsync'ed, and replace OUT by one rename
+// allows, else a hidden named one that is removed on every failure path, and
+// on SIGINT/SIGTERM/SIGHUP after cleanUpOnSignals()), are flushed and fsync'ed, and replace OUT by one rename
 // only when commit() succeeds. So a failed, interrupted or killed run leaves
 // the old OUT whole, and writers racing on one OUT leave exactly one complete
 // result. When OUT is a symbolic link its final target is replaced and the
 // link kept; when OUT exists and is not a regular file (a device such as
 // /dev/null or /dev/full, a FIFO) it is written in place. "-" is standard
-// output, written directly.
-#ifndef VKRB_OUTPUTFILE_H
-#define VKRB_OUTPUTFILE_H
+// output, written directly. The temporary's name stays within NAME_MAX
+// whatever the length of OUT's. Objects on several threads are independent.
+#ifndef VEKRA_HOST_OUTPUTFILE_H
+#define VEKRA_HOST_OUTPUTFILE_H
 
 #include <cstdio>
 #include <memory>
@@ -17,9 +18,11 @@
 #include <string>
 #include <vector>
 
-namespace vkrb {
+#include "vekra/Export.h"
 
-class OutputFile {
+namespace vkr {
+
+class VEKRA_API OutputFile {
  public:
   explicit OutputFile(std::string path);
   // Abandons the temporary unless commit() succeeded.
@@ -46,6 +49,12 @@ class OutputFile {
   // Records that a writer saw its output fail with errno value err (0: unknown).
   void writeFailed(int err);
 
+  // For a command: a named temporary (where O_TMPFILE is refused) is removed
+  // when SIGINT, SIGTERM or SIGHUP ends the process, and SIGXFSZ is ignored
+  // so that a write past a file-size limit fails with EFBIG. Installs signal
+  // handlers, so a host with handlers of its own (Python) does not call it.
+  static void cleanUpOnSignals();
+
   // Flushes, syncs and moves the temporary over OUT. False with reason when
   // any write failed or the replacement did; the old OUT is then untouched.
   bool commit(std::string& reason);
@@ -68,8 +77,8 @@ class OutputFile {
 
 // Folds a symbolic link chain: the path a write to path would reach (path
 // itself when it is no link or does not exist). At most 40 links.
-std::string followLinks(const std::string& path);
+VEKRA_API std::string followLinks(const std::string& path);
 
-}  // namespace vkrb
+}  // namespace vkr
 
 #endif

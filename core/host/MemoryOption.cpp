@@ -1,12 +1,12 @@
-// --max-memory and the command's budget.
-#include "MemoryOption.h"
+// The memory budget of a host, from its options.
+#include "vekra/host/MemoryOption.h"
 
 #include <cctype>
 #include <limits>
 
 #include "vekra/MemoryBudget.h"
 
-namespace vkrb {
+namespace vkr {
 
 bool parseByteSize(const std::string& text, std::uint64_t& bytes) {
   std::size_t i = 0;
@@ -36,17 +36,17 @@ bool parseByteSize(const std::string& text, std::uint64_t& bytes) {
 }
 
 void setCommandBudget(std::uint64_t maxMemory, std::uint64_t perNode, std::uint64_t perEdge) {
-  vkr::MemoryBudget budget;
-  if (maxMemory == 0) maxMemory = vkr::availableMemory();
+  MemoryBudget budget;
+  if (maxMemory == 0) maxMemory = availableMemory();
   if (maxMemory != 0) budget.limit = maxMemory;
   budget.perNode = perNode;
   budget.perEdge = perEdge;
-  vkr::setMemoryBudget(budget);
+  setMemoryBudget(budget);
 }
 
 std::string checkCommandBudget(std::uint64_t nodes, std::uint64_t edges, const std::string& what) {
-  const vkr::MemoryBudget budget = vkr::memoryBudget();
-  return vkr::checkBudget(vkr::claimBytes(budget, nodes, edges), budget.limit, what);
+  const MemoryBudget budget = memoryBudget();
+  return checkBudget(claimBytes(budget, nodes, edges), budget.limit, what);
 }
 
-}  // namespace vkrb
+}  // namespace vkr
