@@ -44,20 +44,24 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class CompressedInput : public ::testing::TestWithParam<Case> {};
+class CompressedInput : public ::testing::TestWithParam<Case> {
+ protected:
+  // The path to open: file itself, or a FIFO that writer fills with its bytes.
+  std::string served(const TempFolder& dir, const std::string& file, std::thread& writer) {
+    if (!GetParam().fromPipe) return file;
+    const std::string fifo = dir.path("fifo");
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    writer = std::thread([fifo, file] { std::ofstream(fifo, std::ios::binary) << readPath(file); });
+    return fifo;
+  }
+};
 
 TEST_P(CompressedInput, IsItsDecompressedBytes) {
   const std::string text = sample();
   for (vkr::Compression kind : {vkr::Compression::GZIP, vkr::Compression::ZSTD}) {
     TempFolder dir;
-    const std::string file = dir.write("g.txt.z", packed(kind, text));
-    std::string path = file;
     std::thread writer;
-    if (GetParam().fromPipe) {
-      path = dir.path("fifo");
-      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-      writer = std::thread([&] { std::ofstream(path, std::ios::binary) << readPath(file); });
-    }
+    const std::string path = served(dir, dir.write("g.txt.z", packed(kind, text)), writer);
     vkr::InputFile input;
     std::string reason, pluginPath;
     ASSERT_TRUE(input.open(path, reason)) << reason;
@@ -73,14 +77,8 @@ TEST_P(CompressedInput, IsItsDecompressedBytes) {
 TEST_P(CompressedInput, TruncatedStreamTellsWhy) {
   const std::string bytes = packed(vkr::Compression::XZ, sample());
   TempFolder dir;
-  const std::string file = dir.write("cut.xz", bytes.substr(0, bytes.size() / 2));
-  std::string path = file;
   std::thread writer;
-  if (GetParam().fromPipe) {
-    path = dir.path("fifo");
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    writer = std::thread([&] { std::ofstream(path, std::ios::binary) << readPath(file); });
-  }
+  const std::string path = served(dir, dir.write("cut.xz", bytes.substr(0, bytes.size() / 2)), writer);
   vkr::InputFile input;
   std::string reason, pluginPath;
   ASSERT_TRUE(input.open(path, reason)) << reason;
