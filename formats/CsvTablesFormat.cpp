@@ -395,14 +395,21 @@ void setAttributes(const rapidjson::Value& meta, const char* member, const char*
     if (!m.value.IsObject() || !m.value.HasMember("value")) continue;
     const rapidjson::Value& v = m.value["value"];
     const std::string name = m.name.GetString();
-    if (v.IsBool())
+    const std::string type =
+        m.value.HasMember("type") && m.value["type"].IsString() ? m.value["type"].GetString() : "";
+    long long i = 0;
+    double d = 0;
+    if (v.IsBool()) {
       builder.setGraphAttribute(graph, name, Value::boolean(v.GetBool()));
-    else if (v.IsInt64())
-      builder.setGraphAttribute(graph, name, Value::integer(v.GetInt64()));
-    else if (v.IsNumber())
-      builder.setGraphAttribute(graph, name, Value::real(v.GetDouble()));
-    else if (v.IsString())
-      builder.setGraphAttribute(graph, name, Value::string(std::string(v.GetString(), v.GetStringLength())));
+    } else if (v.IsString()) {  // numbers too: they are read as their text
+      const std::string text(v.GetString(), v.GetStringLength());
+      if ((type == "int" || type == "long") && parseInteger(text, i))
+        builder.setGraphAttribute(graph, name, Value::integer(i));
+      else if (type == "double" && parseReal(text, d, true))
+        builder.setGraphAttribute(graph, name, Value::real(d));
+      else
+        builder.setGraphAttribute(graph, name, Value::string(text));
+    }
   }
 }
 
@@ -461,7 +468,9 @@ bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& bu
       error = in.failure();
       return false;
     }
-    meta.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    // Numbers as their text, converted by their declared type (exactly).
+    meta.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag>(text.data(),
+                                                                                       text.size());
     if (meta.HasParseError() || !meta.IsObject() || !meta.HasMember("format") || !meta["format"].IsString() ||
         std::string(meta["format"].GetString()) != "csv-tables") {
       error = path + ": expected a csv-tables metadata object ({\"format\": \"csv-tables\", ...})";

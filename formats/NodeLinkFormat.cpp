@@ -72,6 +72,18 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> 
   bool Int64(int64_t v) { return scalar(Value::integer(v), std::to_string(v)); }
   bool Uint64(uint64_t v) { return scalar(Value::real(static_cast<double>(v)), std::to_string(v)); }
   bool Double(double v) { return scalar(Value::real(v), realText(v)); }
+  // Numbers arrive as their text (the reader's own conversion is not
+  // exact, and undefined for some inputs): integers as integers, the rest as
+  // the double nearest to the text.
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    const std::string_view text(s, n);
+    long long i = 0;
+    double d = 0;
+    if (text.find_first_of(".eEIN") == std::string_view::npos && parseInteger(text, i))
+      return scalar(Value::integer(i), std::string(text));
+    if (!parseReal(text, d, true)) return fail("the number " + std::string(text) + " is out of range");
+    return scalar(Value::real(d), std::string(text));
+  }
   bool String(const char* s, rapidjson::SizeType n, bool) {
     return scalar(Value::string(std::string_view(s, n)), std::string(s, n), true);
   }
@@ -321,7 +333,7 @@ bool readNodeLink(const std::string& path, const vkr::DataSet*, GraphBuilder& bu
   rapidjson::Reader reader;
   const rapidjson::ParseResult ok =
       reader.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag |
-                   rapidjson::kParseFullPrecisionFlag>(stream, handler);
+                   rapidjson::kParseNumbersAsStringsFlag>(stream, handler);
   if (in.failed()) {
     error = in.failure();
     return false;
