@@ -1,6 +1,8 @@
 """The Python package's benchmark (make bench): vekra.load against the command
 and the Python peers on one graph of 1M nodes and 10M edges, and
-Graph.to_networkx against NetworkX's own from_edgelist at 100k edges.
+Graph.to_networkx against NetworkX's own from_edgelist at 100k edges, and
+vekra.from_pandas against python-igraph's Graph.DataFrame and NetworkX's
+from_pandas_edgelist (a frame of the edges and two numeric columns).
 
     /usr/bin/python3 bench/python_bench.py --build BUILD [--data DIR] [--rounds N] [--out FILE] [--nx-10m]
 
@@ -31,6 +33,15 @@ NODES, EDGES = 1_000_000, 10_000_000
 SMALL_NODES, SMALL_EDGES = 100_000, 1_000_000
 NX_NODES, NX_EDGES = 10_000, 100_000
 SEED = 20121307
+
+# The frame of the from_pandas cases: the file's edges as int64 columns and two numeric columns, made
+# before the clock starts.
+FRAME = """
+ends = vekra.load(sys.argv[1]).edges.astype(np.int64)
+rng = np.random.default_rng(1)
+frame = pd.DataFrame({"source": ends[:, 0], "target": ends[:, 1], "weight": rng.random(len(ends)),
+                      "count": rng.integers(0, 1000, len(ends))})
+"""
 
 # The child programs: each prints "seconds=S" for the work it times.
 CHILD = {
@@ -81,6 +92,44 @@ start = time.perf_counter()
 G = nx.from_edgelist(edges, create_using=nx.MultiDiGraph)
 seconds = time.perf_counter() - start
 assert G.number_of_edges() == int(sys.argv[2])
+print("seconds=%f" % seconds)
+""",
+    # Mapping the edge records: the time of the call and the growth of the resident set it causes.
+    "vekra_edge_view": """
+import sys, time, vekra
+def rss_kb():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * 4
+before = rss_kb()
+start = time.perf_counter()
+edges = vekra.edge_view(sys.argv[1])
+seconds = time.perf_counter() - start
+growth = rss_kb() - before
+assert edges.shape == (int(sys.argv[2]), 2) and growth < 1024, growth  # the map itself reads no page
+print("seconds=%f" % seconds)
+""",
+    "vekra_from_pandas": """
+import sys, time, numpy as np, pandas as pd, vekra
+""" + FRAME + """start = time.perf_counter()
+g = vekra.from_pandas(frame)
+seconds = time.perf_counter() - start
+assert g.num_edges == int(sys.argv[2]) and g.properties["weight"].type == "double"
+print("seconds=%f" % seconds)
+""",
+    "igraph_dataframe": """
+import sys, time, numpy as np, pandas as pd, vekra, igraph
+""" + FRAME + """start = time.perf_counter()
+g = igraph.Graph.DataFrame(frame, directed=True, use_vids=True)
+seconds = time.perf_counter() - start
+assert g.ecount() == int(sys.argv[2])
+print("seconds=%f" % seconds)
+""",
+    "networkx_from_pandas": """
+import sys, time, numpy as np, pandas as pd, vekra, networkx as nx
+""" + FRAME + """start = time.perf_counter()
+g = nx.from_pandas_edgelist(frame, edge_attr=["weight", "count"], create_using=nx.MultiDiGraph)
+seconds = time.perf_counter() - start
+assert g.number_of_edges() == int(sys.argv[2])
 print("seconds=%f" % seconds)
 """,
 }
@@ -168,6 +217,13 @@ def main():
         ("g.to_networkx() (100k edges)", [py, "-c", CHILD["to_networkx"], files["100k"]["vkrb"], str(NX_EDGES)], 1),
         ("networkx from_edgelist (100k edges)",
          [py, "-c", CHILD["networkx_from_edgelist"], files["100k"]["vkrb"], str(NX_EDGES)], 1),
+        ("vekra.edge_view", [py, "-c", CHILD["vekra_edge_view"], files["10M"]["vkrb"], str(EDGES)], 1),
+        ("vekra.from_pandas", [py, "-c", CHILD["vekra_from_pandas"], files["10M"]["vkrb"], str(EDGES)], 1),
+        # The peers build Python objects per edge: at 1M edges, scaled by 10.
+        ("igraph Graph.DataFrame (1M edges, x10)",
+         [py, "-c", CHILD["igraph_dataframe"], files["1M"]["vkrb"], str(SMALL_EDGES)], EDGES // SMALL_EDGES),
+        ("NetworkX from_pandas_edgelist (1M edges, x10)",
+         [py, "-c", CHILD["networkx_from_pandas"], files["1M"]["vkrb"], str(SMALL_EDGES)], EDGES // SMALL_EDGES),
     ]
     times = {name: [] for name, _, _ in cases}
     for r in range(o.rounds):
@@ -206,6 +262,15 @@ def table(times, o):
         "| %s over vekra.load + g.edges, in process | %.0f | at least 100 |" % (nx_name, med(nx_name, 0) / ours),
         "| g.to_networkx() over networkx from_edgelist, 100k edges | %.2f | |"
         % (med("g.to_networkx() (100k edges)", 0) / med("networkx from_edgelist (100k edges)", 0)),
+        "| vekra.load in process over vkrb info, whole process | %.2f | at most 1.1 |"
+        % (med("vekra.load", 0) / med("vkrb info", 1)),
+        "| vekra.edge_view, 10M edges, in process (ms) | %.3f | under 1 |" % (med("vekra.edge_view", 0) * 1e3),
+        "| vekra.from_pandas, 10M edges, two numeric columns, in process (s) | %.2f | under 2 |"
+        % med("vekra.from_pandas", 0),
+        "| igraph Graph.DataFrame over vekra.from_pandas, in process | %.1f | at least 10 |"
+        % (med("igraph Graph.DataFrame (1M edges, x10)", 0) / med("vekra.from_pandas", 0)),
+        "| NetworkX from_pandas_edgelist over vekra.from_pandas, in process | %.1f | at least 10 |"
+        % (med("NetworkX from_pandas_edgelist (1M edges, x10)", 0) / med("vekra.from_pandas", 0)),
     ]
     return "\n".join(lines)
 

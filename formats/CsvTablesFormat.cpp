@@ -31,6 +31,7 @@ const char* kindName(Kind k) {
   switch (k) {
     case Kind::BOOL: return "bool";
     case Kind::INT: return "int";
+    case Kind::LONG: return "long";
     case Kind::DOUBLE: return "double";
     default: return "string";
   }

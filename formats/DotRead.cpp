@@ -43,6 +43,16 @@ std::string errorLine(const std::string& path, std::string message) {
   return path + (line.empty() ? "" : ":" + line) + ": " + message;
 }
 
+// Skips a UTF-8 byte order mark at the start of f; false when f started
+// with part of one and cannot be rewound.
+bool skipByteOrderMark(std::FILE* f) {
+  const int c = std::getc(f);
+  if (c == EOF) return true;
+  if (c != 0xEF) return std::ungetc(c, f) != EOF;
+  if (std::getc(f) == 0xBB && std::getc(f) == 0xBF) return true;
+  return std::fseek(f, 0, SEEK_SET) == 0;
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const {
     if (f && f != stdin) std::fclose(f);
@@ -78,9 +88,18 @@ class DotWalker {
  private:
   std::string text(const char* s) const { return latin1 ? latin1ToUtf8(s) : std::string(s); }
 
+  // An HTML-like value is its text between the outer angle brackets, as a
+  // string (the writer gives strings that are tagged text back as HTML-like
+  // values; other ones are written as plain strings, with a warning here).
   Value value(void* obj, const char* v) const {
-    if (aghtmlstr(const_cast<char*>(v))) return Value::string("<" + text(v) + ">");
     (void)obj;
+    if (aghtmlstr(const_cast<char*>(v))) {
+      std::string inner = text(v);
+      if (!isHtmlLikeText(inner) && !needsHtmlForm(inner))
+        b.warn("an HTML-like value that is not tagged text (such as \"" + inner.substr(0, 40) +
+               "\") is kept as a plain string");
+      return Value::string(inner);
+    }
     return latin1 ? inferValue(latin1ToUtf8(v)) : inferValue(v);
   }
 
@@ -88,14 +107,38 @@ class DotWalker {
     std::vector<std::pair<Agsym_t*, int>> syms;
     for (Agsym_t* sym = agnxtattr(root, AGNODE, nullptr); sym; sym = agnxtattr(root, AGNODE, sym))
       syms.emplace_back(sym, b.column(text(sym->name)));
+    std::vector<Presence> seen(syms.size());
     for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n)) {
       const unsigned int id = b.addNode(text(agnameof(n)));
       nodeIndex.emplace(n, id);
-      for (const auto& s : syms) {
-        const char* v = agxget(n, s.first);
-        if (v && *v) b.set(GraphBuilder::NODES, s.second, id, value(n, v));
+      for (std::size_t k = 0; k < syms.size(); ++k) {
+        const char* v = agxget(n, syms[k].first);
+        if (v && *v) setValue(GraphBuilder::NODES, syms[k].second, id, value(n, v), seen[k]);
       }
     }
+    keepZeros(GraphBuilder::NODES, syms, seen, b.nodeCount());
+  }
+
+  // What the values of one attribute were: how many elements set one, and
+  // whether any differs from its type's default (0, false).
+  struct Presence {
+    std::size_t count = 0;
+    bool nonZero = false;
+  };
+
+  void setValue(GraphBuilder::Side side, int column, unsigned int id, const Value& v, Presence& p) {
+    ++p.count;
+    p.nonZero = p.nonZero || v.kind == Kind::STRING || v.number != 0;
+    b.set(side, column, id, v);
+  }
+
+  // An attribute that some elements set, all to 0 (or false), would become a
+  // property with no value of its own, which no writer writes: it is kept
+  // as the strings the file holds instead (weight="0" on some edges).
+  void keepZeros(GraphBuilder::Side side, const std::vector<std::pair<Agsym_t*, int>>& syms,
+                 const std::vector<Presence>& seen, std::size_t elements) {
+    for (std::size_t k = 0; k < syms.size(); ++k)
+      if (seen[k].count != 0 && seen[k].count < elements && !seen[k].nonZero) b.declare(side, syms[k].second, Kind::STRING);
   }
 
   void edges() {
@@ -107,14 +150,16 @@ class DotWalker {
     for (Agsym_t* sym = agnxtattr(root, AGEDGE, nullptr); sym; sym = agnxtattr(root, AGEDGE, sym))
       if (std::strcmp(sym->name, "key") != 0) syms.emplace_back(sym, b.column(text(sym->name)));
     b.reserveEdges(all.size());
+    std::vector<Presence> seen(syms.size());
     for (Agedge_t* e : all) {
       const unsigned int id = b.addEdge(nodeIndex[agtail(e)], nodeIndex[aghead(e)]);
       edgeIndex.emplace(static_cast<unsigned long>(AGSEQ(e)), id);
-      for (const auto& s : syms) {
-        const char* v = agxget(e, s.first);
-        if (v && *v) b.set(GraphBuilder::EDGES, s.second, id, value(e, v));
+      for (std::size_t k = 0; k < syms.size(); ++k) {
+        const char* v = agxget(e, syms[k].first);
+        if (v && *v) setValue(GraphBuilder::EDGES, syms[k].second, id, value(e, v), seen[k]);
       }
     }
+    keepZeros(GraphBuilder::EDGES, syms, seen, all.size());
   }
 
   void subgraphs(Agraph_t* parent, int parentHandle) {
@@ -151,6 +196,10 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
   std::unique_ptr<std::FILE, FileCloser> file(path == "-" ? stdin : std::fopen(path.c_str(), "rb"));
   if (!file) {
     error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!skipByteOrderMark(file.get())) {
+    error = path + ": expected a graph in the DOT language";
     return false;
   }
   std::string messages;

@@ -3,7 +3,9 @@
 #include "FormatRecognition.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -43,28 +45,34 @@ char separatorFor(const std::string& path, const vkr::DataSet* params) {
   return ' ';
 }
 
-// Splits line into at most four fields; returns the count (4 meaning "more
-// than three"). Comma fields may be quoted, "" standing for one quote; the
-// unquoted text of a quoted field goes to scratch.
+// The fields of one line, in order. Comma fields may be quoted, "" standing
+// for one quote; the unquoted text of a quoted field lives in scratch (a
+// deque, so the views into it stay valid as it grows).
 struct Fields {
-  std::string_view f[4];
-  std::size_t column[4];
-  std::string scratch[3];
+  std::vector<std::string_view> f;
+  std::vector<std::size_t> column;
+  std::deque<std::string> scratch;
+  void clear() {
+    f.clear();
+    column.clear();
+    scratch.clear();
+  }
+  void add(std::string_view text, std::size_t at) {
+    f.push_back(text);
+    column.push_back(at);
+  }
 };
 
-int splitWhite(std::string_view line, Fields& out) {
-  int n = 0;
+void splitWhite(std::string_view line, Fields& out) {
   std::size_t i = 0;
   const std::size_t size = line.size();
   const char* s = line.data();
   while (true) {
     while (i < size && CHAR_CLASS[static_cast<unsigned char>(s[i])] == C_SPACE) ++i;
-    if (i == size) return n;
-    if (n == 4) return 4;
+    if (i == size) return;
     const std::size_t start = i;
     while (i < size && CHAR_CLASS[static_cast<unsigned char>(s[i])] != C_SPACE) ++i;
-    out.column[n] = start;
-    out.f[n++] = std::string_view(s + start, i - start);
+    out.add(std::string_view(s + start, i - start), start);
   }
 }
 
@@ -74,23 +82,21 @@ std::string_view trim(std::string_view v) {
   return v;
 }
 
-// -1 with the column in bad on an unterminated quote.
-int splitSeparated(std::string_view line, char sep, Fields& out, std::size_t& bad) {
-  int n = 0;
+// False with the column of the opening quote in bad when a quoted field
+// runs past the end of line (it may go on in the next line).
+bool splitSeparated(std::string_view line, char sep, Fields& out, std::size_t& bad) {
   std::size_t i = 0;
   while (true) {
-    if (n == 4) return 4;
     std::size_t start = i;
     while (start < line.size() && (line[start] == ' ' || (sep != '\t' && line[start] == '\t'))) ++start;
-    out.column[n] = start;
     if (sep == ',' && start < line.size() && line[start] == '"') {
-      std::string& text = out.scratch[n < 3 ? n : 2];
-      text.clear();
+      out.scratch.emplace_back();
+      std::string& text = out.scratch.back();
       std::size_t j = start + 1;
       for (;; ++j) {
         if (j >= line.size()) {
           bad = start;
-          return -1;
+          return false;
         }
         if (line[j] == '"') {
           if (j + 1 < line.size() && line[j + 1] == '"') {
@@ -103,17 +109,53 @@ int splitSeparated(std::string_view line, char sep, Fields& out, std::size_t& ba
           text += line[j];
         }
       }
-      out.f[n++] = text;
+      out.add(text, start);
       const std::size_t next = line.find(sep, j + 1);
-      if (next == std::string_view::npos) return n;
+      if (next == std::string_view::npos) return true;
       i = next + 1;
       continue;
     }
     const std::size_t next = line.find(sep, i);
-    out.f[n++] = trim(line.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i));
-    if (next == std::string_view::npos) return n;
+    out.add(trim(line.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i)), start);
+    if (next == std::string_view::npos) return true;
     i = next + 1;
   }
+}
+
+// The names a header row gives its source and target columns, any case.
+const char* const HEADER_PAIRS[][2] = {{"source", "target"}, {"src", "dst"}, {"from", "to"}, {"node1", "node2"}};
+
+bool equalsNoCase(std::string_view a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return i == a.size() && !b[i];
+}
+
+// How the columns of the file map to the graph: which field is the source,
+// which the target, and the edge property of every other field (-1: none).
+struct ColumnMap {
+  std::size_t source = 0, target = 1;
+  std::vector<int> property;
+  std::vector<std::string> names;  // of the header, when there is one
+};
+
+// Whether fields are a header row: two of them, in any order, name a source
+// and a target column as one of HEADER_PAIRS does.
+bool headerColumns(const Fields& fields, ColumnMap& map) {
+  for (const auto& pair : HEADER_PAIRS) {
+    std::size_t s = fields.f.size(), t = fields.f.size();
+    for (std::size_t k = 0; k < fields.f.size(); ++k) {
+      if (s == fields.f.size() && equalsNoCase(fields.f[k], pair[0])) s = k;
+      else if (t == fields.f.size() && equalsNoCase(fields.f[k], pair[1])) t = k;
+    }
+    if (s == fields.f.size() || t == fields.f.size()) continue;
+    map.source = s;
+    map.target = t;
+    map.names.assign(fields.f.begin(), fields.f.end());
+    return true;
+  }
+  return false;
 }
 
 // A canonical decimal number (no sign, no leading zero, at most 9 digits)
@@ -162,22 +204,47 @@ bool skipped(std::string_view line) {
 // over the block before it, so nodes keep the order they first appear in.
 const std::size_t NUMBERED_BLOCK = 1u << 17;
 
+// The property of column k: the header's name for it, else "weight" for
+// the third column and "columnN" (N from 1) for the ones after it; -1 for
+// the source, the target and a column the header leaves unnamed (the index
+// column pandas writes), which is left out with a warning.
+int propertyOf(const ColumnMap& map, std::size_t k, GraphBuilder& builder) {
+  if (k == map.source || k == map.target) return -1;
+  if (!map.names.empty()) {
+    if (k >= map.names.size() || map.names[k].empty()) {
+      builder.warn("a column without a name in the header row is left out");
+      return -1;
+    }
+    return builder.column(std::string(map.names[k]));
+  }
+  return builder.column(k == 2 ? std::string("weight") : "column" + std::to_string(k + 1));
+}
+
 bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
   const char sep = separatorFor(path, params);
-  const int weight = builder.column("weight");
+  builder.setDirected(true);
+  ColumnMap map;
+  bool firstRow = true;
   Fields fields;
   std::string_view line;
+  std::string joined;  // a line whose quoted field goes on in the next ones
   std::vector<std::uint32_t> numbered;
   numbered.reserve(NUMBERED_BLOCK);
   const auto handOver = [&] {
     builder.addNumberedEdges(numbered);
     numbered.clear();
   };
-  const auto gather = [&](std::size_t source, std::size_t target, std::string_view weightText) {
-    const unsigned int e = builder.edgeCount() + static_cast<unsigned int>(numbered.size() / 2);
-    if (!weightText.empty()) builder.setText(GraphBuilder::EDGES, weight, e, weightText);
+  const auto setValues = [&](unsigned int e) {
+    for (std::size_t k = 0; k < fields.f.size(); ++k) {
+      if (k == map.source || k == map.target || fields.f[k].empty()) continue;
+      while (map.property.size() <= k) map.property.push_back(propertyOf(map, map.property.size(), builder));
+      if (map.property[k] >= 0) builder.setText(GraphBuilder::EDGES, map.property[k], e, fields.f[k]);
+    }
+  };
+  const auto gather = [&](std::size_t source, std::size_t target) {
+    setValues(builder.edgeCount() + static_cast<unsigned int>(numbered.size() / 2));
     numbered.push_back(static_cast<std::uint32_t>(source));
     numbered.push_back(static_cast<std::uint32_t>(target));
     if (numbered.size() >= NUMBERED_BLOCK) handOver();
@@ -185,36 +252,65 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
   while (in.nextLine(line)) {
     std::uint32_t s = 0, t = 0;
     std::string_view w;
-    if (sep == ' ' && numberedLine(line, s, t, w)) {
-      gather(s, t, w);
+    if (sep == ' ' && map.names.empty() && numberedLine(line, s, t, w)) {
+      fields.clear();
+      fields.add(std::string_view(), 0);
+      fields.add(std::string_view(), 0);
+      if (!w.empty()) fields.add(w, 0);
+      gather(s, t);
+      firstRow = false;
       continue;
     }
     if (skipped(line)) continue;
     std::size_t bad = 0;
-    const int n = sep == ' ' ? splitWhite(line, fields) : splitSeparated(line, sep, fields, bad);
-    if (n < 0) {
-      error = in.where(bad) + "expected a closing quote";
+    fields.clear();
+    if (sep == ' ') {
+      splitWhite(line, fields);
+    } else if (!splitSeparated(line, sep, fields, bad)) {
+      // A quoted field holding line breaks: join the lines it spans.
+      joined.assign(line);
+      const unsigned long opened = in.lineNumber();
+      std::string_view more;
+      do {
+        if (in.endedWithCarriageReturn()) joined += '\r';
+        if (!in.nextLine(more)) {
+          error = in.failed() ? path + ": read error"
+                              : path + ":" + std::to_string(opened) + ":" + std::to_string(bad + 1) + ": expected a closing quote";
+          return false;
+        }
+        joined += '\n';
+        joined.append(more);
+        fields.clear();
+      } while (!splitSeparated(joined, sep, fields, bad));
+    }
+    if (firstRow) {
+      firstRow = false;
+      if (headerColumns(fields, map)) continue;
+    }
+    const std::size_t n = fields.f.size();
+    const std::size_t needed = std::max(map.source, map.target) + 1;
+    if (n >= 2 && n < needed) {
+      error = in.where(fields.column[n - 1]) + "expected " + std::to_string(needed) + " fields, as the header row names";
       return false;
     }
-    if (n > 3) {
-      error = in.where(fields.column[3]) + "expected at most three fields (source, target, weight)";
-      return false;
-    }
-    for (int k = 0; k < n && k < 2; ++k)
-      if (fields.f[k].empty()) {
+    for (std::size_t k : {map.source, map.target})
+      if (k < n && fields.f[k].empty()) {
         error = in.where(fields.column[k]) + "expected a node identifier";
         return false;
       }
     std::size_t a = 0, b = 0;
-    if (n >= 2 && GraphBuilder::canonicalNumber(fields.f[0], a) && GraphBuilder::canonicalNumber(fields.f[1], b)) {
-      gather(a, b, n == 3 ? fields.f[2] : std::string_view());
+    if (n >= 2 && GraphBuilder::canonicalNumber(fields.f[map.source], a) &&
+        GraphBuilder::canonicalNumber(fields.f[map.target], b)) {
+      gather(a, b);
       continue;
     }
     handOver();
-    const unsigned int source = builder.nodeFor(fields.f[0]);
-    if (n == 1) continue;
-    const unsigned int e = builder.addEdge(source, builder.nodeFor(fields.f[1]));
-    if (n == 3) builder.setText(GraphBuilder::EDGES, weight, e, fields.f[2]);
+    if (n == 1) {
+      builder.nodeFor(fields.f[0]);
+      continue;
+    }
+    const unsigned int source = builder.nodeFor(fields.f[map.source]);
+    setValues(builder.addEdge(source, builder.nodeFor(fields.f[map.target])));
   }
   if (in.failed()) {
     error = in.failure();
@@ -227,11 +323,14 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
 namespace {
 
 // Whether id can stand as one field with that separator.
+// (A blank at either end would be trimmed away, a leading # or % would make
+// the line a comment.)
 bool plainField(const std::string& id, char sep) {
   if (id.empty()) return false;
   for (char c : id)
     if (c == '\n' || c == '\r' || c == sep || (sep == ' ' && c == '\t') || (sep == ',' && c == '"')) return false;
-  return id[0] != '#' && id[0] != '%';
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  return id[0] != '#' && id[0] != '%' && !blank(id.front()) && !blank(id.back());
 }
 
 void appendField(std::string& out, const std::string& text, char sep) {
@@ -247,55 +346,77 @@ void appendField(std::string& out, const std::string& text, char sep) {
   out += '"';
 }
 
-void warnLeftOut(const GraphSource& source, const Attribute* weight) {
+// What the file cannot hold, as warnings; columns are the edge attributes
+// written as columns.
+void warnLeftOut(const GraphSource& source, const std::vector<const Attribute*>& columns, char sep) {
   const vkr::Graph& g = source.graph();
   Warnings& w = source.warnings();
   std::string names;
-  for (const Attribute& a : source.attributes())
-    if (&a != weight) names += (names.empty() ? "" : ", ") + a.name;
-  if (weight && weight->onNodes) names += std::string(names.empty() ? "" : ", ") + "weight (on nodes)";
-  if (!names.empty()) w.add("an edge list holds no attribute but the edge weight; left out: " + names);
+  for (const Attribute& a : source.attributes()) {
+    const bool written = std::find(columns.begin(), columns.end(), &a) != columns.end();
+    if (!written || a.onNodes) names += (names.empty() ? "" : ", ") + a.name + (written ? " (on nodes)" : "");
+  }
+  if (!names.empty())
+    w.add(std::string("an edge list holds ") + (sep == ' ' ? "no attribute but the edge weight" : "edge attributes only") +
+          "; left out: " + names);
   if (!g.subGraphs().empty()) w.add("an edge list holds no subgraph; " + std::to_string(g.subGraphs().size()) +
                                     " subgraph(s) left out");
   std::size_t attributes = 0;
   for (const vkr::DataSet::Entry& e : g.attributes()) attributes += e.key() == "directed" ? 0 : 1;
   if (attributes) w.add("an edge list holds no graph attribute; " + std::to_string(attributes) + " left out");
+  if (!source.directed()) w.add("an edge list reads back as a directed graph (each edge from its source to its target)");
   if (source.edgeIds()) w.add("an edge list holds no edge identifier; the edges' \"id\" values are left out");
 }
 
 }  // namespace
 
+// A white-space edge list writes "source target [weight]" lines and no
+// header (as NetworkX reads them); CSV and TSV write a header row
+// "source,target,..." and every edge attribute as a column, weight first.
 bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
                    std::string& why) {
   (void)why;
   const char sep = separatorFor("", params);
-  GraphSource source(g, "an edge list", warnings);
-  const Attribute* weight = nullptr;
+  GraphSource source(g, sep == ' ' ? "an edge list" : sep == ',' ? "CSV" : "TSV", warnings);
+  std::vector<const Attribute*> columns;
   for (const Attribute& a : source.attributes())
-    if (a.name == "weight" && a.onEdges) weight = &a;
-  warnLeftOut(source, weight);
+    if (a.onEdges && (a.name == "weight" || sep != ' ')) columns.push_back(&a);
+  std::stable_partition(columns.begin(), columns.end(), [](const Attribute* a) { return a->name == "weight"; });
+  warnLeftOut(source, columns, sep);
   const unsigned int nodes = g.numberOfNodes();
   std::vector<unsigned char> touched(nodes, 0);
   bool unsafeIds = false;
   for (unsigned int n = 0; n < nodes && !unsafeIds; ++n) unsafeIds = sep != ',' && !plainField(source.nodeId(n), sep);
-  if (unsafeIds) warnings.add("some node identifiers hold the separator, a quote or a line break and do not read back");
-  std::string out;
+  if (unsafeIds) warnings.add("some node identifiers hold the separator, a line break or a blank at an end and do not read back");
+  std::string out, text;
   out.reserve(1 << 16);
+  if (sep != ' ') {
+    out += std::string("source") + sep + "target";
+    for (const Attribute* a : columns) {
+      out += sep;
+      appendField(out, a->name, sep);
+    }
+    out += '\n';
+  }
   const unsigned int edges = g.numberOfEdges();
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
-  const char fieldSep = sep == ' ' ? ' ' : sep;
   for (unsigned int first = 0; first < edges; first += static_cast<unsigned int>(block.size())) {
     const unsigned int got = g.copyEnds(first, static_cast<unsigned int>(block.size()), block.data());
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int s = block[k].first.id, t = block[k].second.id;
       touched[s] = touched[t] = 1;
       appendField(out, source.nodeId(s), sep);
-      out += fieldSep;
+      out += sep;
       appendField(out, source.nodeId(t), sep);
-      if (weight && weight->writtenOnEdge(first + k)) {
-        out += fieldSep;
-        std::string text;
-        weight->appendEdgeText(first + k, text);
+      std::size_t pending = 0;  // separators owed to columns without a value
+      for (const Attribute* a : columns) {
+        ++pending;
+        if (!a->writtenOnEdge(first + k)) continue;
+        text.clear();
+        a->appendEdgeText(first + k, text);
+        if (text.empty() && sep == ' ') continue;
+        out.append(pending, sep);
+        pending = 0;
         appendField(out, text, sep);
       }
       out += '\n';
@@ -304,10 +425,17 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     out.clear();
     if (!os) return false;
   }
-  unsigned int isolated = 0;
-  for (unsigned char t : touched) isolated += t ? 0 : 1;
-  if (isolated)
-    warnings.add("an edge list holds no node without an edge; " + std::to_string(isolated) + " node(s) left out");
+  // A node without an edge is a line of one field.
+  for (unsigned int n = 0; n < nodes; ++n) {
+    if (touched[n]) continue;
+    appendField(out, source.nodeId(n), sep);
+    out += '\n';
+    if (out.size() > (1 << 16)) {
+      os.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+    }
+  }
+  os.write(out.data(), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(os);
 }
 

@@ -93,8 +93,8 @@ bool FormatImport::importGraph() {
   }
   if (builder.decodeLatin1IfNotUtf8())
     builder.warn(path + ": not UTF-8 text: read as Latin-1 (one character per byte)");
-  printWarnings(format.name, builder.warnings());
   builder.finish(*graph);
+  printWarnings(format.name, builder.warnings());
   return true;
 }
 

@@ -14,11 +14,11 @@
 #include "GraphBuilder.h"
 #include "GraphSource.h"
 #include "TextInput.h"
-#include "XmlText.h"
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/PropertyInterface.h"
+#include "vekra/XmlText.h"
 
 namespace vkfmt {
 namespace {
@@ -263,6 +263,7 @@ const char* typeName(Kind k) {
   switch (k) {
     case Kind::BOOL: return "boolean";
     case Kind::INT: return "integer";
+    case Kind::LONG: return "long";
     case Kind::DOUBLE: return "double";
     default: return "string";
   }
@@ -289,7 +290,7 @@ bool readGexf(const std::string& path, const vkr::DataSet*, GraphBuilder& builde
 
 bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
   GraphSource source(g, "GEXF", warnings);
-  unsigned int replaced = 0;
+  std::size_t replaced = 0;
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" "
@@ -300,7 +301,7 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   std::string name;
   if (g.attributes().get<std::string>("name", name)) {
     out += " name=\"";
-    appendXmlEscaped(out, name, replaced);
+    replaced += vkr::appendXmlEscaped(out, name);
     out += '"';
   }
   out += ">\n";
@@ -352,11 +353,11 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
     for (std::size_t k = 0; k < columns[side].size(); ++k) {
       const Attribute& a = *columns[side][k];
       out += "      <attribute id=\"" + std::to_string(k) + "\" title=\"";
-      appendXmlEscaped(out, a.name, replaced);
+      replaced += vkr::appendXmlEscaped(out, a.name);
       out += "\" type=\"" + std::string(typeName(a.kind)) + "\"";
       if (a.hasDeclaredDefault(side == 0)) {
         out += "><default>";
-        appendXmlEscaped(out, a.defaultText(side == 0), replaced);
+        replaced += vkr::appendXmlEscaped(out, a.defaultText(side == 0));
         out += "</default></attribute>\n";
       } else {
         out += "/>\n";
@@ -377,7 +378,7 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
     out += ' ';
     out += key;
     out += "=\"";
-    appendXmlEscaped(out, value, replaced);
+    replaced += vkr::appendXmlEscaped(out, value);
     out += '"';
   };
   bool badColor = false;

@@ -3,6 +3,7 @@
 #include "GmlFormat.h"
 #include "FormatRecognition.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -202,6 +203,11 @@ class GmlParser {
     if (!advance()) return readFailed(error);
     long long i = 0;
     double d = 0;
+    // NaN and the infinities as the peers write them: NAN, +INF, -INF, Inf, NaN...
+    if ((tok.type == T_KEY || tok.type == T_BAD) && parseReal(tok.text, d, true)) {
+      out.push_back({name, Value::real(d)});
+      return true;
+    }
     switch (tok.type) {
       case T_INT:
         parseInteger(tok.text, i) ? out.push_back({name, Value::integer(i)})
@@ -411,13 +417,17 @@ void writeValue(std::string& out, Kind kind, const std::string& text) {
   } else if (kind == Kind::BOOL) {
     out += text == "true" ? "1" : "0";
   } else if (kind == Kind::DOUBLE && (text == "nan" || text == "inf" || text == "-inf")) {
-    out += text == "nan" ? "NAN" : text == "inf" ? "INF" : "-INF";
+    out += text == "nan" ? "NAN" : text == "inf" ? "+INF" : "-INF";
   } else {
     out += text;
     // A real must read back as one: give integral doubles a point.
     if (kind == Kind::DOUBLE && text.find_first_of(".eE") == std::string::npos) out += ".0";
   }
 }
+
+// Names of more parts than this are not nested (our reader takes lists 64
+// deep; indentation grows with the depth).
+const std::size_t MAX_NAME_PARTS = 32;
 
 // A key GML can hold: the name itself, or with every other character as '_'.
 std::string gmlKey(const std::string& name) {
@@ -432,23 +442,39 @@ std::string gmlKey(const std::string& name) {
 // lists; fields come sorted by name, so the fields of one list are adjacent.
 class FieldWriter {
  public:
-  FieldWriter(std::string& out, const char* indent, Warnings& warnings) : out(out), base(indent), warnings(warnings) {}
+  // reserved: the keys the element's own structure uses ("source" and
+  // "target" of an edge...); a name starting with one gets a '_' appended.
+  FieldWriter(std::string& out, const char* indent, Warnings& warnings, std::vector<std::string> reserved = {})
+      : out(out), base(indent), warnings(warnings), reserved(std::move(reserved)) {}
   ~FieldWriter() { closeTo(0); }
 
   void field(const std::string& name, Kind kind, const std::string& text) {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-      const std::size_t dot = name.find('.', start);
-      parts.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-      if (dot == std::string::npos) break;
-      start = dot + 1;
+    if (static_cast<std::size_t>(std::count(name.begin(), name.end(), '.')) < MAX_NAME_PARTS) {
+      std::size_t start = 0;
+      for (;;) {
+        const std::size_t dot = name.find('.', start);
+        parts.push_back(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+      }
+    } else {
+      parts.push_back(name);
+      std::replace(parts[0].begin(), parts[0].end(), '.', '_');
+      if (warned.insert(name).second)
+        warnings.add("the name \"" + name.substr(0, 40) + "...\" has more than " + std::to_string(MAX_NAME_PARTS) +
+                     " dot-separated parts: written as one GML key, dots as '_'");
     }
     for (std::string& p : parts) {
       const std::string key = gmlKey(p);
       if (key != p && warned.insert(name).second)
         warnings.add("the name \"" + name + "\" is written as a GML key with '_' for the characters GML keys cannot hold");
       p = key;
+    }
+    while (std::find(reserved.begin(), reserved.end(), parts[0]) != reserved.end()) {
+      if (warned.insert(name).second)
+        warnings.add("\"" + parts[0] + "\" is a key of GML's own: the name \"" + name + "\" is written with '_' appended");
+      parts[0] += '_';
     }
     std::size_t shared = 0;
     while (shared < open.size() && shared + 1 < parts.size() && open[shared] == parts[shared]) ++shared;
@@ -482,6 +508,7 @@ class FieldWriter {
   Warnings& warnings;
   std::vector<std::string> open;
   std::unordered_set<std::string> warned;
+  const std::vector<std::string> reserved;
 };
 
 bool hasParallelEdges(const vkr::Graph& g, bool directed) {
@@ -510,7 +537,7 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
   for (const auto& a : attributes) multigraph = multigraph || a.first == "multigraph";
   if (!multigraph && hasParallelEdges(g, source.directed())) out += "  multigraph 1\n";
   {
-    FieldWriter fields(out, "  ", warnings);
+    FieldWriter fields(out, "  ", warnings, {"node", "edge", "directed"});
     for (const auto& a : attributes) {
       if (a.second.kind == Kind::BOOL)
         warnings.add("graph attribute \"" + a.first + "\" is written as 0/1 (GML has no boolean)");
@@ -526,26 +553,44 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
   std::unordered_set<long long> seen;
   for (unsigned int n = 0; n < g.numberOfNodes() && integerIds; ++n) {
     long long v = 0;
-    integerIds = parseInteger(source.nodeId(n), v) && v >= -2147483647LL - 1 && v <= 2147483647LL;
+    integerIds = parseInteger(source.nodeId(n), v) && v >= -2147483647LL - 1 && v <= 2147483647LL &&
+                 std::to_string(v) == source.nodeId(n);
   }
-  bool idAsLabel = false;
-  if (source.idsFromProperty() && !integerIds) {
-    bool hasLabel = false;
-    for (const Attribute& a : source.attributes()) hasLabel = hasLabel || a.name == "label";
-    idAsLabel = !hasLabel;
-    warnings.add(idAsLabel ? "GML node ids are integers: the \"id\" values are written as the nodes' label"
-                           : "GML node ids are integers: the \"id\" values (not integers) are left out");
+  // Readers name GML nodes by their label (NetworkX refuses a node without
+  // one, or two with the same). The identifiers go there unless they are
+  // integers: a "label" attribute equal to them is not written again; one
+  // with other values is written as "label_" then (with a warning), or as
+  // it is beside integer ids when every node has a distinct one.
+  const Attribute* labels = nullptr;
+  for (const Attribute& a : source.attributes())
+    if (a.name == "label" && a.onNodes) labels = &a;
+  bool labelsAreIds = labels != nullptr, labelsUsable = labels != nullptr;
+  std::unordered_set<std::string> distinct;
+  for (unsigned int n = 0; n < g.numberOfNodes() && labels && (labelsAreIds || labelsUsable); ++n) {
+    std::string t;
+    if (labels->writtenOnNode(n)) labels->appendNodeText(n, t);
+    labelsAreIds = labelsAreIds && t == source.nodeId(n);
+    labelsUsable = labelsUsable && !t.empty() && distinct.insert(t).second;
   }
+  const bool idLabels = labelsAreIds || !integerIds || (labels && !labelsUsable);
+  if (source.idsFromProperty() && !integerIds)
+    warnings.add("GML node ids are integers: the \"id\" values are written as the nodes' label");
+  const std::vector<std::string> reserved =
+      idLabels && !labelsAreIds ? std::vector<std::string>{"id", "label"} : std::vector<std::string>{"id"};
   std::string text;
   for (unsigned int n = 0; n < g.numberOfNodes(); ++n) {
     out += "  node [\n    id ";
     out += integerIds ? source.nodeId(n) : std::to_string(n);
     out += '\n';
+    if (idLabels) {
+      out += "    label ";
+      writeValue(out, Kind::STRING, source.nodeId(n));
+      out += '\n';
+    }
     {
-      FieldWriter fields(out, "    ", warnings);
-      if (idAsLabel) fields.field("label", Kind::STRING, source.nodeId(n));
+      FieldWriter fields(out, "    ", warnings, reserved);
       for (const Attribute& a : source.attributes()) {
-        if (!a.writtenOnNode(n)) continue;
+        if (!a.writtenOnNode(n) || (labelsAreIds && &a == labels)) continue;
         text.clear();
         a.appendNodeText(n, text);
         fields.field(a.name, a.kind, text);
@@ -565,7 +610,7 @@ bool writeGml(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnin
     out += integerIds ? source.nodeId(ends.second.id) : std::to_string(ends.second.id);
     out += '\n';
     {
-      FieldWriter fields(out, "    ", warnings);
+      FieldWriter fields(out, "    ", warnings, {"source", "target"});
       for (const Attribute& a : source.attributes()) {
         if (!a.writtenOnEdge(e)) continue;
         text.clear();

@@ -101,6 +101,9 @@ void putAttribute(vkr::DataSet& ds, const std::string& name, const Value& v) {
     case Kind::INT:
       ds.set<int>(name, static_cast<int>(v.number));
       break;
+    case Kind::LONG:
+      ds.set<long>(name, static_cast<long>(v.whole));
+      break;
     case Kind::DOUBLE:
       ds.set<double>(name, v.number);
       break;
@@ -176,20 +179,34 @@ void Column::grow(unsigned int id) {
   else num.resize(n, 0);
 }
 
+// A numeric value as one of the wider numeric kind k: a LONG's whole from its
+// number when it was narrower (beyond 2^63 the double is kept as a double).
+static void retype(Value& v, Kind k) {
+  if (k == Kind::LONG && v.kind != Kind::LONG) {
+    if (std::fabs(v.number) < 9.2e18) v.whole = static_cast<long long>(v.number);
+    else k = Kind::DOUBLE;
+  }
+  v.kind = k;
+}
+
 void Column::widen(Kind k) {
   if (k <= kind_) return;
   if (k == Kind::STRING && kind_ != Kind::NONE) {
     str.assign(present.size(), std::string());
-    for (std::size_t i = 0; i < present.size(); ++i)
-      if (present[i]) str[i] = valueText(Value{kind_, num[i], std::string()});
+    for (std::size_t i = 0; i < present.size(); ++i) {
+      if (!present[i]) continue;
+      const auto it = spellings.find(static_cast<unsigned int>(i));
+      str[i] = it != spellings.end() ? it->second : valueText(storedValue(i));
+    }
     std::vector<double>().swap(num);
+    std::unordered_map<unsigned int, std::string>().swap(spellings);
   } else if (k == Kind::STRING) {
     str.resize(present.size());
     std::vector<double>().swap(num);
   }
   if (hasDefault_ && default_.kind != k) {
     if (k == Kind::STRING) default_ = Value::string(valueText(default_));
-    else default_.kind = k;
+    else retype(default_, k);
   }
   kind_ = k;
 }
@@ -198,15 +215,20 @@ void Column::set(unsigned int id, const Value& v) {
   if (v.kind > kind_) widen(v.kind);
   grow(id);
   present[id] = 1;
-  if (kind_ == Kind::STRING) str[id] = v.kind == Kind::STRING ? v.text : valueText(v);
-  else num[id] = v.number;
+  if (kind_ == Kind::STRING) {
+    str[id] = v.kind == Kind::STRING || !v.text.empty() ? v.text : valueText(v);
+  } else {
+    num[id] = v.number;
+    if (!v.text.empty() && v.text != valueText(v)) spellings[id] = v.text;
+    if (v.kind == Kind::LONG && static_cast<long double>(v.number) != static_cast<long double>(v.whole)) ++rounded_;
+  }
 }
 
 void Column::setDefault(const Value& v) {
   if (v.kind > kind_) widen(v.kind);
   default_ = v;
   if (kind_ == Kind::STRING && v.kind != Kind::STRING) default_ = Value::string(valueText(v));
-  else default_.kind = kind_;
+  else retype(default_, kind_);
   hasDefault_ = true;
 }
 
@@ -223,7 +245,13 @@ void Column::decodeLatin1() {
 
 std::string Column::asText(unsigned int id) const {
   if (kind_ == Kind::STRING) return str[id];
-  return valueText(Value{kind_, num[id], std::string()});
+  return valueText(storedValue(id));
+}
+
+Value Column::storedValue(unsigned int id) const {
+  Value v{kind_, num[id], std::string()};
+  retype(v, kind_);
+  return v;
 }
 
 // --- GraphBuilder ---
@@ -324,6 +352,10 @@ void GraphBuilder::setGraphAttribute(int graph, const std::string& name, const V
   putAttribute(graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes, name, v);
 }
 
+void GraphBuilder::setGraphAttributes(int graph, const vkr::DataSet& attributes) {
+  (graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes) = attributes;
+}
+
 void GraphBuilder::setDirected(bool directed) { rootAttributes.set<bool>("directed", directed); }
 
 int GraphBuilder::addSubgraph(int parent, const std::string& name) {
@@ -404,7 +436,11 @@ void GraphBuilder::createProperties(vkr::Graph& g) {
       case Kind::INT:
         fillProperty<vkr::IntegerProperty, int>(g, a->name, a->sides, toInt, defaultInt);
         break;
+      case Kind::LONG:
       case Kind::DOUBLE:
+        if (a->sides[0].rounded() + a->sides[1].rounded() != 0)
+          warn("property \"" + a->name + "\": " + std::to_string(a->sides[0].rounded() + a->sides[1].rounded()) +
+               " integer(s) beyond 2^53 are stored as the nearest double (no 64-bit integer property)");
         fillProperty<vkr::DoubleProperty, double>(g, a->name, a->sides, toDouble, defaultDouble);
         break;
       case Kind::STRING:

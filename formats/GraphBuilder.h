@@ -5,8 +5,9 @@
 //  - every node's identifier becomes the string property "id" (an edge
 //    identifier, where the format has one, goes to the edge side of it);
 //  - every other attribute becomes a property of the same name, of one type:
-//    the widest of the values seen (bool < int < double < string; integers
-//    that do not fit 32 bits count as double);
+//    the widest of the values seen (bool < int < long < double < string; a
+//    node or edge column of 64-bit integers becomes a double property, with
+//    a warning when a value beyond 2^53 changes; graph attributes keep them);
 //  - graph-level attributes become attributes of the graph they belong to,
 //    and the directedness the boolean root attribute "directed";
 //  - positions (x, y[, z]; "pos"), colours ("color", "fillcolor",
@@ -61,8 +62,12 @@ class Column {
   // The value of id as text (numbers in their shortest form).
   std::string asText(unsigned int id) const;
   const Value& defaultValue() const { return default_; }
+  // How many LONG values were set whose double differs from them.
+  std::size_t rounded() const { return rounded_; }
 
  private:
+  // The stored value of a present numeric id, as a value of the column's kind.
+  Value storedValue(unsigned int id) const;
   void grow(unsigned int id);
   Kind kind_ = Kind::NONE;
   std::vector<unsigned char> present;
@@ -70,6 +75,10 @@ class Column {
   std::vector<std::string> str;  // STRING
   bool hasDefault_ = false;
   Value default_;
+  std::size_t rounded_ = 0;
+  // The texts numbers were read from where they differ from the number's
+  // own text ("007", "1.50"): given back if the column becomes text.
+  std::unordered_map<unsigned int, std::string> spellings;
 };
 
 class GraphBuilder {
@@ -126,6 +135,8 @@ class GraphBuilder {
   void addToSubgraph(int graph, unsigned int node);
   void addEdgeToSubgraph(int graph, unsigned int edge);
   int subgraphParent(int graph) const;
+  // Replaces the whole attribute set of graph (0: the root).
+  void setGraphAttributes(int graph, const vkr::DataSet& attributes);
 
   // about what the reader kept differently or left out; each text once.
   void warn(const std::string& text) {

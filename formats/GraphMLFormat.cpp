@@ -9,8 +9,9 @@ namespace {
 const char* const EXTENSIONS[] = {"graphml", nullptr};
 const FormatName FORMATS[] = {{"graphml", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
 const char SUBGRAPHS_HELP[] =
-    "<p class=\"help\">How subgraphs are written: \"nested\" (the default) as nested graphs, or \"none\" as one "
-    "flat graph without them, for readers that skip nested graphs (python-igraph).</p>";
+    "<p class=\"help\">How subgraphs are written: \"flat\" (the default) every node and edge once in the root "
+    "graph, with the subgraphs in \"vekra.subgraphs\" data (every reader sees each element once); \"nested\" as "
+    "nested graphs; \"none\" left out.</p>";
 }  // namespace
 
 extern const char GRAPHML_SUBGRAPHS_PARAMETER[] = "graphml::subgraphs";

@@ -17,12 +17,25 @@ bool isAncestor(const vkr::Graph* a, const vkr::Graph* sg) {
   return false;
 }
 
+// The subgraphs below root, parents before children, siblings in order,
+// each subtree whole before the next sibling; walked with a stack.
+std::vector<const vkr::Graph*> preorder(const vkr::Graph* root) {
+  std::vector<const vkr::Graph*> order, todo(root->subGraphs().rbegin(), root->subGraphs().rend());
+  while (!todo.empty()) {
+    const vkr::Graph* sg = todo.back();
+    todo.pop_back();
+    order.push_back(sg);
+    todo.insert(todo.end(), sg->subGraphs().rbegin(), sg->subGraphs().rend());
+  }
+  return order;
+}
+
 // At most this many subgraphs are named in the warning about shared elements.
 const std::size_t NAMED_LOSSES = 5;
 
 }  // namespace
 
-GraphMLNesting::GraphMLNesting(const GraphSource& source, bool nested) : source(source) {
+GraphMLNesting::GraphMLNesting(const GraphSource& source, bool nested, bool warnUnnested) : source(source) {
   const vkr::Graph& g = source.graph();
   nodeOwner.assign(g.numberOfNodes(), &g);
   edgeOwner.assign(g.numberOfEdges(), &g);
@@ -30,7 +43,7 @@ GraphMLNesting::GraphMLNesting(const GraphSource& source, bool nested) : source(
   if (nested) {
     place(&g, lost);
     chooseHolders(&g);
-  } else if (!g.subGraphs().empty()) {
+  } else if (warnUnnested && !g.subGraphs().empty()) {
     source.warnings().add("subgraphs are not nested (graphml::subgraphs is \"none\"): " +
                           std::to_string(g.subGraphs().size()) + " subgraph(s) of the root left out");
   }
@@ -62,8 +75,9 @@ GraphMLNesting::GraphMLNesting(const GraphSource& source, bool nested) : source(
 }
 
 // Owners: the deepest subgraph holding each element, the first of siblings.
-void GraphMLNesting::place(const vkr::Graph* parent, std::vector<Lost>& lost) {
-  for (const vkr::Graph* sg : parent->subGraphs()) {
+void GraphMLNesting::place(const vkr::Graph* root, std::vector<Lost>& lost) {
+  for (const vkr::Graph* sg : preorder(root)) {
+    const vkr::Graph* parent = sg->getSuperGraph();
     Lost l{sg, {}, 0};
     std::unique_ptr<vkr::Iterator<vkr::node>> nodes(sg->getNodes());
     while (nodes->hasNext()) {
@@ -78,7 +92,6 @@ void GraphMLNesting::place(const vkr::Graph* parent, std::vector<Lost>& lost) {
       else if (!isAncestor(edgeOwner[e], sg)) ++l.edges;
     }
     if (!l.nodes.empty() || l.edges) lost.push_back(std::move(l));
-    place(sg, lost);
   }
 }
 
@@ -99,11 +112,8 @@ void GraphMLNesting::keepEdgeEnds(Lost& l) const {
 
 // Parents before children: a member holder is taken out of its subgraph's
 // own nodes, so a child never picks one its parent already holds.
-void GraphMLNesting::chooseHolders(const vkr::Graph* parent) {
-  for (const vkr::Graph* sg : parent->subGraphs()) {
-    chooseHolder(parent, sg);
-    chooseHolders(sg);
-  }
+void GraphMLNesting::chooseHolders(const vkr::Graph* root) {
+  for (const vkr::Graph* sg : preorder(root)) chooseHolder(sg->getSuperGraph(), sg);
 }
 
 void GraphMLNesting::chooseHolder(const vkr::Graph* parent, const vkr::Graph* sg) {

@@ -50,9 +50,9 @@ class GraphMLNesting {
 
   // Plans the nesting of source's graph; adds what it cannot nest to the
   // source's warnings. Without nested, every element is written in the root
-  // graph (for readers that skip nested graphs) and the subgraphs are left
-  // out, with a warning.
-  GraphMLNesting(const GraphSource& source, bool nested);
+  // graph and the subgraphs are not nested (a warning says so when
+  // warnUnnested: they are then left out).
+  GraphMLNesting(const GraphSource& source, bool nested, bool warnUnnested);
 
   // The nodes written directly in graph element g (holders included), and its
   // edges, ascending.

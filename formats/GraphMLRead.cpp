@@ -16,6 +16,7 @@
 
 #include "GraphBuilder.h"
 #include "GraphMLFormat.h"
+#include "GraphMLMembership.h"
 
 namespace vkfmt {
 namespace {
@@ -122,6 +123,11 @@ class GraphMLReader {
     }
     if (!sawGraph) {
       error = path + ": expected a <graph> element in <graphml>";
+      return false;
+    }
+    std::string why;
+    if (!membership.finish(b, why)) {
+      error = path + ": " + why;
       return false;
     }
     return true;
@@ -300,7 +306,9 @@ class GraphMLReader {
     else if (type == "float" || type == "double") k->kind = Kind::DOUBLE;
     else if (type.empty() || type == "string") k->kind = Kind::STRING;
     else return fail("expected attr.type boolean, int, long, float, double or string, found \"" + std::string(type) + "\"");
-    if (k->forNodes || k->forEdges) {
+    // A flat file's subgraph data makes no property.
+    const bool membershipKey = k->name == MEMBERSHIP_KEY && k->kind == Kind::STRING;
+    if ((k->forNodes || k->forEdges) && !membershipKey) {
       k->column = b.column(k->name);
       if (k->forNodes) b.declare(GraphBuilder::NODES, k->column, k->kind);
       if (k->forEdges) b.declare(GraphBuilder::EDGES, k->column, k->kind);
@@ -347,6 +355,7 @@ class GraphMLReader {
     const Key& k = *currentKey;
     Value v;
     if (!parseTyped(k, text, v)) return false;
+    if (k.column < 0) return true;
     if (k.forNodes) b.setDefault(GraphBuilder::NODES, k.column, v);
     if (k.forEdges) b.setDefault(GraphBuilder::EDGES, k.column, v);
     return true;
@@ -447,6 +456,7 @@ class GraphMLReader {
     inData = false;
     const Key& k = *dataKey;
     if (!parseTyped(k, text, value)) return false;
+    if (k.name == MEMBERSHIP_KEY && value.kind == Kind::STRING) return endMembership();
     switch (dataFrame.type) {
       case Frame::NODE:
         if (!k.forNodes) return fail("the key \"" + k.name + "\" is not declared for nodes");
@@ -465,8 +475,31 @@ class GraphMLReader {
     }
   }
 
+  // A flat file's subgraph data (see GraphMLMembership.h); elsewhere than on
+  // the root, a node or an edge it is an ordinary attribute.
+  bool endMembership() {
+    std::string why;
+    switch (dataFrame.type) {
+      case Frame::NODE:
+        if (dataFrame.element != GraphBuilder::NONE) membership.addNode(dataFrame.element, value.text);
+        return true;
+      case Frame::EDGE:
+        membership.addEdge(dataFrame.element, value.text);
+        return true;
+      case Frame::GRAPH:
+        if (dataFrame.graph != 0) break;
+        if (!membership.readTable(value.text, b, why)) return fail(why);
+        return true;
+      default:
+        return true;
+    }
+    b.setGraphAttribute(dataFrame.graph, dataKey->name, value);
+    return true;
+  }
+
   const std::string& path;
   GraphBuilder& b;
+  SubgraphRestorer membership;
   std::FILE* file = nullptr;
   xmlParserCtxtPtr ctxt = nullptr;
   const xmlChar* word[WORDS];  // the names in the parser's dictionary

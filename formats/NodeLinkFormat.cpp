@@ -288,7 +288,7 @@ void writeValue(JsonWriter& w, Kind kind, const std::string& text) {
   long long i = 0;
   if (kind == Kind::BOOL)
     w.Bool(text == "true");
-  else if (kind == Kind::INT && parseInteger(text, i))
+  else if ((kind == Kind::INT || kind == Kind::LONG) && parseInteger(text, i))
     w.Int64(i);
   else if (kind == Kind::DOUBLE && parseReal(text, d, true))
     w.Double(d);

@@ -129,8 +129,10 @@ bool TextInput::nextLine(std::string_view& out) {
       length = end - begin;
       begin = end;
     }
-    if (length > 0 && start[length - 1] == '\r') --length;
+    crlf = nl && length > 0 && start[length - 1] == '\r';
+    if (crlf) --length;
     out = std::string_view(start, length);
+    if (line == 0 && out.substr(0, 3) == "\xEF\xBB\xBF") out.remove_prefix(3);
     ++line;
     return true;
   }

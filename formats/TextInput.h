@@ -44,8 +44,9 @@ class TextInput {
   // Opens path ("-" is standard input); false with the system's reason in why.
   // progress, when given, is told each block read.
   bool open(const std::string& path, std::string& why, ReadProgress* progress = nullptr);
-  // The next line without its end of line (and without a trailing \r);
-  // false at the end of the input or on a read error (then failed()).
+  // The next line without its end of line (and without a trailing \r), the
+  // first one without a UTF-8 byte order mark; false at the end of the input
+  // or on a read error (then failed()).
   bool nextLine(std::string_view& line);
   // For readers of bytes (XML): up to size bytes (decompressed) into buffer,
   // starting after what nextLine() returned; 0 at the end or on a read
@@ -55,6 +56,8 @@ class TextInput {
   // After failed(): "path: " and why (a read error, corrupt or truncated
   // compressed data, a decompression bomb).
   std::string failure() const;
+  // Whether the line last returned ended with "\r\n" (the \r left out).
+  bool endedWithCarriageReturn() const { return crlf; }
   // Number of the line last returned, from 1.
   unsigned long lineNumber() const { return line; }
   const std::string& path() const { return name; }
@@ -72,6 +75,7 @@ class TextInput {
   bool ownsFile = false;
   bool atEnd = false;
   bool readError = false;
+  bool crlf = false;
   std::string name;
   std::vector<char> block;
   std::size_t begin = 0, end = 0;

@@ -48,8 +48,7 @@ const NamedColor COLOR_NAMES[] = {
 }  // namespace
 
 Value Value::integer(long long i) {
-  if (i < INT_MIN || i > INT_MAX) return real(static_cast<double>(i));
-  return Value{Kind::INT, static_cast<double>(i), std::string()};
+  return Value{i < INT_MIN || i > INT_MAX ? Kind::LONG : Kind::INT, static_cast<double>(i), std::string(), i};
 }
 
 bool parseInteger(std::string_view text, long long& out) {
@@ -111,13 +110,28 @@ bool parseBoolean(std::string_view text, bool& out, bool allowDigits) {
   return true;
 }
 
+namespace {
+
+Value spelled(Value v, std::string_view text) {
+  v.text.assign(text);
+  return v;
+}
+
+}  // namespace
+
 Value inferValue(std::string_view text) {
   bool b = false;
-  if (parseBoolean(text, b, false)) return Value::boolean(b);
+  if (parseBoolean(text, b, false)) return spelled(Value::boolean(b), text);
   long long i = 0;
-  if (parseInteger(text, i)) return Value::integer(i);
+  if (parseInteger(text, i)) return spelled(Value::integer(i), text);
   double d = 0;
-  if (parseReal(text, d, false)) return Value::real(d);
+  if (parseReal(text, d, false)) return spelled(Value::real(d), text);
+  // The texts realText gives the special doubles (other spellings stay
+  // strings).
+  if (text == "inf" || text == "-inf" || text == "nan") {
+    parseReal(text, d, true);
+    return spelled(Value::real(d), text);
+  }
   // Integers beyond 64 bits read as doubles too.
   return Value::string(text);
 }
@@ -130,6 +144,8 @@ std::string valueText(const Value& v) {
       return v.number != 0 ? "true" : "false";
     case Kind::INT:
       return std::to_string(static_cast<long long>(v.number));
+    case Kind::LONG:
+      return std::to_string(v.whole);
     case Kind::DOUBLE:
       return realText(v.number);
     case Kind::STRING:

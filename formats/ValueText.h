@@ -10,20 +10,25 @@
 
 namespace vkfmt {
 
-enum class Kind : unsigned char { NONE = 0, BOOL = 1, INT = 2, DOUBLE = 3, STRING = 4 };
+// INT holds 32 bits, LONG 64 bits exactly (graph attributes keep it; a node
+// or edge column of LONG becomes a double property, with a warning when a
+// value beyond 2^53 changes).
+enum class Kind : unsigned char { NONE = 0, BOOL = 1, INT = 2, LONG = 3, DOUBLE = 4, STRING = 5 };
 
 inline Kind wider(Kind a, Kind b) { return a < b ? b : a; }
 
-// One value: booleans, integers (always within 32 bits) and doubles in
-// number, strings in text.
+// One value: booleans, integers and doubles in number (a LONG exactly in
+// whole, and rounded in number), strings in text (a number read from a
+// text may keep its spelling there too, see inferValue).
 struct Value {
   Kind kind = Kind::NONE;
   double number = 0;
   std::string text;
+  long long whole = 0;
 
   static Value boolean(bool b) { return Value{Kind::BOOL, b ? 1.0 : 0.0, std::string()}; }
   static Value string(std::string_view s) { return Value{Kind::STRING, 0, std::string(s)}; }
-  // An integer; one that does not fit 32 bits becomes a double.
+  // An integer: INT when it fits 32 bits, else LONG.
   static Value integer(long long i);
   static Value real(double d) { return Value{Kind::DOUBLE, d, std::string()}; }
 };
@@ -37,7 +42,10 @@ bool parseReal(std::string_view text, double& out, bool allowSpecial);
 bool parseBoolean(std::string_view text, bool& out, bool allowDigits);
 
 // The value a bare text stands for: true/false, an integer, a decimal
-// number, else the text itself as a string.
+// number (and inf, -inf, nan as realText writes them), else the text itself
+// as a string. A value that is not a string keeps the text it was read
+// from in text, so that a column that turns out to hold strings gives back
+// "007", "1.50" or "True" as they were written.
 Value inferValue(std::string_view text);
 
 // The text of a value: true/false, decimal integers, the shortest form that

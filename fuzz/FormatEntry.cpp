@@ -65,10 +65,49 @@ std::string checkGraphRead(const vkr::Graph& g) {
   return std::string();
 }
 
-// The import by the plugin of that name of the file at path (importWith: of
-// the bytes): it succeeds, or fails with a reason and leaves the graph as it
-// was.
-std::string importPath(const char* pluginName, const std::string& path) {
+// What the format's own export writes of the graph read: a failed export
+// with a reason, or a file that the import reads back with every node and
+// edge (an output our reader refuses is a writer's fault).
+std::string checkWrittenReadsBack(const vkr::Graph& g, const char* exporterName, const char* importerName) {
+  vkr::DataSet parameters;
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(const_cast<vkr::Graph*>(&g), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(exporterName, &context));
+  vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(plugin.get());
+  if (exporter == nullptr) return std::string(exporterName) + " is not a registered export plugin";
+  std::ostringstream out, messages;
+  vkr::setThreadWarningOutput(&messages);
+  const bool written = exporter->exportGraph(out);
+  vkr::setThreadWarningOutput(nullptr);
+  if (!written) return progress.error().empty() ? std::string(exporterName) + " failed without a reason" : std::string();
+  const std::string text = out.str();
+  std::unique_ptr<vkr::Graph> back(vkr::newGraph());
+  vkr::DataSet readParameters;
+  readParameters.set<std::string>("file::filename",
+                                  memoryFilePath(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  vkr::SimplePluginProgress readProgress;
+  vkr::AlgorithmContext readContext(back.get(), &readParameters, &readProgress);
+  std::unique_ptr<vkr::Plugin> reader(vkr::PluginLister::instance()->getPluginObject(importerName, &readContext));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(reader.get());
+  if (import == nullptr) return std::string(importerName) + " is not a registered import plugin";
+  vkr::setThreadErrorOutput(&messages);
+  vkr::setThreadWarningOutput(&messages);
+  const bool read = import->importGraph();
+  vkr::setThreadErrorOutput(nullptr);
+  vkr::setThreadWarningOutput(nullptr);
+  if (!read) return std::string(importerName) + " refuses what " + exporterName + " wrote: " + readProgress.error();
+  if (back->numberOfNodes() != g.numberOfNodes() || back->numberOfEdges() != g.numberOfEdges())
+    return std::string(exporterName) + " wrote a graph of " + std::to_string(g.numberOfNodes()) + " nodes and " +
+           std::to_string(g.numberOfEdges()) + " edges that reads back with " + std::to_string(back->numberOfNodes()) +
+           " and " + std::to_string(back->numberOfEdges());
+  return std::string();
+}
+
+// The import by the plugin of that name of the file at path: it succeeds, or
+// fails with a reason and leaves the graph as it was; what it read, the
+// format's export (when exporterName is not null) writes so that it reads
+// back (checkWrittenReadsBack).
+std::string importPath(const char* pluginName, const std::string& path, const char* exporterName) {
   if (!formatModuleLoaded()) return "the format module does not load";
   vkr::PluginLister* registry = vkr::PluginLister::instance();
   if (!registry->pluginExists(pluginName)) return std::string();  // left out of this build
@@ -95,11 +134,14 @@ std::string importPath(const char* pluginName, const std::string& path) {
     if (progress.error().empty()) return "failed without a reason";
     return untouched(*g) ? std::string() : "a failed import changed the graph";
   }
-  return checkGraphRead(*g);
+  const std::string problem = checkGraphRead(*g);
+  if (!problem.empty() || !exporterName) return problem;
+  return checkWrittenReadsBack(*g, exporterName, pluginName);
 }
 
-std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size) {
-  return importPath(pluginName, memoryFilePath(data, size));
+// importPath over the bytes.
+std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size, const char* exporterName) {
+  return importPath(pluginName, memoryFilePath(data, size), exporterName);
 }
 
 }  // namespace
@@ -120,22 +162,25 @@ bool exportWith(const char* pluginName, const vkr::Graph& root, std::string& tex
   return true;
 }
 
-std::string readGraphML(const std::uint8_t* data, std::size_t size) { return importWith("GraphML Import", data, size); }
-std::string readGml(const std::uint8_t* data, std::size_t size) { return importWith("GML Import", data, size); }
-std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size); }
+std::string readGraphML(const std::uint8_t* data, std::size_t size) {
+  return importWith("GraphML Import", data, size, "GraphML Export");
+}
+std::string readGml(const std::uint8_t* data, std::size_t size) { return importWith("GML Import", data, size, "GML Export"); }
+std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size, "DOT Export"); }
 std::string readEdgeList(const std::uint8_t* data, std::size_t size) {
-  return importWith("Edge List Import", data, size);
+  return importWith("Edge List Import", data, size, "Edge List Export");
 }
 
 namespace {
 
 // importWith under the budget FORMAT_FUZZ_BUDGET, restoring the one before.
-std::string importWithinBudget(const char* pluginName, const std::uint8_t* data, std::size_t size) {
+std::string importWithinBudget(const char* pluginName, const std::uint8_t* data, std::size_t size,
+                               const char* exporterName) {
   const vkr::MemoryBudget before = vkr::memoryBudget();
   vkr::MemoryBudget budget;
   budget.limit = FORMAT_FUZZ_BUDGET;
   vkr::setMemoryBudget(budget);
-  const std::string result = importWith(pluginName, data, size);
+  const std::string result = importWith(pluginName, data, size, exporterName);
   vkr::setMemoryBudget(before);
   return result;
 }
@@ -143,18 +188,22 @@ std::string importWithinBudget(const char* pluginName, const std::uint8_t* data,
 }  // namespace
 
 std::string readMatrixMarket(const std::uint8_t* data, std::size_t size) {
-  return importWithinBudget("Matrix Market Import", data, size);
+  return importWithinBudget("Matrix Market Import", data, size, "Matrix Market Export");
 }
-std::string readPajek(const std::uint8_t* data, std::size_t size) { return importWithinBudget("Pajek Import", data, size); }
+std::string readPajek(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("Pajek Import", data, size, "Pajek Export");
+}
 std::string readGraph6(const std::uint8_t* data, std::size_t size) {
-  return importWithinBudget("graph6 Import", data, size);
+  return importWithinBudget("graph6 Import", data, size, "graph6 Export");
 }
 std::string readSparse6(const std::uint8_t* data, std::size_t size) {
-  return importWithinBudget("sparse6 Import", data, size);
+  return importWithinBudget("sparse6 Import", data, size, "sparse6 Export");
 }
-std::string readGexf(const std::uint8_t* data, std::size_t size) { return importWithinBudget("GEXF Import", data, size); }
+std::string readGexf(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("GEXF Import", data, size, "GEXF Export");
+}
 std::string readNodeLink(const std::uint8_t* data, std::size_t size) {
-  return importWithinBudget("Node-Link Import", data, size);
+  return importWithinBudget("Node-Link Import", data, size, "Node-Link Export");
 }
 
 std::string readCsvTables(const std::uint8_t* data, std::size_t size) {
@@ -173,7 +222,8 @@ std::string readCsvTables(const std::uint8_t* data, std::size_t size) {
     }
     start = stop + 1;
   }
-  const std::string result = importPath("CSV Tables Import", dir);
+  // A folder is no stream: its tables are not written back here.
+  const std::string result = importPath("CSV Tables Import", dir, nullptr);
   for (const char* name : NAMES) std::remove((dir + "/" + name).c_str());
   rmdir(dir.c_str());
   return result;

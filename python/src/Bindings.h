@@ -9,9 +9,11 @@ namespace vekra_py {
 
 // vekra.Graph: elements, subgraphs, the attribute set.
 void bindGraph(pybind11::module_& m);
+// len(g), degrees, neighbours and incident edges of vekra.Graph.
+void bindStructure(pybind11::module_& m);
 // vekra.Property and Graph.add_property / Graph's property lookup.
 void bindProperties(pybind11::module_& m);
-// load, save, the plugin registry, vekra.ImportError and vekra.ExportError.
+// load, save, the plugin registry, vekra.GraphImportError and vekra.ExportError.
 void bindIO(pybind11::module_& m);
 
 }  // namespace vekra_py

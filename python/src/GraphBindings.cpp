@@ -117,16 +117,42 @@ py::array_t<uint32_t> addNodes(const GraphRef& g, long long count) {
   return handleIds(std::move(added));
 }
 
+// The (source, target) pairs of a (k, 2) array of integers, each checked to be
+// an id in [0, UINT32_MAX): one pass over the array NumPy converted to int64.
+std::vector<std::pair<vkr::node, vkr::node>> endPairsFrom(const py::array& shaped) {
+  if (shaped.dtype().kind() != 'i' && shaped.dtype().kind() != 'u')
+    throw py::type_error("add_edges must be integers, not " + std::string(py::str(shaped.dtype())));
+  // u64 values past INT64_MAX wrap to negatives here, which are refused.
+  py::array_t<int64_t, py::array::c_style | py::array::forcecast> ids(shaped);
+  const int64_t* data = ids.data();
+  std::vector<std::pair<vkr::node, vkr::node>> pairs(static_cast<std::size_t>(ids.size()) / 2);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const int64_t s = data[2 * i], t = data[2 * i + 1];
+    if (s < 0 || s >= int64_t(UINT32_MAX) || t < 0 || t >= int64_t(UINT32_MAX))
+      throw py::value_error("add_edges: " + std::to_string(s < 0 || s >= int64_t(UINT32_MAX) ? s : t) +
+                            " is no element id");
+    pairs[i] = {vkr::node(static_cast<uint32_t>(s)), vkr::node(static_cast<uint32_t>(t))};
+  }
+  return pairs;
+}
+
 py::array_t<uint32_t> addEdges(const GraphRef& g, py::handle ends) {
   py::array shaped = py::array::ensure(ends);
   if (!shaped || (shaped.size() != 0 && (shaped.ndim() != 2 || shaped.shape(1) != 2)))
     throw py::value_error("add_edges: the ends must be an array of shape (k, 2)");
-  std::vector<uint32_t> flat = shaped.size() == 0 ? std::vector<uint32_t>() : idsFrom(shaped, "add_edges");
+  std::vector<std::pair<vkr::node, vkr::node>> pairs;
+  if (shaped.size() != 0) pairs = endPairsFrom(shaped);
   std::vector<vkr::edge> added = lockedWithoutGil(*g.hierarchy, [&] {
     std::vector<vkr::edge> out;
-    requireElements<vkr::node>(*g.graph, flat, "add_edges");  // nothing is created for a bad end
-    std::vector<std::pair<vkr::node, vkr::node>> pairs(flat.size() / 2);
-    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {vkr::node(flat[2 * i]), vkr::node(flat[2 * i + 1])};
+    // Nothing is created for a bad end. A root's nodes are 0 .. numberOfNodes() - 1.
+    const bool root = g.graph->getSuperGraph() == nullptr;
+    const uint32_t count = g.graph->numberOfNodes();
+    for (const std::pair<vkr::node, vkr::node>& p : pairs) {
+      for (vkr::node n : {p.first, p.second})
+        if (root ? n.id >= count : !g.graph->isElement(n))
+          throw py::value_error("add_edges: " + std::to_string(n.id) + " is not an element of graph " +
+                                std::to_string(g.graph->getId()));
+    }
     g.graph->addEdges(pairs, out);
     return out;
   });
@@ -296,18 +322,44 @@ never views of the graph.)");
         return g.graph == g.hierarchy->root.get() ? rootEnds(g) : edgeIds(g);
       }, "root: (num_edges, 2) uint32 array of (source, target) by edge id; subgraph: its edge ids, ascending")
       .def_property_readonly("edge_ids", &edgeIds, "the edge ids, ascending (uint32 array)")
-      .def("ends", &edgeEnds, py::arg("edges"), "(k, 2) uint32 array of the ends of these edges of the graph")
+      .def("ends", &edgeEnds, py::arg("edges"),
+           R"((k, 2) uint32 array of the ends of these edges of the graph.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1], [1, 2]])
+    >>> g.ends([1]).tolist()
+    [[1, 2]])")
       .def("add_nodes", &addNodes, py::arg("count"),
-           "creates count nodes (in a subgraph: also in its ancestors); returns their ids")
+           R"(Creates count nodes (in a subgraph: also in its ancestors); returns their ids.
+
+    >>> vekra.Graph().add_nodes(3).tolist()
+    [0, 1, 2])")
       .def("add_edges", &addEdges, py::arg("ends"),
-           "creates one edge per (source, target) row of nodes of this graph; returns their ids")
+           R"(Creates one edge per (source, target) row of nodes of this graph; returns their ids.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2)
+    >>> g.add_edges([[0, 1], [1, 1]]).tolist()
+    [0, 1])")
       .def("add_subgraph", &addSubgraph, py::arg("nodes") = py::none(), py::arg("edges") = py::none(),
            py::arg("name") = py::none(), py::arg("id") = py::none(),
-           "a new subgraph of these nodes and edges of this graph (an edge brings its ends); "
-           "id: a free one when not given")
+           R"(A new subgraph of these nodes and edges of this graph (an edge brings its ends);
+id: a free one when not given.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(3); _ = g.add_edges([[0, 1]])
+    >>> s = g.add_subgraph(edges=[0], name="pair")
+    >>> s.id, s.nodes.tolist()
+    (1, [0, 1]))")
       .def_property_readonly("subgraphs", &subgraphsOf, "the direct subgraphs, in creation order")
-      .def("descendants", &descendantsOf, "every graph below this one, depth first, each before its subgraphs")
-      .def("find_subgraph", &findSubgraph, py::arg("id"), "the graph of that id below this one, or None")
+      .def("descendants", &descendantsOf,
+           R"(Every graph below this one, depth first, each before its subgraphs.
+
+    >>> g = vekra.Graph(); a = g.add_subgraph(); b = a.add_subgraph()
+    >>> [s.id for s in g.descendants()]
+    [1, 2])")
+      .def("find_subgraph", &findSubgraph, py::arg("id"), R"(The graph of that id below this one, or None.
+
+    >>> g = vekra.Graph(); _ = g.add_subgraph(id=5)
+    >>> g.find_subgraph(5).id, g.find_subgraph(6)
+    (5, None))")
       .def("_attributes", &attributesOf)
       .def("_attribute", &attributeOf)
       .def("_attribute_type", &attributeTypeOf)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Bindings.h"
+#include "Errors.h"
 #include "Hierarchy.h"
 #include "Text.h"
 #include "vekra/ExportModule.h"
@@ -142,10 +143,14 @@ void bindIO(py::module_& m) {
   py::object error = py::reinterpret_steal<py::object>(
       PyErr_NewExceptionWithDoc("vekra.Error", "A failed import or export.", base.ptr(), nullptr));
   m.attr("Error") = error;
-  py::register_exception<ImportFailure>(m, "ImportError", error);
-  py::register_exception<ExportFailure>(m, "ExportError", error);
-  m.attr("ImportError").attr("__doc__") = "An import failed; the message names the file and why, as vkrb prints it.";
-  m.attr("ExportError").attr("__doc__") = "An export failed; the message names the file and why, as vkrb prints it.";
+  m.attr("GraphImportError") = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+      "vekra.GraphImportError", "An import failed; the message names the file and why, as vkrb prints it.",
+      error.ptr(), nullptr));
+  m.attr("ExportError") = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+      "vekra.ExportError", "An export failed; the message names the file and why, as vkrb prints it.", error.ptr(),
+      nullptr));
+  registerDecodedException<ImportFailure>(m.attr("GraphImportError"));
+  registerDecodedException<ExportFailure>(m.attr("ExportError"));
 
   m.def("load", &load, py::arg("path"), py::arg("format") = py::none(),
         "a new root graph read from the file: its format by format= (a name or an extension), else by the "

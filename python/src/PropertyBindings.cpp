@@ -241,18 +241,64 @@ lists otherwise. Setting a default drops every value of that kind.)");
       .def_property_readonly("graph", [](const PropertyRef& r) { return GraphRef{r.hierarchy, r.property->getGraph()}; })
       .def_property("node_default", &nodeDefault, &setNodeDefault)
       .def_property("edge_default", &edgeDefault, &setEdgeDefault)
-      .def("node_values", &allValues<vkr::node>, "the value of every node of the graph, ascending ids")
-      .def("edge_values", &allValues<vkr::edge>, "the value of every edge of the graph, ascending ids")
-      .def("set_node_values", &setAllValues<vkr::node>, py::arg("values"), "one value per node of the graph, ascending ids")
-      .def("set_edge_values", &setAllValues<vkr::edge>, py::arg("values"), "one value per edge of the graph, ascending ids")
-      .def("node_value", &valueOf<vkr::node>, py::arg("node"))
-      .def("edge_value", &valueOf<vkr::edge>, py::arg("edge"))
-      .def("set_node_value", &setValueOf<vkr::node>, py::arg("node"), py::arg("value"))
-      .def("set_edge_value", &setValueOf<vkr::edge>, py::arg("edge"), py::arg("value"))
+      .def("node_values", &allValues<vkr::node>, R"(The value of every node of the graph, ascending ids.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.node_values().tolist()
+    [0.0, 0.0])")
+      .def("edge_values", &allValues<vkr::edge>, R"(The value of every edge of the graph, ascending ids.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.edge_values().tolist()
+    [0.0])")
+      .def("set_node_values", &setAllValues<vkr::node>, py::arg("values"),
+           R"(Sets one value per node of the graph, ascending ids.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.set_node_values([1.5, 2.5]); p[1]
+    2.5)")
+      .def("set_edge_values", &setAllValues<vkr::edge>, py::arg("values"),
+           R"(Sets one value per edge of the graph, ascending ids.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.set_edge_values([0.5]); p.edge_value(0)
+    0.5)")
+      .def("node_value", &valueOf<vkr::node>, py::arg("node"), R"(The value of one node (p[node] too).
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.node_value(1)
+    0.0)")
+      .def("edge_value", &valueOf<vkr::edge>, py::arg("edge"), R"(The value of one edge.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.edge_value(0)
+    0.0)")
+      .def("set_node_value", &setValueOf<vkr::node>, py::arg("node"), py::arg("value"),
+           R"(Sets the value of one node (p[node] = value too).
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.set_node_value(0, 3.0); p[0]
+    3.0)")
+      .def("set_edge_value", &setValueOf<vkr::edge>, py::arg("edge"), py::arg("value"),
+           R"(Sets the value of one edge.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.set_edge_value(0, 3.0); p.edge_value(0)
+    3.0)")
       .def("__getitem__", &valueOf<vkr::node>, py::arg("node"), "the value of a node")
       .def("__setitem__", &setValueOf<vkr::node>, py::arg("node"), py::arg("value"))
-      .def("non_default_nodes", &nonDefault<vkr::node>, "ids of the nodes with a value of their own, ascending")
-      .def("non_default_edges", &nonDefault<vkr::edge>, "ids of the edges with a value of their own, ascending")
+      .def("non_default_nodes", &nonDefault<vkr::node>,
+           R"(Ids of the nodes with a value of their own (other than the default), ascending.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p[1] = 2.0; p.non_default_nodes().tolist()
+    [1])")
+      .def("non_default_edges", &nonDefault<vkr::edge>,
+           R"(Ids of the edges with a value of their own (other than the default), ascending.
+
+    >>> g = vekra.Graph(); _ = g.add_nodes(2); _ = g.add_edges([[0, 1]]); p = g.add_property("w", "double")
+    >>> p.non_default_edges().tolist()
+    [])")
       .def("__eq__", [](const PropertyRef& a, py::object b) {
         return py::isinstance<PropertyRef>(b) && b.cast<const PropertyRef&>().property == a.property;
       })
@@ -264,7 +310,10 @@ lists otherwise. Setting a default drops every value of that kind.)");
 
   py::class_<GraphRef> graph = py::reinterpret_borrow<py::class_<GraphRef>>(m.attr("Graph"));
   graph.def("add_property", &addProperty, py::arg("name"), py::arg("type"),
-            "the graph's own property of that name and type, new when there is none")
+            R"(The graph's own property of that name and type, new when there is none.
+
+    >>> g = vekra.Graph(); g.add_property("w", "double").type
+    'double')")
       .def("_property", &findProperty)
       .def("_property_names", &propertyNames);
   std::vector<std::string> types;

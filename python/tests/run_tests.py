@@ -17,11 +17,16 @@ def importable(name):
         return False
 
 
-missing = [name for name in ("pytest", "numpy") if not importable(name)]
-if missing:
-    print("python_package: skipped, %s missing (scripts/setup-deps.sh python)" % " and ".join(missing))
-    sys.exit(77)
+def main():
+    missing = [name for name in ("pytest", "numpy") if not importable(name)]
+    if missing:
+        print("python_package: skipped, %s missing (scripts/setup-deps.sh python)" % " and ".join(missing))
+        return 77
+    import pytest
+    return pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]])
 
-import pytest  # noqa: E402
 
-sys.exit(pytest.main(["-q", "-p", "no:cacheprovider", *sys.argv[1:]]))
+# Guarded: processes the tests start with multiprocessing's "spawn" import this file again as
+# their main module, and must not run the suite themselves.
+if __name__ == "__main__":
+    sys.exit(main())

@@ -93,7 +93,7 @@ def test_json_loads_and_saves_as_the_command_reads_and_dumps_it(tmp_path, vkrb):
     assert out.stdout == sample.read_bytes()
     bad = tmp_path / "bad.json"
     bad.write_text('{"nodes": 2, "edges": [[0, 5]]}')
-    with pytest.raises(vekra.ImportError, match="1:29: edges\\[0\\]\\[1\\]: node 5 is not one of the 2 nodes"):
+    with pytest.raises(vekra.GraphImportError, match="1:29: edges\\[0\\]\\[1\\]: node 5 is not one of the 2 nodes"):
         vekra.load(bad)
 
 

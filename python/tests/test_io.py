@@ -52,7 +52,7 @@ def _header(magic=0x22794C1B, major=1, minor=0, nodes=0, edges=0):
     return struct.pack("<IBBHII", magic, major, minor, 0, nodes, edges)
 
 
-# Broken files: vekra.ImportError carries the line the command prints after "vkrb: ".
+# Broken files: vekra.GraphImportError carries the line the command prints after "vkrb: ".
 BROKEN = [
     ("missing", None, "No such file or directory"),
     ("empty", b"", "the file is truncated or malformed"),
@@ -70,7 +70,7 @@ def test_a_failed_import_raises_the_commands_message(vkrb, tmp_path, name, conte
         path.write_bytes(content)
     command = subprocess.run([vkrb, "info", str(path)], capture_output=True, text=True)
     assert command.returncode == 1
-    with pytest.raises(vekra.ImportError) as raised:
+    with pytest.raises(vekra.GraphImportError) as raised:
         vekra.load(path)
     assert "vkrb: " + str(raised.value) == command.stderr.strip()
     assert str(raised.value) == str(path) + ": " + reason
@@ -83,8 +83,8 @@ def _unreadable(path):
 
 
 @pytest.mark.parametrize("call,error", [
-    (lambda d: vekra.load(_unreadable(d / "graph.unknownformat")), vekra.ImportError),
-    (lambda d: vekra.load(_unreadable(d / "no_extension")), vekra.ImportError),
+    (lambda d: vekra.load(_unreadable(d / "graph.unknownformat")), vekra.GraphImportError),
+    (lambda d: vekra.load(_unreadable(d / "no_extension")), vekra.GraphImportError),
     (lambda d: vekra.load(d / "graph.vkrb", format="nosuchformat"), ValueError),
     (lambda d: vekra.load(42), TypeError),
     (lambda d: vekra.save("not a graph", d / "x.vkrb"), TypeError),

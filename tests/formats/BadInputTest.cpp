@@ -42,8 +42,8 @@ std::string entityBomb() {
 }
 
 const BadCase BAD[] = {
-    {"edge list with four fields", "Edge List Import", "g.txt", "a b\na b 1 extra\n",
-     ":2:7: expected at most three fields (source, target, weight)"},
+    {"csv row shorter than its header", "Edge List Import", "g.csv", "weight,x,source,target\n1,2\n",
+     ":2:3: expected 4 fields, as the header row names"},
     {"csv with an open quote", "Edge List Import", "g.csv", "a,b\n\"a,b\n", ":2:1: expected a closing quote"},
     {"csv with an empty end", "Edge List Import", "g.csv", "a,,3\n", ":1:3: expected a node identifier"},
     {"GML node without id", "GML Import", "g.gml", "graph [\n  node [ label \"x\" ]\n]", ":2:3: expected an id in this node"},

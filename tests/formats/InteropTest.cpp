@@ -17,6 +17,7 @@
 
 #include "FormatHarness.h"
 #include "GraphText.h"
+#include "PeerShell.h"
 #include "vekra/host/FormatTable.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/GraphAbstract.h"
@@ -25,32 +26,10 @@
 namespace {
 
 
-const char PEERS[] = VEKRA_TEST_SOURCE_DIR "/peers.py";
-
-struct Shell {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs command, its standard output in out, its standard error in err.
-Shell run(const std::string& command) {
-  Shell r;
-  char errName[] = "/tmp/vekra-formats-stderr-XXXXXX";
-  const int errFd = mkstemp(errName);
-  if (errFd >= 0) close(errFd);
-  std::FILE* p = popen((command + " 2>" + errName).c_str(), "r");
-  if (!p) return r;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, p)) > 0) r.out.append(buffer, got);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.err = fmt_test::readFile(errName);
-  std::remove(errName);
-  return r;
-}
-
-std::string quote(const std::string& s) { return "'" + s + "'"; }
+const char* const PEERS = fmt_test::peersScript();
+using fmt_test::quote;
+using fmt_test::run;
+using fmt_test::Shell;
 
 // file (in format) -> graph -> .vkrb -> graph -> format, written as the
 // scratch file named out.
@@ -133,6 +112,41 @@ TEST_P(PeerRoundTrip, PeerSeesTheSameGraph) {
                        quote(ourFile));
   ASSERT_EQ(reread.status, 0) << reread.err << "\nour file:\n" << fmt_test::readFile(ourFile).substr(0, 3000);
   EXPECT_EQ(reread.out, written.out) << "our file:\n" << fmt_test::readFile(ourFile).substr(0, 3000);
+  // Our other writers: the peer reads each of their files and sees the same
+  // nodes and edges: the same ids and edge multiset (NetworkX from GraphML),
+  // else the same counts (igraph names GML nodes by number; GML node ids are
+  // numbers to us and labels to NetworkX; an edge list, read as directed,
+  // is an undirected graph to NetworkX).
+  vkr::FileFormat from;
+  ASSERT_TRUE(vkr::formatNamed(c.format, from));
+  vkr::DataSet params;
+  vkr::FileFormat::addParameters(from.importParameters, params);
+  const fmt_test::Imported read = fmt_test::importWith(from.importPlugin, peerFile, params);
+  ASSERT_TRUE(read.ok) << read.error;
+  const bool networkx = std::string(c.peer) == "networkx" && std::string(c.format) == "graphml";
+  const Shell original = run(std::string(VEKRA_PYTHON) + " " + PEERS + (networkx ? " shape " : " ids ") + c.peer + " " +
+                             c.format + " " + quote(peerFile));
+  ASSERT_EQ(original.status, 0) << original.err;
+  for (const char* other : {"graphml", "gml"}) {
+    if (std::string(other) == c.format || (std::string(other) == "graphml" && !VEKRA_HAVE_GRAPHML)) continue;
+    vkr::FileFormat to;
+    ASSERT_TRUE(vkr::formatNamed(other, to));
+    const fmt_test::Exported out = fmt_test::exportWith(to.exportPlugin, *read.graph);
+    ASSERT_TRUE(out.ok) << other << ": " << out.error;
+    const std::string file = dir.write(std::string("other.") + other, out.text);
+    const Shell seen = run(std::string(VEKRA_PYTHON) + " " + PEERS + (networkx ? " shape " : " ids ") + c.peer + " " +
+                           other + " " + quote(file));
+    ASSERT_EQ(seen.status, 0) << other << ": " << seen.err << "\n" << out.text.substr(0, 3000);
+    // python-igraph reads an edge list's numbers as vertex indices, so a
+    // number no edge names is a vertex to it and not to us: edges only then.
+    const bool edgesOnly = std::string(c.peer) == "igraph" && std::string(c.format) == "edgelist";
+    const auto counts = [&](const std::string& text) {
+      const std::string line = text.substr(0, text.find('\n'));
+      return edgesOnly ? line.substr(line.find(' ') + 1) : line;
+    };
+    if (networkx) EXPECT_EQ(seen.out, original.out) << other << "\n" << out.text.substr(0, 3000);
+    else EXPECT_EQ(counts(seen.out), counts(original.out)) << other;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, PeerRoundTrip, ::testing::ValuesIn(peerCases()), caseName);
@@ -222,10 +236,37 @@ const NestingCase NESTING_CASES[] = {
 
 class Nesting : public ::testing::TestWithParam<NestingCase> {};
 
+// The default, flat form: every element once in the root graph, the
+// hierarchy in data; our reader restores every subgraph whole (shared
+// elements too), NetworkX and python-igraph see exactly the graph's nodes.
 TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
   const NestingCase& c = GetParam();
   std::unique_ptr<vkr::Graph> g = nestedSample(c, true);
   const fmt_test::Exported out = fmt_test::exportWith("GraphML Export", *g);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_EQ(out.warnings, "");
+  TempFolder dir;
+  const std::string file = dir.write("flat.graphml", out.text);
+  const fmt_test::Imported back = fmt_test::importWith("GraphML Import", file);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(fmt_test::multisetText(*back.graph), fmt_test::multisetText(*g)) << out.text;
+  if (access(VEKRA_PYTHON, X_OK) != 0) GTEST_SKIP() << VEKRA_PYTHON << " is missing";
+  for (const char* lib : {"networkx", "igraph"}) {
+    const Shell peer = run(std::string(VEKRA_PYTHON) + " " + PEERS + " shape " + lib + " graphml " + quote(file));
+    if (peer.status == 3) GTEST_SKIP() << "python3 module " << lib << " is missing";
+    ASSERT_EQ(peer.status, 0) << peer.err;
+    EXPECT_EQ(peer.out, shapeText(*g, "")) << lib << "\n" << out.text;
+  }
+}
+
+// The nested form on request: what GraphML cannot nest is named in a
+// warning; NetworkX sees the new container nodes.
+TEST_P(Nesting, TheNestedFormOnRequestSaysWhatItCannotNest) {
+  const NestingCase& c = GetParam();
+  std::unique_ptr<vkr::Graph> g = nestedSample(c, true);
+  vkr::DataSet nested;
+  nested.set<std::string>("graphml::subgraphs", "nested");
+  const fmt_test::Exported out = fmt_test::exportWith("GraphML Export", *g, nested);
   ASSERT_TRUE(out.ok) << out.error;
   if (c.warnings[0] == '\0') {
     EXPECT_EQ(out.warnings, "");
@@ -243,17 +284,12 @@ TEST_P(Nesting, PeersAndOurReaderSeeEveryElementOnce) {
   if (peer.status == 3) GTEST_SKIP() << "python3 module networkx is missing";
   ASSERT_EQ(peer.status, 0) << peer.err;
   EXPECT_EQ(peer.out, shapeText(*g, c.peerExtra)) << out.text;
-  // python-igraph skips nested graphs: the flat form gives it every element.
-  vkr::DataSet flat;
-  flat.set<std::string>("graphml::subgraphs", "none");
-  const fmt_test::Exported plain = fmt_test::exportWith("GraphML Export", *g, flat);
+  // "none" leaves the subgraphs out, with a warning.
+  vkr::DataSet none;
+  none.set<std::string>("graphml::subgraphs", "none");
+  const fmt_test::Exported plain = fmt_test::exportWith("GraphML Export", *g, none);
   ASSERT_TRUE(plain.ok) << plain.error;
   EXPECT_NE(plain.warnings.find("subgraph(s) of the root left out"), std::string::npos) << plain.warnings;
-  const Shell igraph = run(std::string(VEKRA_PYTHON) + " " + PEERS + " shape igraph graphml " +
-                           quote(dir.write("flat.graphml", plain.text)));
-  if (igraph.status == 3) GTEST_SKIP() << "python3 module igraph is missing";
-  ASSERT_EQ(igraph.status, 0) << igraph.err;
-  EXPECT_EQ(igraph.out, shapeText(*g, "")) << plain.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(GraphML, Nesting, ::testing::ValuesIn(NESTING_CASES),
@@ -349,6 +385,115 @@ TEST(DotRoundTrip, IgraphWrittenDot) {
   const fmt_test::Imported again = fmt_test::importWith("DOT Import", dir.path("back.dot"));
   ASSERT_TRUE(again.ok) << again.error;
   EXPECT_EQ(fmt_test::multisetText(*again.graph), fmt_test::multisetText(*peer.graph));
+}
+#endif
+
+
+#if VEKRA_HAVE_DOT && VEKRA_HAVE_GRAPHML
+// Graphviz's own example files (the documentation package): each read,
+// kept as a .vkrb file and read back, then written by each of our writers;
+// our reader sees the same graph again (GraphML, DOT: every value; GML: ids
+// and edges), NetworkX and python-igraph read the GraphML and GML files
+// and see the same node ids and edge count, Graphviz's gc reads the DOT
+// file and counts the nodes and edges it counts in the original.
+std::vector<std::string> graphvizExamples() {
+  std::vector<std::string> files;
+  const Shell found = run(std::string("ls -1 ") + VEKRA_GRAPHVIZ_EXAMPLES + "/*/*.gv " + VEKRA_GRAPHVIZ_EXAMPLES +
+                          "/*/*.gv.gz 2>/dev/null");
+  std::istringstream lines(found.out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) files.push_back(line);
+  return files;
+}
+
+// "N M" as gc counts the nodes and edges of a DOT file, or "" when gc fails.
+std::string gcCounts(const std::string& path) {
+  const Shell gc = run("gc -n -e " + quote(path));
+  if (gc.status != 0) return "";
+  std::istringstream in(gc.out);
+  unsigned long nodes = 0, edges = 0;
+  std::string name;
+  in >> nodes >> name >> edges;
+  return std::to_string(nodes) + " " + std::to_string(edges);
+}
+
+std::string peerIds(const char* lib, const char* format, const std::string& path) {
+  const Shell peer = run(std::string(VEKRA_PYTHON) + " " + PEERS + " ids " + lib + " " + format + " " + quote(path));
+  return peer.status == 0 ? peer.out : "(status " + std::to_string(peer.status) + ") " + peer.err;
+}
+
+// NODES EDGES and each id as peers.py's "ids" prints them.
+std::string idsText(const vkr::Graph& g) {
+  std::vector<std::string> ids;
+  for (unsigned int n = 0; n < g.numberOfNodes(); ++n) {
+    std::string json = "\"";
+    for (const unsigned char c : fmt_test::nodeName(g, n)) {
+      if (c == '"' || c == '\\') json += '\\';
+      if (c >= 0x80 || c < 0x20) return "";  // compared by count only
+      json += static_cast<char>(c);
+    }
+    ids.push_back(json + "\"");
+  }
+  std::sort(ids.begin(), ids.end());
+  std::string s = std::to_string(g.numberOfNodes()) + " " + std::to_string(g.numberOfEdges()) + "\n";
+  for (const std::string& id : ids) s += id + "\n";
+  return s;
+}
+
+TEST(Corpus, GraphvizExamplesThroughEveryWriter) {
+  const std::vector<std::string> files = graphvizExamples();
+  if (files.empty()) GTEST_SKIP() << "no Graphviz example files in " << VEKRA_GRAPHVIZ_EXAMPLES << " (graphviz-doc)";
+  const bool python = access(VEKRA_PYTHON, X_OK) == 0;
+  unsigned int cases = 0;
+  for (const std::string& file : files) {
+    TempFolder dir;
+    std::string path = file;
+    if (file.size() > 3 && file.compare(file.size() - 3, 3, ".gz") == 0) {
+      path = dir.path("original.gv");
+      ASSERT_EQ(run("gzip -dc " + quote(file) + " > " + quote(path)).status, 0) << file;
+    }
+    const fmt_test::Imported original = fmt_test::importWith("DOT Import", path);
+    ASSERT_TRUE(original.ok) << file << ": " << original.error;
+    const fmt_test::Exported vkrb = fmt_test::exportWith("VKRB Export", *original.graph);
+    ASSERT_TRUE(vkrb.ok) << file << ": " << vkrb.error;
+    const fmt_test::Imported kept = fmt_test::importWith("VKRB Import", dir.write("keep.vkrb", vkrb.text));
+    ASSERT_TRUE(kept.ok) << file << ": " << kept.error;
+    const std::string expected = fmt_test::multisetText(*original.graph);
+    EXPECT_EQ(fmt_test::multisetText(*kept.graph), expected) << file;
+    const std::string ids = idsText(*kept.graph);
+    const std::string counts = std::to_string(kept.graph->numberOfNodes()) + " " + std::to_string(kept.graph->numberOfEdges());
+    for (const char* writer : {"GraphML", "GML", "DOT"}) {
+      ++cases;
+      const std::string name = std::string(writer) == "GraphML" ? "out.graphml" : std::string(writer) == "GML" ? "out.gml" : "out.gv";
+      const fmt_test::Exported out = fmt_test::exportWith(std::string(writer) + " Export", *kept.graph);
+      ASSERT_TRUE(out.ok) << file << " " << writer << ": " << out.error;
+      const std::string written = dir.write(name, out.text);
+      const fmt_test::Imported back = fmt_test::importWith(std::string(writer) + " Import", written);
+      ASSERT_TRUE(back.ok) << file << " " << writer << ": " << back.error;
+      if (std::string(writer) == "GML") {
+        EXPECT_EQ(back.graph->numberOfNodes(), kept.graph->numberOfNodes()) << file;
+        EXPECT_EQ(fmt_test::edgesText(*back.graph).size() > 0, kept.graph->numberOfEdges() > 0) << file;
+      } else {
+        EXPECT_EQ(fmt_test::multisetText(*back.graph), expected) << file << " " << writer;
+      }
+      if (std::string(writer) == "DOT") {
+        EXPECT_EQ(gcCounts(written), gcCounts(path)) << file;
+        continue;
+      }
+      if (!python) continue;
+      for (const char* lib : {"networkx", "igraph"}) {
+        if (std::string(lib) == "igraph" && std::string(writer) == "GML") continue;  // numeric ids only
+        const std::string seen = peerIds(lib, std::string(writer) == "GraphML" ? "graphml" : "gml", written);
+        if (seen.compare(0, 9, "(status 3") == 0) continue;
+        if (ids.empty() || (std::string(lib) == "igraph" && ids.find('&') != std::string::npos)) {
+          EXPECT_EQ(seen.substr(0, seen.find('\n')), counts) << file << " " << writer << " " << lib;
+        } else {
+          EXPECT_EQ(seen, ids) << file << " " << writer << " " << lib;
+        }
+      }
+    }
+  }
+  std::printf("Graphviz examples: %zu files, %u cases\n", files.size(), cases);
 }
 #endif
 

@@ -28,7 +28,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 
 const ReadCase READS[] = {
     {"edge list, white space, weights", "Edge List Import", "g.txt", "# comment\n1 2 0.5\n2  3\t2\n\n3 1 1\n",
-     "1 2 3", "1-2 2-3 3-1", "weight=double: | 0=0.5 1=2 2=1", "()"},
+     "1 2 3", "1-2 2-3 3-1", "weight=double: | 0=0.5 1=2 2=1", "((bool \"directed\" true))"},
     {"edge list, integer weights stay integers", "Edge List Import", "g.edges", "a b 1\nb c 7\n", "a b c", "a-b b-c",
      "weight=int: | 0=1 1=7", nullptr},
     {"edge list, one text weight makes them all strings", "Edge List Import", "g.edges", "a b 1\nb c heavy\n",
@@ -107,8 +107,8 @@ const ReadCase READS[] = {
     {"DOT charset latin1 is read as Latin-1", "DOT Import", "g.dot",
      "graph { charset=latin1; \"caf\xe9\" [label=\"\xe0 la\"] }", "caf\xc3\xa9", "",
      "label=string: caf\xc3\xa9=\xc3\xa0 la |", nullptr},
-    {"DOT HTML-like labels keep their brackets", "DOT Import", "g.dot", "digraph { a [label=<<b>A</b>>] }", "a", "",
-     "label=string: a=<<b>A</b>> |", nullptr},
+    {"DOT HTML-like labels are their text between the outer brackets", "DOT Import", "g.dot",
+     "digraph { a [label=<<b>A</b>>] }", "a", "", "label=string: a=<b>A</b> |", nullptr},
     {"DOT strict graphs", "DOT Import", "g.dot", "strict graph { a -- b; a -- b }", "a b", "a-b", "",
      "((bool \"directed\" false)(bool \"strict\" true))"},
 #endif

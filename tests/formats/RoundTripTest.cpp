@@ -127,10 +127,10 @@ const LossCase LOSSES[] = {
     {"GML Export", "GML holds no subgraph"},
     {"GML Export", "property \"size\" (size) is written in its text form"},
     {"Edge List Export", "an edge list holds no subgraph"},
-    {"Edge List Export", "1 node(s) left out"},
+    {"Edge List Export", "an edge list reads back as a directed graph"},
 #if VEKRA_HAVE_GRAPHML
     {"GraphML Export", "edge bends (viewLayout) cannot be written"},
-    {"GraphML Export", "subgraph \"s\" is written inside a new node"},
+    {"GraphML Export", "property \"size\" (size) is written in its text form"},
 #endif
 #if VEKRA_HAVE_DOT
     {"DOT Export", "edge bends (viewLayout) cannot be written"},

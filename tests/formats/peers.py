@@ -7,9 +7,14 @@ Python types, directedness, graph attributes).
     peers.py read LIB FORMAT PATH          read PATH with LIB, print the summary
     peers.py shape LIB FORMAT PATH         read PATH with LIB, print its node
                                            ids and its edges, sorted, a line each
+    peers.py ids LIB FORMAT PATH           read PATH with LIB, print "NODES EDGES"
+                                           and then each node id as a JSON string
+                                           (ASCII), sorted, a line each
 
-LIB is networkx or igraph; FORMAT graphml, gml or edgelist. Exit status 3
-when the peer library is missing.
+LIB is networkx or igraph; FORMAT graphml, gml or edgelist; "ids" also takes
+LIB pandas with FORMAT csv (a table with a header row source,target,...; a
+row without a target is a node of its own). Exit status 3 when the peer
+library is missing.
 """
 import json
 import random
@@ -112,7 +117,14 @@ def nx_read(nx, fmt, path, like):
     if fmt == "graphml":
         return nx.read_graphml(path)
     if fmt == "gml":
-        return nx.read_gml(path)
+        # A file whose nodes carry no label (as igraph writes them, and ours
+        # with integer ids) is read by its ids, as NetworkX users do.
+        try:
+            return nx.read_gml(path)
+        except nx.NetworkXError as e:
+            if "has no 'label'" not in str(e):
+                raise
+            return nx.read_gml(path, label="id")
     if fmt == "edgelist":
         return nx.read_edgelist(path, nodetype=str, data=[("weight", float)], create_using=nx.MultiGraph)
     raise SystemExit("no %s reader" % fmt)
@@ -194,20 +206,45 @@ def ig_read(ig, fmt, path):
     raise SystemExit("no %s reader" % fmt)
 
 
+def pandas_ids(pd, path):
+    table = pd.read_csv(path, dtype=str, keep_default_na=False)
+    nodes, edges = set(), 0
+    for source, target in zip(table.iloc[:, 0], table.iloc[:, 1]):
+        nodes.add(source)
+        if target != "":
+            nodes.add(target)
+            edges += 1
+    print(len(nodes), edges)
+    for n in sorted(json.dumps(n, ensure_ascii=True) for n in nodes):
+        print(n)
+
+
 def main(argv):
     what, lib, fmt = argv[1], argv[2], argv[3]
     try:
         if lib == "networkx":
             import networkx as peer
+        elif lib == "pandas":
+            import pandas as peer
         else:
             import igraph as peer
     except ImportError:
         sys.exit(3)
+    if lib == "pandas":
+        pandas_ids(peer, argv[4])
+        return
     if what == "shape":
         summary = nx_summary(nx_read(peer, fmt, argv[4], None)) if lib == "networkx" else \
             ig_summary(ig_read(peer, fmt, argv[4]))
         print(" ".join(sorted(n for n, _ in summary["nodes"])))
         print(" ".join(sorted("%s-%s" % (a, b) for a, b, _ in summary["edges"])))
+        return
+    if what == "ids":
+        summary = nx_summary(nx_read(peer, fmt, argv[4], None)) if lib == "networkx" else \
+            ig_summary(ig_read(peer, fmt, argv[4]))
+        print(len(summary["nodes"]), len(summary["edges"]))
+        for n in sorted(json.dumps(n, ensure_ascii=True) for n, _ in summary["nodes"]):
+            print(n)
         return
     if what == "write":
         graphs = nx_graphs(peer) if lib == "networkx" else ig_graphs(peer)

@@ -51,6 +51,9 @@ class CommandDefinition {
   // else is the usage error's reason.
   CommandDefinition& option(const std::string& name, const std::string& valueName, const std::string& help,
                             std::function<std::string(const std::string&)> take);
+  // The graph file a command reads: the operand FILE ('-': standard input)
+  // and its --from FORMAT.
+  CommandDefinition& graphFile(std::string& file, std::string& from);
   CommandDefinition& flag(const std::string& name, bool& value, const std::string& help);
   CommandDefinition& flag(const std::string& name, const std::string& help, std::function<void()> onSet);
 

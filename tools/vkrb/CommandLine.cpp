@@ -280,6 +280,11 @@ CommandDefinition& CommandDefinition::option(const std::string& name, const std:
   return *this;
 }
 
+CommandDefinition& CommandDefinition::graphFile(std::string& file, std::string& from) {
+  return operand("FILE", file, "the graph file ('-': standard input)")
+      .option("--from", from, "FILE's format, by name (default: by its extension, then its content)", "FORMAT");
+}
+
 CommandDefinition& CommandDefinition::flag(const std::string& name, bool& value, const std::string& help) {
   app->add_flag(name, value, help);
   return *this;

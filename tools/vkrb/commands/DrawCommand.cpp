@@ -106,10 +106,8 @@ CommandRun addDrawCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DrawCommandOptions>();
   CommandDefinition draw =
       cli.command("draw", "a picture of the graph in OUT (.svg, .png, .pdf; '-': SVG on standard output)")
-          .operand("FILE", options->file, "the graph file ('-': standard input)")
-          .operand("OUT", options->out, "the picture to write ('-': standard output)")
-          .option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)",
-                  "FORMAT");
+          .graphFile(options->file, options->from)
+          .operand("OUT", options->out, "the picture to write ('-': standard output)");
   addDrawOptions(draw, options->draw);
   return [&global, options] { return runDrawCommand(global, *options); };
 }

@@ -36,9 +36,7 @@ int runDump(const GlobalOptions& global, const DumpOptions& options) {
 CommandRun addDumpCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<DumpOptions>();
   cli.command("dump", "the whole graph as one JSON document on standard output")
-      .operand("FILE", options->file, "the graph file ('-': standard input)")
-      .option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)",
-              "FORMAT")
+      .graphFile(options->file, options->from)
       .flag("--partial", options->partial, "print what was imported even when the import fails")
       .flag("--pretty", options->pretty, "indent the document, one member per line");
   return [&global, options] { return runDump(global, *options); };

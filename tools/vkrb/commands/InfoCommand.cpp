@@ -40,9 +40,7 @@ int runInfo(const GlobalOptions& global, const InfoOptions& options) {
 CommandRun addInfoCommand(CommandLineView& cli, const GlobalOptions& global) {
   auto options = std::make_shared<InfoOptions>();
   cli.command("info", "summary: counts, the subgraph tree, the properties and attributes of each graph")
-      .operand("FILE", options->file, "the graph file ('-': standard input)")
-      .option("--from", options->from, "FILE's format, by name (default: by its extension, then its content)",
-              "FORMAT")
+      .graphFile(options->file, options->from)
       .flag("--json", options->json,
             "the summary as one JSON object: file, nodes, edges, subgraphs and, per graph, its id, "
             "parent, depth, counts, properties (name, type, nodeValues, edgeValues) and attributes");

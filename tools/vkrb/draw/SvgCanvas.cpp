@@ -3,48 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "vekra/Utf8.h"
+#include "vekra/XmlText.h"
 
 namespace vkrb::draw {
 
-void appendXmlText(std::string& out, std::string_view bytes) {
-  static const char REPLACEMENT[] = "\xEF\xBF\xBD";
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    if (c < 0x80) {
-      const char* escaped = nullptr;
-      switch (c) {
-        case '&': escaped = "&amp;"; break;
-        case '<': escaped = "&lt;"; break;
-        case '>': escaped = "&gt;"; break;
-        case '"': escaped = "&quot;"; break;
-        case '\'': escaped = "&apos;"; break;
-        case '\t': escaped = "&#9;"; break;  // kept as characters inside attributes too
-        case '\n': escaped = "&#10;"; break;
-        case '\r': escaped = "&#13;"; break;
-        default:
-          if (c < 0x20 || c == 0x7F) escaped = REPLACEMENT;
-      }
-      if (escaped)
-        out += escaped;
-      else
-        out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    const std::size_t n = vkr::utf8SequenceLength(bytes.substr(i));
-    // U+FFFE and U+FFFF are EF BF BE and EF BF BF: well-formed, but not XML characters.
-    if (n == 0 || (n == 3 && c == 0xEF && static_cast<unsigned char>(bytes[i + 1]) == 0xBF &&
-                   static_cast<unsigned char>(bytes[i + 2]) >= 0xBE)) {
-      out += REPLACEMENT;
-      i += n == 0 ? 1 : n;
-      continue;
-    }
-    out.append(bytes.data() + i, n);
-    i += n;
-  }
-}
+void appendXmlText(std::string& out, std::string_view bytes) { vkr::appendXmlEscaped(out, bytes); }
 
 // A number for an attribute: two decimals at most, no trailing zeros.
 void SvgCanvas::number(double v) {
