@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CsvField.h"
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
@@ -53,20 +54,12 @@ bool kindNamed(const std::string& s, Kind& k) {
 
 // --- writing ---
 
-void appendCsvField(std::string& out, const std::string& text, Kind kind) {
-  bool quote = kind == Kind::STRING &&
-               (text.find_first_of(",\"\r\n") != std::string::npos ||
-                (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t')));
-  if (!quote) {
+// Numbers and booleans bare, strings as CSV fields (quoted when needed).
+void appendTableField(std::string& out, const std::string& text, Kind kind) {
+  if (kind == Kind::STRING)
+    appendCsvField(out, text, ',');
+  else
     out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
 }
 
 bool writeRows(std::ostream& os, std::string& out) {
@@ -89,17 +82,17 @@ bool writeNodes(const GraphSource& source, std::ostream& os) {
   std::string out = "id", text;
   for (const Attribute* a : columns) {
     out += ',';
-    appendCsvField(out, a->name, Kind::STRING);
+    appendCsvField(out, a->name, ',');
   }
   out += '\n';
   for (unsigned int n = 0; n < source.graph().numberOfNodes(); ++n) {
-    appendCsvField(out, source.nodeId(n), Kind::STRING);
+    appendTableField(out, source.nodeId(n), Kind::STRING);
     for (const Attribute* a : columns) {
       out += ',';
       if (!a->writtenOnNode(n)) continue;
       text.clear();
       a->appendNodeText(n, text);
-      appendCsvField(out, text, a->kind);
+      appendTableField(out, text, a->kind);
     }
     out += '\n';
     if (!writeRows(os, out)) return false;
@@ -114,20 +107,20 @@ bool writeEdges(const GraphSource& source, std::ostream& os) {
   std::string out = "src,dst", text;
   for (const Attribute* a : columns) {
     out += ',';
-    appendCsvField(out, a->name, Kind::STRING);
+    appendCsvField(out, a->name, ',');
   }
   out += '\n';
   for (unsigned int e = 0; e < g.numberOfEdges(); ++e) {
     const std::pair<vkr::node, vkr::node>& ends = g.ends(vkr::edge(e));
-    appendCsvField(out, source.nodeId(ends.first.id), Kind::STRING);
+    appendTableField(out, source.nodeId(ends.first.id), Kind::STRING);
     out += ',';
-    appendCsvField(out, source.nodeId(ends.second.id), Kind::STRING);
+    appendTableField(out, source.nodeId(ends.second.id), Kind::STRING);
     for (const Attribute* a : columns) {
       out += ',';
       if (!a->writtenOnEdge(e)) continue;
       text.clear();
       a->appendEdgeText(e, text);
-      appendCsvField(out, text, a->kind);
+      appendTableField(out, text, a->kind);
     }
     out += '\n';
     if (!writeRows(os, out)) return false;
@@ -140,12 +133,12 @@ void subgraphRows(const vkr::Graph& g, const GraphSource& source, std::string& o
   for (const vkr::Graph* sub : g.subGraphs()) {
     const std::string head = std::to_string(sub->getId()) + "," + std::to_string(g.getId()) + ",";
     out += head;
-    appendCsvField(out, subgraphName(*sub), Kind::STRING);
+    appendTableField(out, subgraphName(*sub), Kind::STRING);
     out += ",,\n";
     for (unsigned int n = 0; n < source.graph().numberOfNodes(); ++n)
       if (sub->isElement(vkr::node(n))) {
         out += head + ",";
-        appendCsvField(out, source.nodeId(n), Kind::STRING);
+        appendTableField(out, source.nodeId(n), Kind::STRING);
         out += ",\n";
       }
     for (unsigned int e = 0; e < source.graph().numberOfEdges(); ++e)
