@@ -66,6 +66,22 @@ TEST(CsvTables, FieldsThatNeedQuotingComeBack) {
   EXPECT_NE(text.find(R"([0, " padded "])"), std::string::npos) << text;
 }
 
+// A 64-bit graph attribute (GraphML long 2^60 + 1) comes back exactly.
+TEST(CsvTables, LongAttributesStayExact) {
+  TempFolder dir;
+  const std::string graphml = dir.write(
+      "long.graphml",
+      "<?xml version=\"1.0\"?><graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">"
+      "<key id=\"g0\" for=\"graph\" attr.name=\"big\" attr.type=\"long\"/><graph edgedefault=\"directed\">"
+      "<data key=\"g0\">1152921504606846977</data><node id=\"a\"/></graph></graphml>");
+  const std::string tables = dir.path("t"), back = dir.path("back.graphml");
+  ASSERT_EQ(runVkrb({"convert", "-q", graphml, tables, "--to", "csv-tables"}).status, 0);
+  EXPECT_NE(readFile(tables + "/metadata.json").find("\"big\":{\"type\":\"long\",\"value\":1152921504606846977}"),
+            std::string::npos);
+  ASSERT_EQ(runVkrb({"convert", "-q", tables, back, "--from", "csv-tables"}).status, 0);
+  EXPECT_NE(readFile(back).find(">1152921504606846977<"), std::string::npos) << readFile(back);
+}
+
 TEST(CsvTables, BadFoldersAreRefusedWithOneLine) {
   struct Case {
     const char* name;
