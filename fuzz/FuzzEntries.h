@@ -64,12 +64,12 @@ std::string readGml(const std::uint8_t* data, std::size_t size);
 std::string readDot(const std::uint8_t* data, std::size_t size);
 std::string readEdgeList(const std::uint8_t* data, std::size_t size);
 // The same for Matrix Market, Pajek, graph6, sparse6, GEXF and node-link
-// JSON, under a memory
-// budget of FORMAT_FUZZ_BUDGET: their counts (a size line, a vertex count, a
-// sparse6 node count) claim nodes that no line stands for, so a few bytes may
-// rightly ask for gigabytes; the budget refuses that claim as the command's
-// does.
-const std::uint64_t FORMAT_FUZZ_BUDGET = std::uint64_t(256) << 20;
+// JSON, under a memory budget of FORMAT_FUZZ_BUDGET: their counts (a size
+// line, a vertex count, a sparse6 node count) claim nodes that no line stands
+// for, so a few bytes may rightly ask for millions of nodes, which the checks
+// of every input (dump, export, read back) then take seconds over; the
+// budget refuses such a claim as the command's does (about 350,000 nodes).
+const std::uint64_t FORMAT_FUZZ_BUDGET = std::uint64_t(16) << 20;
 std::string readMatrixMarket(const std::uint8_t* data, std::size_t size);
 std::string readPajek(const std::uint8_t* data, std::size_t size);
 std::string readGraph6(const std::uint8_t* data, std::size_t size);
