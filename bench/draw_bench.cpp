@@ -2,7 +2,9 @@
 // sfdp (run as an external process on the same graph written as DOT), from 1k
 // to 1M edges: time, normalised stress on a sample of node pairs and
 // overlapping nodes; then a 3M-edge random graph drawn to PNG end to end by
-// `vkrb draw` (import, layout, raster). Writes a Markdown table.
+// `vkrb draw` (import, layout, raster), and a 1M-node tree drawn with every
+// node labelled (--max-labels: the labels and the overlap pass on every node).
+// Writes a Markdown table.
 //
 // Graphs: seeded triangulated meshes (a jittered grid, each cell split by one
 // of its diagonals at random): connected, about 3 edges per node, with a true
@@ -26,7 +28,7 @@
 namespace {
 
 using drawbench::Edges;
-using vkrb::draw::Point;
+using vkr::draw::Point;
 
 Edges mesh(std::uint32_t side, std::uint32_t seed) {
   Edges e;
@@ -103,6 +105,7 @@ struct Options {
   std::uint64_t oneThreadUpTo = 1000000;  // the single-thread run only up to this many edges
   std::uint64_t sfdpUpTo = UINT64_MAX;      // sfdp only up to this many edges
   std::uint64_t big = 3000000;
+  std::uint32_t labelled = 1000000;  // nodes of the labelled tree; 0: skip
 };
 
 Options parse(int argc, char** argv) {
@@ -128,9 +131,12 @@ Options parse(int argc, char** argv) {
       o.oneThreadUpTo = std::stoull(v);
     } else if (std::string v = value("--big="); v != "\x01") {
       o.big = std::stoull(v);
+    } else if (std::string v = value("--labelled="); v != "\x01") {
+      o.labelled = std::uint32_t(std::stoul(v));
     } else {
       std::cerr << "usage: bench_draw_bench [--sizes=1000,10000,...] [--out=FILE] [--work=DIR] "
-                   "[--pictures=DIR] [--sfdp-timeout=SECONDS] [--one-thread-up-to=EDGES] [--sfdp-up-to=EDGES] [--big=EDGES (0: skip)]\n";
+                   "[--pictures=DIR] [--sfdp-timeout=SECONDS] [--one-thread-up-to=EDGES] [--sfdp-up-to=EDGES] [--big=EDGES (0: skip)]"
+                   " [--labelled=NODES (0: skip)]\n";
       std::exit(2);
     }
   }
@@ -150,15 +156,15 @@ Row measure(std::uint64_t edgesWanted, const Options& o) {
   row.n = side * side;
   const Edges edges = mesh(side, 7);
   row.m = edges.size();
-  vkrb::draw::LayoutSettings settings;
+  vkr::draw::LayoutSettings settings;
   double start = vbench::now();
-  const std::vector<Point> ours = vkrb::draw::forceLayout(row.n, edges, settings);
+  const std::vector<Point> ours = vkr::draw::forceLayout(row.n, edges, settings);
   row.ours = vbench::now() - start;
   settings.threads = 1;
   row.ours1 = -1;
   if (row.m <= o.oneThreadUpTo) {
     start = vbench::now();
-    vkrb::draw::forceLayout(row.n, edges, settings);
+    vkr::draw::forceLayout(row.n, edges, settings);
     row.ours1 = vbench::now() - start;
   }
   row.stressOurs = drawbench::normalisedStress(row.n, edges, ours);
@@ -197,6 +203,21 @@ double bigPicture(const Options& o, std::uint32_t& n, std::uint64_t& peakRss) {
   return run.ok ? run.wallSeconds : -1;
 }
 
+// A random tree of o.labelled nodes as an edge list (its ids are the labels)
+// drawn to SVG with every node labelled: seconds or -1, and the peak.
+double labelledPicture(const Options& o, std::uint64_t& peakRss) {
+  std::mt19937 random(5);
+  const std::string base = o.work + "/tree-" + std::to_string(o.labelled);
+  {
+    std::ofstream out(base + ".edges");
+    for (std::uint32_t v = 1; v < o.labelled; ++v) out << random() % v << ' ' << v << '\n';
+  }
+  const vbench::ChildRun run = vbench::runChild(
+      {o.vkrb, "-q", "draw", "--max-labels", std::to_string(o.labelled), base + ".edges", base + ".svg"});
+  peakRss = run.peakRssBytes;
+  return run.ok ? run.wallSeconds : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,7 +225,7 @@ int main(int argc, char** argv) {
   std::system(("mkdir -p '" + o.work + "'").c_str());
   std::ostringstream table;
   char line[512];
-  table << "| edges | nodes | ours, " << vkrb::draw::defaultThreads() << " threads (s) | ours, 1 thread (s) | sfdp (s) | stress ours | stress sfdp | overlapping ours | overlapping sfdp |\n"
+  table << "| edges | nodes | ours, " << vkr::draw::defaultThreads() << " threads (s) | ours, 1 thread (s) | sfdp (s) | stress ours | stress sfdp | overlapping ours | overlapping sfdp |\n"
         << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (std::uint64_t size : o.sizes) {
     const Row r = measure(size, o);
@@ -224,6 +245,16 @@ int main(int argc, char** argv) {
                   "\n`vkrb draw` of a random graph of %u nodes and %llu edges to PNG (import, layout, raster): %.1f s, "
                   "peak resident memory %.0f MB\n",
                   n, static_cast<unsigned long long>(o.big), seconds, peakRss / 1e6);
+    table << line;
+    std::cout << line;
+  }
+  if (o.labelled) {
+    std::uint64_t peakRss = 0;
+    const double seconds = labelledPicture(o, peakRss);
+    std::snprintf(line, sizeof line,
+                  "\n`vkrb draw --max-labels %u` of a random tree of %u nodes to SVG (every node labelled, "
+                  "overlap pass on every node): %.1f s, peak resident memory %.0f MB\n",
+                  o.labelled, o.labelled, seconds, peakRss / 1e6);
     table << line;
     std::cout << line;
   }

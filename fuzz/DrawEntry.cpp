@@ -10,9 +10,8 @@
 
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
-#include "Options.h"
-#include "Picture.h"
 #include "vekra/Graph.h"
+#include "vekra/draw/Draw.h"
 
 namespace vkrfuzz {
 
@@ -38,13 +37,13 @@ std::string drawImported(const std::uint8_t* data, std::size_t size) {
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   importBytes(g.get(), data, size);  // its own contracts are importFile's
 
-  vkrb::draw::DrawOptions options;
+  vkr::draw::DrawOptions options;
   options.subgraphs = true;
   std::ostringstream svg;
   std::vector<std::string> notes;
   std::string error;
   // No property is named, so none can be wrong.
-  if (!vkrb::draw::drawGraph(*g, options, vkrb::draw::Format::Svg, svg, notes, error))
+  if (!vkr::draw::drawGraph(*g, options, vkr::draw::Format::Svg, svg, notes, error))
     return "the drawing failed: " + error;
   if (!svg) return "the picture could not be written";
   if (!wellFormed(svg.str())) return "the picture is not well-formed XML";

@@ -17,7 +17,7 @@
 namespace drawbench {
 
 using Edges = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-using vkrb::draw::Point;
+using vkr::draw::Point;
 
 // sum over pairs of ((s * |xi - xj| - dij) / dij)^2 / pairs, with s the scale
 // that minimises it: 0 for a layout whose distances are the graph distances.

@@ -1,5 +1,5 @@
 // Symbol visibility for the Vekra libraries. Everything is built with hidden
-// visibility; VEKRA_API marks what the core library exports, so that every
+// visibility; VEKRA_API marks what a library (the core, the drawing) exports, so that every
 // polymorphic framework class has one home whose type information the module,
 // the command and the tests all see.
 #ifndef VEKRA_EXPORT_H

@@ -15,6 +15,8 @@ void bindStructure(pybind11::module_& m);
 void bindProperties(pybind11::module_& m);
 // load, save, the plugin registry, vekra.GraphImportError and vekra.ExportError.
 void bindIO(pybind11::module_& m);
+// layout, draw and the notebook picture of a Graph.
+void bindDraw(pybind11::module_& m);
 
 }  // namespace vekra_py
 

@@ -6,10 +6,13 @@
 #include "Errors.h"
 
 PYBIND11_MODULE(_vekra, m) {
-  m.doc() = "Vekra graphs: load and save through the plugins, elements as NumPy arrays, typed properties";
+  m.doc() =
+      "Vekra graphs: load and save through the plugins, elements as NumPy arrays, typed properties, layout and "
+      "pictures";
   vekra_py::registerDecodedBuiltinErrors();  // first: the translators registered later are tried before it
   vekra_py::bindGraph(m);
   vekra_py::bindStructure(m);
   vekra_py::bindProperties(m);
   vekra_py::bindIO(m);
+  vekra_py::bindDraw(m);
 }

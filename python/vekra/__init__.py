@@ -6,6 +6,8 @@
     g.edges                                # (num_edges, 2) uint32 array: (source, target) by edge id
     labels = g.properties["viewLabel"]     # a typed property: labels.node_values(), labels[3] = "x"
     vekra.save(g, "out.vkrb")
+    xy = vekra.layout(g, seed=1)          # (num_nodes, 2) positions from vekra's force layout
+    vekra.draw(g, "out.svg", color="viewColor", label="name")   # .svg, .png or .pdf
 
 Structure, in C++ without a Python loop: g.degree(mode="all"|"in"|"out",
 weight=None), g.neighbors(n), g.in_edges(n), g.out_edges(n), g.incident(n),
@@ -33,6 +35,7 @@ from collections.abc import Mapping, MutableMapping
 
 from . import _vekra
 from ._vekra import PROPERTY_TYPES, Error, ExportError, Graph, GraphImportError, Property
+from ._vekra import draw, layout
 from ._networkx import from_networkx, to_networkx
 from . import _pandas, _pickle, _structure
 from ._pandas import from_pandas
@@ -42,7 +45,7 @@ from ._vkrbfile import edge_view
 
 __all__ = ["Graph", "Property", "Error", "GraphImportError", "ExportError", "PROPERTY_TYPES", "load", "save",
            "formats", "plugins", "plugin_load_errors", "from_networkx", "to_networkx", "from_bytes", "from_scipy",
-           "from_pandas", "edge_view"]
+           "from_pandas", "edge_view", "layout", "draw"]
 
 for _cls in (Error, GraphImportError, ExportError):
     _cls.__module__ = "vekra"

@@ -78,6 +78,19 @@ TEST(VkrbDraw, OwnLayoutAndLimitsAreSaidOnStandardError) {
   EXPECT_EQ(doc.number("count(//svg:line)"), 78);
 }
 
+TEST(VkrbDraw, TheOwnLayoutIsNotedOnlyWhenVerboseAndToldInTheHelp) {
+  const std::string dot = testFolder().write("path.dot", "graph { a -- b -- c }\n");
+  const RunResult plain = runVkrb({"draw", dot, "-"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  const RunResult verbose = runVkrb({"draw", "--verbose", dot, "-"});
+  ASSERT_EQ(verbose.status, 0) << verbose.err;
+  EXPECT_EQ(verbose.err, "vkrb: no layout property \"viewLayout\": nodes placed by the force layout\n");
+  EXPECT_EQ(verbose.out, plain.out);
+  const RunResult help = runVkrb({"draw", "--help"});
+  EXPECT_NE(help.out.find("without a layout property"), std::string::npos) << help.out;
+}
+
 TEST(VkrbDraw, FailuresAndWrongUsage) {
   const std::string kept = testFolder().write("kept.svg", "old picture");
   struct Case {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "Picture.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/LayoutProperty.h"
+#include "vekra/draw/Draw.h"
 
 namespace drawtest {
 
@@ -50,11 +50,11 @@ struct Drawn {
   }
 };
 
-inline Drawn drawIn(const vkr::Graph& g, const vkrb::draw::DrawOptions& options = vkrb::draw::DrawOptions(),
-                    vkrb::draw::Format format = vkrb::draw::Format::Svg) {
+inline Drawn drawIn(const vkr::Graph& g, const vkr::draw::DrawOptions& options = vkr::draw::DrawOptions(),
+                    vkr::draw::Format format = vkr::draw::Format::Svg) {
   Drawn d;
   std::ostringstream out;
-  d.ok = vkrb::draw::drawGraph(g, options, format, out, d.notes, d.error);
+  d.ok = vkr::draw::drawGraph(g, options, format, out, d.notes, d.error);
   d.bytes = out.str();
   return d;
 }

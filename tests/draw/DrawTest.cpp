@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -17,13 +18,13 @@
 #include "DrawSupport.h"
 #include "ForceLayout.h"
 #include "LineRaster.h"
-#include "Picture.h"
 #include "SvgDoc.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
 #include "vekra/DataSet.h"
 #include "vekra/GraphAbstract.h"
 #include "vekra/LayoutProperty.h"
+#include "vekra/draw/Draw.h"
 #include "vekra/SizeProperty.h"
 #include "vekra/StringProperty.h"
 
@@ -188,7 +189,12 @@ TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
   auto g = graphWith(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}});
   const Picture p = draw(*g);
   ASSERT_TRUE(p.ok);
-  EXPECT_TRUE(p.noted("no layout property \"viewLayout\": nodes placed by vkrb"));
+  EXPECT_TRUE(p.notes.empty()) << "placing the nodes is no news but when asked";
+  vkrb::DrawOptions verbose;
+  verbose.verbose = true;
+  const Picture told = draw(*g, verbose);
+  EXPECT_TRUE(told.noted("no layout property \"viewLayout\": nodes placed by the force layout"));
+  EXPECT_EQ(told.bytes, p.bytes);
   const SvgDoc doc(p.bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   const std::vector<double> cx = numbers(doc, "//svg:g[@id='nodes']/svg:circle/@cx");
@@ -199,22 +205,54 @@ TEST(DrawSvg, WithoutALayoutTheNodesGetPlacesOfTheirOwn) {
 
   vkrb::DrawOptions none;
   none.layout = "";
+  none.verbose = true;
   const Picture quiet = draw(*g, none);
   EXPECT_TRUE(quiet.notes.empty()) << "asked for our own layout";
   EXPECT_EQ(quiet.bytes, p.bytes);
 }
 
-double distance(const vkrb::draw::Point& a, const vkrb::draw::Point& b) {
+double distance(const vkr::draw::Point& a, const vkr::draw::Point& b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // Our layout; threads > 0 share the work of every level, however small.
-std::vector<vkrb::draw::Point> layoutOf(unsigned int n, const Edges& edges, unsigned int threads = 0) {
+std::vector<vkr::draw::Point> layoutOf(unsigned int n, const Edges& edges, unsigned int threads = 0) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ends(edges.begin(), edges.end());
-  vkrb::draw::LayoutSettings settings;
+  vkr::draw::LayoutSettings settings;
   settings.threads = threads;
   if (threads > 0) settings.parallelFrom = 0;
-  return vkrb::draw::forceLayout(n, ends, settings);
+  return vkr::draw::forceLayout(n, ends, settings);
+}
+
+TEST(OwnLayout, OfAGraphFollowsItsNodeOrderAndIsStoredOnRequest) {
+  Edges ring;
+  for (unsigned int i = 0; i < 300; ++i) ring.emplace_back(i, (i + 1) % 300);
+  auto g = graphWith(300, ring);
+  vkr::draw::LayoutSettings one, four;
+  one.threads = 1, four.threads = 4, four.parallelFrom = 0;
+  std::vector<std::array<double, 2>> a, b;
+  std::string error;
+  ASSERT_TRUE(vkr::draw::layoutNodes(*g, one, a, error)) << error;
+  ASSERT_TRUE(vkr::draw::layoutNodes(*g, four, b, error)) << error;
+  ASSERT_EQ(a.size(), 300u);
+  EXPECT_EQ(a, b) << "the same whatever the threads";
+  const std::vector<vkr::draw::Point> direct = layoutOf(300, ring, 1);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i][0], direct[i].x);
+    EXPECT_EQ(a[i][1], direct[i].y);
+  }
+  ASSERT_TRUE(vkr::draw::storeLayout(*g, one, "viewLayout", error)) << error;
+  const vkr::LayoutProperty* stored = dynamic_cast<vkr::LayoutProperty*>(g->findProperty("viewLayout"));
+  ASSERT_NE(stored, nullptr);
+  for (unsigned int i = 0; i < 300; ++i) {
+    EXPECT_EQ(stored->getNodeValue(vkr::node(i))[0], float(a[i][0]));
+    EXPECT_EQ(stored->getNodeValue(vkr::node(i))[1], float(a[i][1]));
+  }
+  g->getLocalProperty<vkr::StringProperty>("names");
+  EXPECT_FALSE(vkr::draw::storeLayout(*g, one, "names", error));
+  EXPECT_EQ(error, "property \"names\" holds string values, not a layout");
+  EXPECT_FALSE(vkr::draw::layoutNodes(*g, one, a, error, 1000));
+  EXPECT_EQ(error.find("a layout of 300 nodes and 300 edges would need "), 0u) << error;
 }
 
 TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
@@ -224,7 +262,7 @@ TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
     for (unsigned int a = 0; a < 6; ++a)
       for (unsigned int b = a + 1; b < 6; ++b) edges.emplace_back(base + a, base + b);
   edges.emplace_back(0, 6);
-  const std::vector<vkrb::draw::Point> pos = layoutOf(12, edges);
+  const std::vector<vkr::draw::Point> pos = layoutOf(12, edges);
   ASSERT_EQ(pos.size(), 12u);
   double inside = 0, across = 0;
   int insideCount = 0, acrossCount = 0;
@@ -238,7 +276,7 @@ TEST(OwnLayout, KeepsClustersTogetherAndIsTheSameEveryTime) {
     }
   }
   EXPECT_LT(inside / insideCount * 2, across / acrossCount);
-  const std::vector<vkrb::draw::Point> again = layoutOf(12, edges);
+  const std::vector<vkr::draw::Point> again = layoutOf(12, edges);
   for (unsigned int a = 0; a < 12; ++a) EXPECT_TRUE(again[a].x == pos[a].x && again[a].y == pos[a].y);
 }
 
@@ -252,7 +290,7 @@ TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
       if (c + 1 < side) edges.emplace_back(r * side + c, r * side + c + 1);
       if (r + 1 < side) edges.emplace_back(r * side + c, (r + 1) * side + c);
     }
-  const std::vector<vkrb::draw::Point> pos = layoutOf(n, edges, 4);
+  const std::vector<vkr::draw::Point> pos = layoutOf(n, edges, 4);
   ASSERT_EQ(pos.size(), n);
   double edgeSum = 0;
   for (const auto& [a, b] : edges) edgeSum += distance(pos[a], pos[b]);
@@ -260,7 +298,7 @@ TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
   EXPECT_GT(distance(pos[0], pos[n - 1]) / unit, 0.6 * std::sqrt(2.0) * (side - 1)) << "the grid is spread out";
   EXPECT_GT(distance(pos[side - 1], pos[n - side]) / unit, 0.6 * std::sqrt(2.0) * (side - 1));
   for (unsigned int threads : {1u, 3u, 6u}) {
-    const std::vector<vkrb::draw::Point> other = layoutOf(n, edges, threads);
+    const std::vector<vkr::draw::Point> other = layoutOf(n, edges, threads);
     unsigned int differ = 0;
     for (unsigned int v = 0; v < n; ++v) differ += !(other[v].x == pos[v].x && other[v].y == pos[v].y);
     EXPECT_EQ(differ, 0u) << threads << " threads";
@@ -268,9 +306,9 @@ TEST(OwnLayout, LargeGridsUnfoldTheSameWhateverTheThreads) {
 }
 
 // Thin lines over an opaque white raster of 64 x 48 pixels; the pixels come back.
-std::vector<std::uint32_t> rasterOf(const std::vector<vkrb::draw::ThinLine>& lines, unsigned int threads) {
+std::vector<std::uint32_t> rasterOf(const std::vector<vkr::draw::ThinLine>& lines, unsigned int threads) {
   std::vector<std::uint32_t> pixels(64 * 48, 0xffffffffu);
-  vkrb::draw::drawThinLines(lines, {reinterpret_cast<unsigned char*>(pixels.data()), 64, 48, 64 * 4}, threads);
+  vkr::draw::drawThinLines(lines, {reinterpret_cast<unsigned char*>(pixels.data()), 64, 48, 64 * 4}, threads);
   return pixels;
 }
 
@@ -281,7 +319,7 @@ TEST(ThinLines, CoverTheirPixelsAndBlendInOrderWhateverTheThreads) {
     for (int y : {9, 10, 11})
       EXPECT_EQ(one[y * 64 + x], y == 10 && x >= 5 && x <= 20 ? 0xff000000u : 0xffffffffu) << x << "," << y;
   // Many lines, crossing, outside, huge, of no length: the same picture on 1 or 6 threads.
-  std::vector<vkrb::draw::ThinLine> lines;
+  std::vector<vkr::draw::ThinLine> lines;
   for (int i = 0; i < 300; ++i)
     lines.push_back({float(i % 70) - 3, float(i * 7 % 53) - 2, float(i * 13 % 67), float(i * 3 % 50),
                      std::uint8_t(i), std::uint8_t(255 - i % 256), 90, 0.3f});
@@ -300,7 +338,7 @@ TEST(ThinLines, CoverTheirPixelsAndBlendInOrderWhateverTheThreads) {
 
 TEST(OwnLayout, ComponentsAndLoneNodesAreKeptApart) {
   // Two triangles, an edge and two lone nodes: every node has a place of its own.
-  const std::vector<vkrb::draw::Point> pos = layoutOf(10, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {6, 7}, {8, 8}});
+  const std::vector<vkr::draw::Point> pos = layoutOf(10, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 5}, {5, 3}, {6, 7}, {8, 8}});
   for (unsigned int a = 0; a < 10; ++a)
     for (unsigned int b = a + 1; b < 10; ++b) EXPECT_GT(distance(pos[a], pos[b]), 0.3) << a << " " << b;
 }
@@ -420,7 +458,12 @@ TEST(DrawOptions, ParsesEveryOptionAndRefusesBadValues) {
       {{"--background", "none"}, 1, 1},
       {{"--background", "#1020"}, -1, 1},
       {{"--background", "#10203g"}, -1, 1},
-      {{"--labels", "x"}, 0, 0},
+      {{"--labels", "all"}, 1, 1},
+      {{"--labels=none"}, 1, 0},
+      {{"--labels", "auto"}, 1, 1},
+      {{"--labels", "x"}, -1, 1},
+      {{"--label-rank", "r"}, 1, 1},
+      {{"--label-ranks", "r"}, 0, 0},
       {{"--partial"}, 0, 0},
   };
   for (const Case& c : cases) {

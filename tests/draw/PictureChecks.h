@@ -31,7 +31,7 @@ inline void expectReadableInside(const SvgDoc& doc, const std::string& what) {
   const std::vector<std::string> halos = doc.strings("//svg:g[@id='labels']/svg:text/@stroke");
   ASSERT_EQ(fills.size(), halos.size()) << what;
   for (std::size_t i = 0; i < fills.size(); ++i)
-    EXPECT_GE(vkrb::draw::contrastRatio(rgb(fills[i]), rgb(halos[i])), 4.5) << what << " label " << i;
+    EXPECT_GE(vkr::draw::contrastRatio(rgb(fills[i]), rgb(halos[i])), 4.5) << what << " label " << i;
   const double width = std::stod(doc.strings("/svg:svg/@width")[0]);
   const double height = std::stod(doc.strings("/svg:svg/@height")[0]);
   const std::vector<double> x = numbers(doc, "//svg:g[@id='labels']/svg:text/@x");

@@ -29,8 +29,8 @@ using drawtest::drawIn;
 using drawtest::graphWith;
 using drawtest::Edges;
 using drawtest::place;
-using vkrb::draw::DrawOptions;
-using vkrb::draw::Format;
+using vkr::draw::DrawOptions;
+using vkr::draw::Format;
 
 TEST(Edges, DirectedGraphsGetOneArrowheadPerEdgeEndingAtTheTargetOutline) {
   // directed attribute, arrowheads expected
@@ -102,12 +102,11 @@ TEST(Encodings, NumbersAreMappedThroughTheColourMapWithAColourBar) {
   // property, colour map, expected fills of nodes 0, 1, 2 (map positions)
   const struct {
     const char* name;
-    vkrb::draw::ColorMap map;
+    vkr::draw::ColorMap map;
     double t[3];
-  } cases[] = {{"score", vkrb::draw::ColorMap::Viridis, {0, 0.5, 1}},
-               {"score", vkrb::draw::ColorMap::Magma, {0, 0.5, 1}},
-               {"flag", vkrb::draw::ColorMap::Viridis, {0, 0, 1}},
-               {"rank", vkrb::draw::ColorMap::Cividis, {0, 0, 1}}};
+  } cases[] = {{"score", vkr::draw::ColorMap::Viridis, {0, 0.5, 1}},
+               {"score", vkr::draw::ColorMap::Magma, {0, 0.5, 1}},
+               {"rank", vkr::draw::ColorMap::Cividis, {0, 0, 1}}};
   for (const auto& c : cases) {
     DrawOptions options;
     options.color = c.name, options.colorNamed = true, options.colorMap = c.map;
@@ -117,7 +116,7 @@ TEST(Encodings, NumbersAreMappedThroughTheColourMapWithAColourBar) {
     ASSERT_TRUE(doc.ok()) << doc.errors();
     const std::vector<std::string> fills = doc.strings("//svg:g[@id='nodes']/svg:circle/@fill");
     ASSERT_EQ(fills.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb(fills[i]), vkrb::draw::mapColor(c.map, c.t[i])) << c.name << " " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rgb(fills[i]), vkr::draw::mapColor(c.map, c.t[i])) << c.name << " " << i;
     const std::vector<std::string> legend = doc.strings("//svg:g[@id='legend']/svg:text");
     ASSERT_GE(legend.size(), 3u) << c.name;
     EXPECT_EQ(legend[0], c.name) << "the bar is titled by the property";
@@ -125,6 +124,39 @@ TEST(Encodings, NumbersAreMappedThroughTheColourMapWithAColourBar) {
   }
   const SvgDoc plain(drawIn(*g).bytes);
   EXPECT_EQ(plain.number("count(//svg:g[@id='legend'])"), 0) << "nothing to explain, no legend";
+}
+
+TEST(Encodings, FlagsOfZeroAndOneAreTwoCategoriesOtherIntegersABar) {
+  auto g = graphWith(3, {{0, 1}, {1, 2}});
+  place(*g, {{0, 0}, {10, 0}, {20, 0}});
+  g->getLocalProperty<vkr::BooleanProperty>("flag")->setNodeValue(vkr::node(2), true);
+  vkr::IntegerProperty* side = g->getLocalProperty<vkr::IntegerProperty>("side");
+  side->setNodeValue(vkr::node(1), 1), side->setEdgeValue(vkr::edge(1), 1);
+  vkr::IntegerProperty* level = g->getLocalProperty<vkr::IntegerProperty>("level");
+  level->setNodeValue(vkr::node(1), 1), level->setNodeValue(vkr::node(2), 2);
+  // property, swatch texts expected (empty: a colour bar)
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"flag", {"flag", "false", "true"}}, {"side", {"side", "0", "1"}}, {"level", {}}};
+  for (const auto& [name, swatches] : cases) {
+    DrawOptions options;
+    options.color = name, options.colorNamed = true, options.edgeColor = name;
+    const SvgDoc doc(drawIn(*g, options).bytes);
+    ASSERT_TRUE(doc.ok()) << doc.errors();
+    const std::vector<std::string> fills = doc.strings("//svg:g[@id='nodes']/svg:circle/@fill");
+    const std::vector<std::string> legend = doc.strings("//svg:g[@id='legend']/svg:text");
+    if (swatches.empty()) {
+      EXPECT_EQ(rgb(fills[2]), vkr::draw::mapColor(vkr::draw::ColorMap::Viridis, 1)) << name;
+      EXPECT_GE(doc.number("count(//svg:g[@id='legend']/svg:polygon)"), 10) << name << ": a bar";
+      continue;
+    }
+    EXPECT_EQ(legend, swatches) << name;
+    EXPECT_EQ(rgb(fills[0]), vkr::draw::qualitativeColor(0)) << name;
+    EXPECT_EQ(rgb(fills[std::string(name) == "flag" ? 2 : 1]), vkr::draw::qualitativeColor(1)) << name;
+    const std::vector<std::string> strokes = doc.strings("//svg:g[@id='edges']/svg:line/@stroke");
+    if (std::string(name) == "side") {
+      EXPECT_NE(strokes[0], strokes[1]) << "edges take the categories too";
+    }
+  }
 }
 
 TEST(Encodings, StringsBecomeCategoriesWithSwatches) {
@@ -146,7 +178,7 @@ TEST(Encodings, StringsBecomeCategoriesWithSwatches) {
   EXPECT_EQ(fills[0], fills[2]) << "one category, one colour";
   EXPECT_NE(fills[0], fills[1]);
   const std::vector<std::string> legend = doc.strings("//svg:g[@id='legend']/svg:text");
-  ASSERT_EQ(legend.size(), 1u + vkrb::draw::QUALITATIVE_COUNT + 1u) << "title, ten swatches, the rest as other";
+  ASSERT_EQ(legend.size(), 1u + vkr::draw::QUALITATIVE_COUNT + 1u) << "title, ten swatches, the rest as other";
   EXPECT_EQ(legend.front(), "club");
   EXPECT_EQ(legend[1], "a");
   EXPECT_EQ(legend.back(), "other (1)") << "the least frequent category goes grey";
@@ -174,7 +206,7 @@ TEST(Encodings, NumbersSizeNodesAndEdgesAndLabelsTakeAnyProperty) {
   ASSERT_EQ(widths.size(), 2u);
   EXPECT_LT(widths[0], widths[1]);
   const std::vector<std::string> strokes = doc.strings("//svg:g[@id='edges']/svg:line/@stroke");
-  EXPECT_EQ(rgb(strokes[1]), vkrb::draw::mapColor(vkrb::draw::ColorMap::Viridis, 1));
+  EXPECT_EQ(rgb(strokes[1]), vkr::draw::mapColor(vkr::draw::ColorMap::Viridis, 1));
   EXPECT_EQ(doc.strings("//svg:g[@id='labels']/svg:text"), (std::vector<std::string>{"0", "1", "4"}));
 }
 
@@ -245,22 +277,22 @@ TEST(Nodes, NodesOnTopOfEachOtherAreMovedApart) {
 }
 
 TEST(Subgraphs, LargeSubgraphsAreOutlinedFromASampleAndManyFromTheFirstOnes) {
-  const unsigned int n = 5 * vkrb::draw::MAX_OUTLINE_MEMBERS;
+  const unsigned int n = 5 * vkr::draw::MAX_OUTLINE_MEMBERS;
   auto g = graphWith(n, {});
   vkr::BooleanProperty all(g.get());
   all.setAllNodeValue(true);
-  for (unsigned int id = 1; id <= vkrb::draw::MAX_OUTLINES + 5; ++id) g->addSubGraph(id, id <= 3 ? &all : nullptr);
+  for (unsigned int id = 1; id <= vkr::draw::MAX_OUTLINES + 5; ++id) g->addSubGraph(id, id <= 3 ? &all : nullptr);
   DrawOptions options;
   options.subgraphs = true;
-  vkrb::draw::Scene scene;
+  vkr::draw::Scene scene;
   std::vector<std::string> notes;
   std::string error;
-  ASSERT_TRUE(vkrb::draw::buildScene(*g, options, scene, notes, error)) << error;
-  ASSERT_EQ(scene.subgraphs.size(), vkrb::draw::MAX_OUTLINES);
+  ASSERT_TRUE(vkr::draw::buildScene(*g, options, scene, notes, error)) << error;
+  ASSERT_EQ(scene.subgraphs.size(), vkr::draw::MAX_OUTLINES);
   EXPECT_EQ(scene.subgraphsLeftOut, 5u);
   for (int s = 0; s < 3; ++s) {
-    EXPECT_LE(scene.subgraphs[s].members.size(), vkrb::draw::MAX_OUTLINE_MEMBERS);
-    EXPECT_GE(scene.subgraphs[s].members.size(), vkrb::draw::MAX_OUTLINE_MEMBERS / 2);
+    EXPECT_LE(scene.subgraphs[s].members.size(), vkr::draw::MAX_OUTLINE_MEMBERS);
+    EXPECT_GE(scene.subgraphs[s].members.size(), vkr::draw::MAX_OUTLINE_MEMBERS / 2);
     EXPECT_EQ(scene.subgraphs[s].members.back() / (n / 10), 9u) << "the sample spans the whole subgraph";
   }
 }
@@ -273,7 +305,7 @@ TEST(Subgraphs, AMillionNestingLevelsAreWalkedWithoutRecursion) {
   vkr::Graph* parent = g->addSubGraph(1, &first);
   for (unsigned int id = 2; id <= levels; ++id)
     parent = static_cast<vkr::GraphAbstract*>(parent)->addSubGraph(id, nullptr);
-  const auto tree = vkrb::draw::subgraphTree(*g);
+  const auto tree = vkr::draw::subgraphTree(*g);
   ASSERT_EQ(tree.size(), levels);
   EXPECT_EQ(tree.back().second, levels);
   EXPECT_EQ(tree.back().first, parent);
@@ -281,7 +313,7 @@ TEST(Subgraphs, AMillionNestingLevelsAreWalkedWithoutRecursion) {
   options.subgraphs = true;
   const drawtest::Drawn d = drawIn(*g, options);
   ASSERT_TRUE(d.ok) << d.error;
-  EXPECT_TRUE(d.noted(std::to_string(levels - vkrb::draw::MAX_OUTLINES) + " subgraphs not outlined"));
+  EXPECT_TRUE(d.noted(std::to_string(levels - vkr::draw::MAX_OUTLINES) + " subgraphs not outlined"));
   const SvgDoc doc(d.bytes);
   ASSERT_TRUE(doc.ok()) << doc.errors();
   EXPECT_EQ(doc.number("count(//svg:g[@id='subgraphs']/svg:polygon)"), 1);
@@ -312,8 +344,8 @@ TEST(Formats, TheExtensionChoosesTheFormat) {
   for (const auto& c : cases) {
     Format f = Format::Svg;
     std::string error;
-    const bool ok = vkrb::draw::formatForPath(c.path, f, error);
-    if (!vkrb::draw::haveRaster() && c.format != Format::Svg) {
+    const bool ok = vkr::draw::formatForPath(c.path, f, error);
+    if (!vkr::draw::haveRaster() && c.format != Format::Svg) {
       EXPECT_FALSE(ok) << c.path;
       continue;
     }
@@ -330,7 +362,7 @@ unsigned int bigEndian(const std::string& b, std::size_t at) {
 }
 
 TEST(Formats, PngAndPdfComeOutWithTheCanvasSizeScaledByTheResolution) {
-  if (!vkrb::draw::haveRaster()) GTEST_SKIP() << "built without cairo";
+  if (!vkr::draw::haveRaster()) GTEST_SKIP() << "built without cairo";
   auto g = graphWith(3, {{0, 1}, {1, 2}, {2, 0}});
   place(*g, {{0, 0}, {10, 0}, {5, 8}});
   g->getLocalProperty<vkr::StringProperty>("viewLabel")->setNodeValue(vkr::node(0), "<&\"\x01\xff");
@@ -354,7 +386,7 @@ TEST(Formats, PngAndPdfComeOutWithTheCanvasSizeScaledByTheResolution) {
   EXPECT_FALSE(refused.ok);
   EXPECT_NE(refused.error.find("too large"), std::string::npos) << refused.error;
   EXPECT_EQ(refused.bytes, "");
-  vkrb::draw::releaseDrawingCaches();  // the font caches, for the leak checker
+  vkr::draw::releaseDrawingCaches();  // the font caches, for the leak checker
 }
 
 TEST(Colors, BlackOrWhiteTextAlwaysReachesFourAndAHalf) {
@@ -362,27 +394,27 @@ TEST(Colors, BlackOrWhiteTextAlwaysReachesFourAndAHalf) {
     for (int g = 0; g < 256; g += 15)
       for (int b = 0; b < 256; b += 15) {
         const vkr::Color c(static_cast<unsigned char>(r), static_cast<unsigned char>(g), static_cast<unsigned char>(b));
-        EXPECT_GE(vkrb::draw::contrastRatio(vkrb::draw::textColorOn(c), c), 4.5) << r << " " << g << " " << b;
+        EXPECT_GE(vkr::draw::contrastRatio(vkr::draw::textColorOn(c), c), 4.5) << r << " " << g << " " << b;
       }
   // Known ratios: black on white 21, equal colours 1.
-  EXPECT_NEAR(vkrb::draw::contrastRatio(vkr::Color(0, 0, 0), vkr::Color(255, 255, 255)), 21, 1e-9);
-  EXPECT_NEAR(vkrb::draw::contrastRatio(vkr::Color(9, 99, 199), vkr::Color(9, 99, 199)), 1, 1e-9);
+  EXPECT_NEAR(vkr::draw::contrastRatio(vkr::Color(0, 0, 0), vkr::Color(255, 255, 255)), 21, 1e-9);
+  EXPECT_NEAR(vkr::draw::contrastRatio(vkr::Color(9, 99, 199), vkr::Color(9, 99, 199)), 1, 1e-9);
 }
 
 TEST(Colors, MapsRunDarkToLightAndNamesAreKnown) {
   for (const char* name : {"viridis", "magma", "plasma", "inferno", "cividis"}) {
-    vkrb::draw::ColorMap map;
-    ASSERT_TRUE(vkrb::draw::colorMapByName(name, map)) << name;
+    vkr::draw::ColorMap map;
+    ASSERT_TRUE(vkr::draw::colorMapByName(name, map)) << name;
     double last = -1;
     for (double t = 0; t <= 1.0001; t += 0.125) {
-      const double l = vkrb::draw::luminance(vkrb::draw::mapColor(map, t));
+      const double l = vkr::draw::luminance(vkr::draw::mapColor(map, t));
       EXPECT_GT(l, last) << name << " at " << t;
       last = l;
     }
   }
-  vkrb::draw::ColorMap map;
-  EXPECT_FALSE(vkrb::draw::colorMapByName("jet", map));
-  EXPECT_EQ(vkrb::draw::mapColor(vkrb::draw::ColorMap::Viridis, std::nan("")), vkrb::draw::mapColor(vkrb::draw::ColorMap::Viridis, 0));
+  vkr::draw::ColorMap map;
+  EXPECT_FALSE(vkr::draw::colorMapByName("jet", map));
+  EXPECT_EQ(vkr::draw::mapColor(vkr::draw::ColorMap::Viridis, std::nan("")), vkr::draw::mapColor(vkr::draw::ColorMap::Viridis, 0));
 }
 
 }  // namespace

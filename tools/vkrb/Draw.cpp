@@ -11,7 +11,7 @@
 #include <iostream>
 #include <vector>
 
-#include "draw/Picture.h"
+#include "vekra/draw/Draw.h"
 
 namespace vkrb {
 namespace {
@@ -52,6 +52,18 @@ int optionValue(int argc, char** argv, int& i, const std::string& option, std::s
   return 0;
 }
 
+bool labelsByName(const std::string& value, DrawOptions::Labels& out) {
+  const std::pair<const char*, DrawOptions::Labels> names[] = {{"auto", DrawOptions::Labels::Auto},
+                                                               {"all", DrawOptions::Labels::All},
+                                                               {"none", DrawOptions::Labels::None}};
+  for (const auto& [name, labels] : names)
+    if (value == name) {
+      out = labels;
+      return true;
+    }
+  return false;
+}
+
 // Sets the option called option from value; false with error set when the value is bad.
 bool setValued(const std::string& option, const std::string& value, DrawOptions& o, std::string& error) {
   struct Named {
@@ -61,7 +73,8 @@ bool setValued(const std::string& option, const std::string& value, DrawOptions&
   };
   const Named names[] = {{"--layout", &o.layout, &o.layoutNamed}, {"--color", &o.color, &o.colorNamed},
                          {"--size", &o.size, &o.sizeNamed},       {"--label", &o.label, &o.labelNamed},
-                         {"--edge-color", &o.edgeColor, nullptr}, {"--edge-width", &o.edgeWidth, nullptr}};
+                         {"--edge-color", &o.edgeColor, nullptr}, {"--edge-width", &o.edgeWidth, nullptr},
+                         {"--label-rank", &o.labelRank, nullptr}, {"--engine", &o.engine, nullptr}};
   for (const Named& n : names)
     if (option == n.option) {
       *n.value = value;
@@ -73,15 +86,17 @@ bool setValued(const std::string& option, const std::string& value, DrawOptions&
   if (option == "--max-labels")
     ok = parseCount(value, o.maxLabels), wanted = "a count";
   else if (option == "--width")
-    ok = parseLength(value, o.width, 1e6), wanted = "a length in pixels";
+    ok = parseLength(value, o.width, vkr::draw::MAX_PIXELS), wanted = "a length in pixels";
   else if (option == "--height")
-    ok = parseLength(value, o.height, 1e6), wanted = "a length in pixels";
+    ok = parseLength(value, o.height, vkr::draw::MAX_PIXELS), wanted = "a length in pixels";
   else if (option == "--dpi")
-    ok = parseLength(value, o.dpi, 2400), wanted = "a resolution up to 2400";
+    ok = parseLength(value, o.dpi, vkr::draw::MAX_DPI), wanted = "a resolution up to 2400";
   else if (option == "--background")
-    ok = draw::parseColor(value, o.background), wanted = "a colour (#rrggbb, white, black or none)";
+    ok = vkr::draw::parseColor(value, o.background), wanted = "a colour (#rrggbb, white, black or none)";
+  else if (option == "--labels")
+    ok = labelsByName(value, o.labels), wanted = "auto, all or none";
   else if (option == "--cmap")
-    ok = draw::colorMapByName(value, o.colorMap), wanted = std::string("one of ") + draw::colorMapNames();
+    ok = vkr::draw::colorMapByName(value, o.colorMap), wanted = std::string("one of ") + vkr::draw::colorMapNames();
   if (!ok) error = "option '" + option + "' needs " + wanted + ", not '" + value + "'";
   return ok;
 }
@@ -94,8 +109,10 @@ int parseDrawOption(int argc, char** argv, int& i, DrawOptions& options, std::st
     (arg == "--subgraphs" ? options.subgraphs : options.relayout) = true;
     return 1;
   }
-  static const char* const VALUED[] = {"--layout", "--color", "--size",  "--label", "--edge-color", "--edge-width",
-                                       "--cmap",   "--width", "--height", "--dpi",  "--background", "--max-labels"};
+  static const char* const VALUED[] = {"--layout",     "--color",      "--size",   "--label",  "--edge-color",
+                                       "--edge-width", "--cmap",       "--width",  "--height", "--dpi",
+                                       "--background", "--max-labels", "--labels", "--label-rank",
+                                       "--engine"};
   for (const char* option : VALUED) {
     std::string value;
     const int found = optionValue(argc, argv, i, option, value, error);

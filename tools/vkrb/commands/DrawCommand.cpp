@@ -1,5 +1,5 @@
 // vkrb draw FILE OUT: a picture of the graph in OUT (Draw.h for the options,
-// draw/Picture.h for the drawing), written through the safe output file.
+// vekra/draw/Draw.h for the drawing), written through the safe output file.
 #include <unistd.h>
 
 #include <iostream>
@@ -12,8 +12,8 @@
 #include "GraphInput.h"
 #include "GraphLifetime.h"
 #include "vekra/host/OutputFile.h"
-#include "draw/Picture.h"
 #include "vekra/Graph.h"
+#include "vekra/draw/Draw.h"
 
 namespace vkrb {
 namespace {
@@ -28,8 +28,8 @@ struct DrawCommandOptions {
 int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& options) {
   vkr::OutputFile out(options.out);
   std::string reason;
-  draw::Format format;
-  if (!draw::formatForPath(options.out, format, reason)) return failOutput(out.path(), reason);
+  vkr::draw::Format format;
+  if (!vkr::draw::formatForPath(options.out, format, reason)) return failOutput(out.path(), reason);
   if (!out.checkNotAnInput({options.file}, reason)) return failOutput(out.path(), reason);
   setCommandBudget(global.maxMemory, DRAW_BYTES_PER_NODE, DRAW_BYTES_PER_EDGE);
   GraphUntilExit graph(vkr::newGraph());
@@ -40,7 +40,7 @@ int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& option
       nodes, edges, "drawing " + std::to_string(nodes) + " nodes and " + std::to_string(edges) + " edges");
   if (!over.empty()) return fail(options.file, over);
   // A wrong property name must not cost an existing output: checked before it is opened.
-  if (!draw::checkPicture(*graph, options.draw, reason)) return fail(options.file, reason);
+  if (!vkr::draw::checkPicture(*graph, options.draw, reason)) return fail(options.file, reason);
   if (!out.open(reason)) return failOutput(out.path(), reason);
   DrawOptions drawOptions = options.draw;
   if (!quiet() && isatty(STDERR_FILENO))
@@ -48,8 +48,8 @@ int runDrawCommand(const GlobalOptions& global, const DrawCommandOptions& option
       std::cerr << "\rvkrb: " << stage << " " << int(f * 100) << "%" << (f >= 1 ? "\n" : "") << std::flush;
     };
   std::vector<std::string> notes;
-  const bool drawn = draw::drawGraph(*graph, drawOptions, format, out.ostream(), notes, reason);
-  draw::releaseDrawingCaches();
+  const bool drawn = vkr::draw::drawGraph(*graph, drawOptions, format, out.ostream(), notes, reason);
+  vkr::draw::releaseDrawingCaches();
   for (const std::string& n : notes) note(n);
   if (!drawn && out.ostream()) return fail(options.file, reason);  // refused, nothing replaced
   return out.commit(reason) ? 0 : failOutput(out.path(), reason);
@@ -67,11 +67,14 @@ const char* const VALUED[][3] = {
     {"--edge-color", "NAME", "edge colours from this property"},
     {"--edge-width", "NAME", "edge widths from this property"},
     {"--cmap", "viridis|magma|plasma|inferno|cividis", "the colour map for numbers"},
-    {"--width", "PIXELS", "the picture's width"},
-    {"--height", "PIXELS", "the picture's height"},
+    {"--width", "PIXELS", "the picture's width (default: sized to the graph, at most 1000)"},
+    {"--height", "PIXELS", "the picture's height (default: sized to the graph, at most 1000)"},
     {"--dpi", "N", "PNG resolution"},
     {"--background", "COLOR", "#rrggbb, white, black or none"},
     {"--max-labels", "N", "beyond N nodes (default 500) thin edges, no labels"},
+    {"--labels", "auto|all|none", "auto: those that do not overlap (default), all: every one, none"},
+    {"--label-rank", "NAME", "labels placed by this number, largest first (default: by degree)"},
+    {"--engine", "dot|neato|fdp|sfdp|circo|twopi", "place the nodes by this Graphviz layout (for diagrams)"},
 };
 
 void addDrawOptions(CommandDefinition& draw, DrawOptions& d) {
@@ -109,6 +112,9 @@ CommandRun addDrawCommand(CommandLineView& cli, const GlobalOptions& global) {
           .graphFile(options->file, options->from)
           .operand("OUT", options->out, "the picture to write ('-': standard output)");
   addDrawOptions(draw, options->draw);
+  draw.flag("-v,--verbose", options->draw.verbose,
+            "also note what is done by default: a graph without a layout property (every text format) "
+            "is placed by vkrb's own force layout");
   return [&global, options] { return runDrawCommand(global, *options); };
 }
 
