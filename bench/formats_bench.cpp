@@ -3,7 +3,9 @@
 // formats against their fastest peer that reads them, and a gzipped edge list) with two numeric attributes (node
 // "score", edge "weight"), against python-igraph Read_GraphML/Read_Edgelist,
 // NetworkX read_graphml/read_edgelist and `wc -l` on the same files, and
-// libxml2's own parse of the GraphML file (the floor of the import). Every
+// libxml2's own parse of the GraphML file (the floor of the import); then our
+// text readers on inputs shaped to cost by nesting depth, attribute count and
+// subgraph count, at 10^3, 10^4 and 10^5 of the dimension. Every
 // measurement runs in a child process of its own, so its peak resident memory
 // is its own; the table goes to standard output and to --out.
 //
@@ -263,6 +265,68 @@ Measure parseFloor(const std::string& path) {
 #endif
 }
 
+// Inputs whose cost grows with one dimension of their shape, not with their
+// bytes: nesting depth, attribute count, subgraph count. Each text has n of
+// the dimension; the reader's time should grow as n (or n log n).
+struct Shape {
+  const char* what;
+  const char* plugin;
+  const char* extension;
+  unsigned long most;  // the largest n measured
+  std::string (*text)(unsigned long n);
+};
+
+std::string numbered(const char* before, const char* after, unsigned long n) {
+  std::string out;
+  for (unsigned long i = 0; i < n; ++i) out += before + std::to_string(i) + after;
+  return out;
+}
+
+std::string repeated(const char* s, unsigned long n) {
+  std::string out;
+  for (unsigned long i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+const char GRAPHML_HEAD[] = "<?xml version=\"1.0\"?><graphml><graph id=\"g\" edgedefault=\"directed\">";
+const char GRAPHML_TAIL[] = "</graph></graphml>\n";
+
+const Shape SHAPES[] = {
+    {"GraphML nodes holding graphs, nested n deep", "GraphML Import", "graphml", 100000,
+     [](unsigned long n) {
+       return GRAPHML_HEAD + numbered("<node id=\"n", "\"><graph>", n) + repeated("</graph></node>", n) + GRAPHML_TAIL;
+     }},
+    {"GraphML unknown element nested n deep", "GraphML Import", "graphml", 100000,
+     [](unsigned long n) { return GRAPHML_HEAD + repeated("<x>", n) + repeated("</x>", n) + GRAPHML_TAIL; }},
+    {"GraphML n sibling nested graphs", "GraphML Import", "graphml", 100000,
+     [](unsigned long n) {
+       std::string out = GRAPHML_HEAD;
+       for (unsigned long i = 0; i < n; ++i)
+         out += "<node id=\"h" + std::to_string(i) + "\"><graph><node id=\"m" + std::to_string(i) + "\"/></graph></node>";
+       return out + GRAPHML_TAIL;
+     }},
+    {"GraphML n attribute names on one node", "GraphML Import", "graphml", 100000,
+     [](unsigned long n) {
+       return "<?xml version=\"1.0\"?><graphml>" + numbered("<key for=\"node\" attr.type=\"int\" id=\"k", "\"/>", n) +
+              "<graph edgedefault=\"directed\"><node id=\"a\">" + numbered("<data key=\"k", "\">1</data>", n) +
+              "</node>" + GRAPHML_TAIL;
+     }},
+    {"GML n attribute names on one node", "GML Import", "gml", 100000,
+     [](unsigned long n) { return "graph [ node [ id 0\n" + numbered("a", " 1\n", n) + "] ]\n"; }},
+    {"DOT n attribute names on one node", "DOT Import", "dot", 100000,
+     [](unsigned long n) { return "graph { a [" + numbered("a", "=1,", n) + "b=1] }\n"; }},
+    {"DOT n sibling subgraphs", "DOT Import", "dot", 100000,
+     [](unsigned long n) { return "graph {\n" + numbered("subgraph s", " { x }\n", n) + "}\n"; }},
+    // cgraph itself gives every level its descendants' nodes (n^2/2 members),
+    // and its parser refuses nesting past about 2500 levels.
+    {"DOT subgraphs nested n deep (cgraph: n^2/2 members, at most ~2500 deep)", "DOT Import", "dot", 1000,
+     [](unsigned long n) {
+       std::string out = "graph {\n";
+       for (unsigned long i = 0; i < n; ++i) out += "subgraph s" + std::to_string(i) + " { n" + std::to_string(i) + "\n";
+       return out + repeated("}", n) + "\n}\n";
+     }},
+};
+
 Measure peer(const char* lib, const char* format, const std::string& path) {
   return command({VEKRA_BENCH_PYTHON, VEKRA_BENCH_FORMAT_SCRIPT, lib, format, path});
 }
@@ -409,6 +473,29 @@ int main(int argc, char** argv) {
     newFormatRows(f, std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges", rows);
     std::cout << rows.str() << std::flush;
     table << rows.str();
+  }
+  // One row per shape and size: ours only (the peers are not the question).
+  std::ostringstream rows;  // the shapes' table head, printed with the first row
+  table << "\n| input shape | n = 1000 | n = 10000 | n = 100000 |\n|---|---|---|---|\n";
+  rows << "\n| input shape | n = 1000 | n = 10000 | n = 100000 |\n|---|---|---|---|\n";
+  for (const Shape& shape : SHAPES) {
+    if (!vkr::PluginLister::instance()->pluginExists(shape.plugin)) continue;
+    std::ostringstream row;
+    row << "| " << shape.what;
+    for (unsigned long n = 1000; n <= 100000; n *= 10) {
+      if (n > shape.most) {
+        row << " | -";
+        continue;
+      }
+      const std::string path = o.data + "/shape-" + std::to_string(&shape - SHAPES) + "-" + std::to_string(n) + "." +
+                               shape.extension;
+      if (!exists(path)) std::ofstream(path, std::ios::binary) << shape.text(n);
+      row << " | " << cell(ourImport(shape.plugin, path));
+    }
+    row << " |\n";
+    std::cout << rows.str() << row.str() << std::flush;
+    rows.str("");
+    table << row.str();
   }
   std::ofstream(o.out) << table.str();
   return 0;

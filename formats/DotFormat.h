@@ -12,6 +12,9 @@
 // Memory: cgraph reads the file as a stream but builds its own whole graph
 // (every node, edge and attribute string) before ours is made from it, so a
 // DOT import holds the graph twice at its peak; DOT files are rarely large.
+// cgraph's memory is charged to the read's budget, estimated from the bytes
+// it is fed; past the budget the parser is given no more input. cgraph is not reentrant: DOT reads on
+// several threads take turns.
 #ifndef VEKRA_FORMATS_DOTFORMAT_H
 #define VEKRA_FORMATS_DOTFORMAT_H
 

@@ -1,5 +1,6 @@
 // The DOT reader: cgraph parses the file, the graph is then walked into the
 // builder (nodes and edges in their order of creation).
+#include <dlfcn.h>
 #include <graphviz/cgraph.h>
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <mutex>
 #include <vector>
 
 #include "DotFormat.h"
@@ -16,12 +17,64 @@
 namespace vkfmt {
 namespace {
 
-// cgraph reports through one process-wide function.
+// cgraph's parser, its error state and its message function are
+// process-wide: every use of cgraph holds this lock, from the parse to the
+// graph's close, and the messages go to the one reader holding it.
+std::mutex cgraphLock;
 std::string* cgraphMessages = nullptr;
+// The budget of the read holding the lock. cgraph's allocator cannot be
+// replaced safely (it frees some blocks itself and leaves the others to its
+// own region), so its memory is estimated from the input it is fed, at
+// CGRAPH_BYTES_PER_BYTE (about what it takes for a list of edges; nested
+// subgraphs take more, and are charged as they are walked); past the budget
+// the parser is given no more input.
+ReadBudget* cgraphBudget = nullptr;
+std::uint64_t cgraphCharged = 0;
+const std::uint64_t CGRAPH_BYTES_PER_BYTE = 16;
+// What cgraph holds for a node or an edge of a subgraph (its record and
+// dictionary entry), as measured.
+const std::uint64_t CGRAPH_MEMBER_BYTES = 80;
+
+int budgetRead(void* file, char* buffer, int size) {
+  if (cgraphBudget && cgraphBudget->exceeded()) return 0;  // the end, for the parser
+  const int got = AgIoDisc.afread(file, buffer, size);
+  if (cgraphBudget && got > 0) {
+    cgraphCharged += CGRAPH_BYTES_PER_BYTE * static_cast<std::uint64_t>(got);
+    cgraphBudget->charge(CGRAPH_BYTES_PER_BYTE * static_cast<std::uint64_t>(got));
+  }
+  return got;
+}
+
+Agiodisc_t budgetInput = {budgetRead, AgIoDisc.putstr, AgIoDisc.flush};
+Agdisc_t budgetDiscipline = {&AgMemDisc, &AgIdDisc, &budgetInput};
+
+// Points cgraphBudget at a read's budget while it holds the lock; gives back
+// the estimate of cgraph's memory once its graph is closed.
+struct BudgetInUse {
+  explicit BudgetInUse(ReadBudget& b) {
+    cgraphBudget = &b;
+    cgraphCharged = 0;
+  }
+  ~BudgetInUse() {
+    cgraphBudget->release(cgraphCharged);
+    cgraphBudget = nullptr;
+  }
+};
 
 int collectMessage(char* message) {
   if (cgraphMessages && message) cgraphMessages->append(message);
   return 0;
+}
+
+// cgraph's scanner keeps its buffer and state from one parse to the next;
+// after a parse that stopped early that state makes the next one grow the
+// buffer without bound. The scanner's own reset (exported by the library,
+// not declared in its header, so looked up: absent, nothing is done) starts
+// each parse afresh.
+void resetScanner() {
+  using Reset = int (*)();
+  static const Reset reset = reinterpret_cast<Reset>(dlsym(RTLD_DEFAULT, "aaglex_destroy"));
+  if (reset) reset();
 }
 
 // "Error: syntax error in line 3 near 'x'" as "path:3: syntax error near 'x'".
@@ -110,7 +163,7 @@ class DotWalker {
     std::vector<Presence> seen(syms.size());
     for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n)) {
       const unsigned int id = b.addNode(text(agnameof(n)));
-      nodeIndex.emplace(n, id);
+      place(nodeIndex, AGSEQ(n), id);
       for (std::size_t k = 0; k < syms.size(); ++k) {
         const char* v = agxget(n, syms[k].first);
         if (v && *v) setValue(GraphBuilder::NODES, syms[k].second, id, value(n, v), seen[k]);
@@ -141,19 +194,25 @@ class DotWalker {
       if (seen[k].count != 0 && seen[k].count < elements && !seen[k].nonZero) b.declare(side, syms[k].second, Kind::STRING);
   }
 
+  // The edges in their order of creation: by sequence number, which cgraph
+  // hands out from one counter per graph, so they are dense.
   void edges() {
     std::vector<Agedge_t*> all;
     for (Agnode_t* n = agfstnode(root); n; n = agnxtnode(root, n))
-      for (Agedge_t* e = agfstout(root, n); e; e = agnxtout(root, e)) all.push_back(e);
-    std::sort(all.begin(), all.end(), [](Agedge_t* l, Agedge_t* r) { return AGSEQ(l) < AGSEQ(r); });
+      for (Agedge_t* e = agfstout(root, n); e; e = agnxtout(root, e)) {
+        const std::size_t seq = AGSEQ(e);
+        if (all.size() <= seq) all.resize(std::max(seq + 1, all.size() + all.size() / 2), nullptr);
+        all[seq] = e;
+      }
+    all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
     std::vector<std::pair<Agsym_t*, int>> syms;
     for (Agsym_t* sym = agnxtattr(root, AGEDGE, nullptr); sym; sym = agnxtattr(root, AGEDGE, sym))
       if (std::strcmp(sym->name, "key") != 0) syms.emplace_back(sym, b.column(text(sym->name)));
     b.reserveEdges(all.size());
     std::vector<Presence> seen(syms.size());
     for (Agedge_t* e : all) {
-      const unsigned int id = b.addEdge(nodeIndex[agtail(e)], nodeIndex[aghead(e)]);
-      edgeIndex.emplace(static_cast<unsigned long>(AGSEQ(e)), id);
+      const unsigned int id = b.addEdge(nodeIndex[AGSEQ(agtail(e))], nodeIndex[AGSEQ(aghead(e))]);
+      place(edgeIndex, AGSEQ(e), id);
       for (std::size_t k = 0; k < syms.size(); ++k) {
         const char* v = agxget(e, syms[k].first);
         if (v && *v) setValue(GraphBuilder::EDGES, syms[k].second, id, value(e, v), seen[k]);
@@ -164,6 +223,7 @@ class DotWalker {
 
   void subgraphs(Agraph_t* parent, int parentHandle) {
     for (Agraph_t* sg = agfstsubg(parent); sg; sg = agnxtsubg(sg)) {
+      if (b.budget().exceeded()) return;  // the import fails with the budget's reason
       const char* name = agnameof(sg);
       const int handle = b.addSubgraph(parentHandle, name ? text(name) : std::string());
       for (Agsym_t* sym = agnxtattr(root, AGRAPH, nullptr); sym; sym = agnxtattr(root, AGRAPH, sym)) {
@@ -172,12 +232,19 @@ class DotWalker {
         if (v && *v && (!inherited || std::strcmp(v, inherited) != 0))
           b.setGraphAttribute(handle, text(sym->name), value(sg, v));
       }
+      // A subgraph's nodes and edges are the root's own objects: their
+      // sequence numbers are the root's.
+      // cgraph holds a record for each (charged here, since its own memory
+      // is only estimated from its input, and a subgraph nested n deep
+      // costs it n^2/2 records).
       for (Agnode_t* n = agfstnode(sg); n; n = agnxtnode(sg, n)) {
-        b.addToSubgraph(handle, nodeIndex[agidnode(root, AGID(n), 0)]);
-        for (Agedge_t* e = agfstout(sg, n); e; e = agnxtout(sg, e)) {
-          const auto it = edgeIndex.find(static_cast<unsigned long>(AGSEQ(e)));
-          if (it != edgeIndex.end()) b.addEdgeToSubgraph(handle, it->second);
-        }
+        b.budget().charge(CGRAPH_MEMBER_BYTES);
+        b.addToSubgraph(handle, nodeIndex[AGSEQ(n)]);
+        for (Agedge_t* e = agfstout(sg, n); e; e = agnxtout(sg, e))
+          if (AGSEQ(e) < edgeIndex.size() && edgeIndex[AGSEQ(e)] != GraphBuilder::NONE) {
+            b.budget().charge(CGRAPH_MEMBER_BYTES);
+            b.addEdgeToSubgraph(handle, edgeIndex[AGSEQ(e)]);
+          }
       }
       subgraphs(sg, handle);
     }
@@ -186,8 +253,14 @@ class DotWalker {
   Agraph_t* root;
   GraphBuilder& b;
   bool latin1 = false;
-  std::unordered_map<Agnode_t*, unsigned int> nodeIndex;
-  std::unordered_map<unsigned long, unsigned int> edgeIndex;  // by the edge's sequence number
+  static void place(std::vector<unsigned int>& index, std::size_t seq, unsigned int id) {
+    if (index.size() <= seq) index.resize(std::max(seq + 1, index.size() + index.size() / 2), GraphBuilder::NONE);
+    index[seq] = id;
+  }
+
+  // Our node and edge ids by cgraph's sequence numbers.
+  std::vector<unsigned int> nodeIndex;
+  std::vector<unsigned int> edgeIndex;
 };
 
 }  // namespace
@@ -198,6 +271,8 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
     error = path + ": " + std::strerror(errno);
     return false;
   }
+  const std::lock_guard<std::mutex> lock(cgraphLock);
+  const BudgetInUse charged(builder.budget());  // until the graph below is closed
   if (!skipByteOrderMark(file.get())) {
     error = path + ": expected a graph in the DOT language";
     return false;
@@ -208,14 +283,16 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
   const agusererrf previous = agseterrf(collectMessage);
   agreseterrors();
   agreadline(1);
-  std::unique_ptr<Agraph_t, GraphCloser> g(agread(file.get(), nullptr));
+  resetScanner();
+  std::unique_ptr<Agraph_t, GraphCloser> g(agread(file.get(), &budgetDiscipline));
   bool more = false;
-  if (g) {
-    std::unique_ptr<Agraph_t, GraphCloser> next(agread(file.get(), nullptr));
+  if (g && !builder.budget().exceeded()) {
+    std::unique_ptr<Agraph_t, GraphCloser> next(agread(file.get(), &budgetDiscipline));
     more = next != nullptr;
   }
   agseterrf(previous);
   cgraphMessages = nullptr;
+  if (builder.budget().exceeded()) return false;  // the import gives the budget's reason
   if (!g || agerrors() > 0) {
     error = errorLine(path, messages);
     return false;

@@ -224,6 +224,7 @@ int propertyOf(const ColumnMap& map, std::size_t k, GraphBuilder& builder) {
 bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
+  in.setBudget(&builder.budget());
   const char sep = separatorFor(path, params);
   builder.setDirected(true);
   ColumnMap map;

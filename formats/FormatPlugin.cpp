@@ -87,7 +87,14 @@ bool FormatImport::importGraph() {
   GraphBuilder builder;
   builder.readProgress().setTarget(pluginProgress);
   std::string error;
-  if (!format.read(path, dataSet, builder, error)) {
+  const bool read = format.read(path, dataSet, builder, error);
+  // A reader past the budget stops where it notices; whatever it says then,
+  // the budget is the reason.
+  if (builder.budget().exceeded()) {
+    reportFailure(pluginProgress, builder.budget().reason(path));
+    return false;
+  }
+  if (!read) {
     reportFailure(pluginProgress, error);
     return false;
   }

@@ -33,10 +33,11 @@ struct Token {
 bool isKeyStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isKeyChar(char c) { return isKeyStart(c) || (c >= '0' && c <= '9'); }
 
-// Tokens of one file, pulled one at a time; strings may span lines.
+// Tokens of one file, pulled one at a time; strings may span lines (their
+// text is charged to the budget while the token holds it).
 class Lexer {
  public:
-  explicit Lexer(TextInput& in) : in(in) {}
+  Lexer(TextInput& in, ReadBudget& budget) : in(in), budget(budget) {}
 
   bool next(Token& t) {
     for (;;) {
@@ -52,6 +53,8 @@ class Lexer {
     }
     t.line = in.lineNumber();
     t.column = pos;
+    budget.release(held);
+    held = 0;
     t.text.clear();
     const char c = line[pos];
     switch (CHAR_CLASS[static_cast<unsigned char>(c)]) {
@@ -98,10 +101,14 @@ class Lexer {
     for (;;) {
       const std::size_t q = line.find('"', pos);
       if (q != std::string_view::npos) {
+        held += q - pos;
+        if (!budget.charge(q - pos)) return false;
         t.text.append(line.substr(pos, q - pos));
         pos = q + 1;
         return true;
       }
+      held += line.size() - pos + 1;
+      if (!budget.charge(line.size() - pos + 1)) return false;
       t.text.append(line.substr(pos));
       t.text += '\n';
       if (!in.nextLine(line)) {
@@ -114,6 +121,8 @@ class Lexer {
   }
 
   TextInput& in;
+  ReadBudget& budget;
+  std::uint64_t held = 0;  // bytes of the token's text charged
   std::string_view line;
   std::size_t pos = 0;
 };
@@ -139,6 +148,7 @@ class GmlParser {
         if (sawGraph) {
           b.warn("only the first graph of the file is read");
           if (!skipList(1, error)) return false;
+          dropFields();
           continue;
         }
         sawGraph = true;
@@ -147,6 +157,7 @@ class GmlParser {
       }
       std::vector<Field> ignored;
       if (!parseValue(key, ignored, 1, error)) return false;
+      dropFields();
     }
     if (lexFailed) return readFailed(error);
     if (!sawGraph) return fail("expected a graph [ ... ] list", error);
@@ -170,7 +181,7 @@ class GmlParser {
   };
 
   bool advance() {
-    if (!lex.next(tok)) {
+    if (b.budget().exceeded() || !lex.next(tok)) {
       lexFailed = true;
       return false;
     }
@@ -205,20 +216,19 @@ class GmlParser {
     double d = 0;
     // NaN and the infinities as the peers write them: NAN, +INF, -INF, Inf, NaN...
     if ((tok.type == T_KEY || tok.type == T_BAD) && parseReal(tok.text, d, true)) {
-      out.push_back({name, Value::real(d)});
+      keep(out, name, Value::real(d));
       return true;
     }
     switch (tok.type) {
       case T_INT:
-        parseInteger(tok.text, i) ? out.push_back({name, Value::integer(i)})
-                                  : out.push_back({name, Value::real(std::strtod(tok.text.c_str(), nullptr))});
+        keep(out, name, parseInteger(tok.text, i) ? Value::integer(i) : Value::real(std::strtod(tok.text.c_str(), nullptr)));
         return true;
       case T_REAL:
         parseReal(tok.text, d, false);
-        out.push_back({name, Value::real(d)});
+        keep(out, name, Value::real(d));
         return true;
       case T_STRING:
-        out.push_back({name, Value::string(decodeGmlString(tok.text))});
+        keep(out, name, Value::string(decodeGmlString(tok.text)));
         return true;
       case T_OPEN:
         if (depth >= MAX_GML_DEPTH) return fail("expected lists nested at most 64 deep", error);
@@ -226,6 +236,20 @@ class GmlParser {
       default:
         return fail("expected a value (a number, a string or a list) for " + name, error);
     }
+  }
+
+  // The fields of one top-level item are held until the item is done, and
+  // charged to the budget meanwhile.
+  void keep(std::vector<Field>& out, const std::string& name, Value v) {
+    // A field, the room the vector keeps for more, the field's texts.
+    const std::uint64_t bytes = 2 * sizeof(Field) + name.size() + v.text.size();
+    heldFields += bytes;
+    b.budget().charge(bytes);
+    out.push_back({name, std::move(v)});
+  }
+  void dropFields() {
+    b.budget().release(heldFields);
+    heldFields = 0;
   }
 
   bool parseList(const std::string& prefix, std::vector<Field>& out, unsigned int depth, std::string& error) {
@@ -254,6 +278,7 @@ class GmlParser {
       const unsigned long line = tok.line;
       const std::size_t column = tok.column;
       fields.clear();
+      dropFields();
       if (key == "node" || key == "edge") {
         if (!advance()) return readFailed(error);
         if (tok.type != T_OPEN) return fail("expected '[' after " + key, error);
@@ -308,7 +333,10 @@ class GmlParser {
     const std::string s = valueText(ends[0]->value), t = valueText(ends[1]->value);
     const unsigned int sn = b.findNode(s), tn = b.findNode(t);
     const unsigned int e = b.addEdge(sn, tn);
-    if (sn == GraphBuilder::NONE || tn == GraphBuilder::NONE) pending.push_back({e, s, t, line});
+    if (sn == GraphBuilder::NONE || tn == GraphBuilder::NONE) {
+      b.budget().charge(sizeof(Pending) + s.size() + t.size());
+      pending.push_back({e, s, t, line});
+    }
     for (const Field& f : fields)
       if (&f != ends[0] && &f != ends[1]) b.set(GraphBuilder::EDGES, column_(f.name), e, f.value);
     return true;
@@ -326,6 +354,7 @@ class GmlParser {
   Token tok;
   bool lexFailed = false;
   std::vector<Pending> pending;
+  std::uint64_t heldFields = 0;
   std::string lastName;
   int lastColumn = -1;
 };
@@ -402,7 +431,8 @@ std::string encodeGmlString(std::string_view text) {
 bool readGml(const std::string& path, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
-  Lexer lex(in);
+  in.setBudget(&builder.budget());
+  Lexer lex(in, builder.budget());
   GmlParser parser(lex, builder);
   return parser.parse(error);
 }

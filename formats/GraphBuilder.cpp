@@ -11,7 +11,7 @@
 #include "vekra/DoubleProperty.h"
 #include "vekra/Graph.h"
 #include "vekra/IntegerProperty.h"
-#include "vekra/IdListIterator.h"
+#include "vekra/IdRunIterator.h"
 #include "vekra/LayoutProperty.h"
 #include "vekra/StringProperty.h"
 
@@ -22,12 +22,18 @@ struct GraphBuilder::Attribute {
   Column sides[2];
 };
 
+namespace {
+// Closed runs of ids [first, last].
+using Runs = std::vector<std::pair<unsigned int, unsigned int>>;
+}  // namespace
+
 struct GraphBuilder::Subgraph {
   int parent;
   std::string name;
   vkr::DataSet attributes;
-  std::vector<unsigned int> nodes;
+  std::vector<unsigned int> nodes;  // its own members, as the reader gave them
   std::vector<unsigned int> edges;
+  Runs nodeRuns, edgeRuns;  // finish(): every member, its descendants' too
 };
 
 namespace {
@@ -39,6 +45,20 @@ const std::size_t NUMBER_TABLE_FLOOR = 1u << 20;
 
 // How many numbers ahead addNumberedEdges looks the id table up.
 const std::size_t LOOK_AHEAD = 32;
+
+// What the builder and then the graph finish() builds hold per element,
+// charged to the budget as the reader hands it over: a node's identifier
+// (its string, the look-up table's entry, the "id" value), an edge's ends
+// (ours, with the growth of the array, and the graph's), a column entry
+// (ours, 9 bytes a number, and the property's), a subgraph member (ours and
+// its run), a graph attribute, an attribute's property.
+const std::uint64_t NODE_BYTES = 96;
+const std::uint64_t EDGE_BYTES = 32;
+const std::uint64_t NUMBER_BYTES = 24;
+const std::uint64_t STRING_BYTES = 64;
+const std::uint64_t MEMBER_BYTES = 12;
+const std::uint64_t ATTRIBUTE_BYTES = 96;
+const std::uint64_t PROPERTY_BYTES = 512;  // a column pair and the property made of it
 
 }  // namespace
 
@@ -88,9 +108,22 @@ vkr::DataSet decodeLatin1(const vkr::DataSet& ds) {
   return out;
 }
 
-void sortUnique(std::vector<unsigned int>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
+// ids (emptied) joined to runs (unordered, overlapping): the union as runs
+// ascending, disjoint and not touching. O(k log k) in the entries given.
+void joinRuns(std::vector<unsigned int>& ids, Runs& runs) {
+  runs.reserve(runs.size() + ids.size());
+  for (unsigned int id : ids) runs.emplace_back(id, id);
+  std::vector<unsigned int>().swap(ids);
+  std::sort(runs.begin(), runs.end());
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (out > 0 && runs[i].first <= runs[out - 1].second + std::uint64_t(1))
+      runs[out - 1].second = std::max(runs[out - 1].second, runs[i].second);
+    else
+      runs[out++] = runs[i];
+  }
+  runs.resize(out);
+  runs.shrink_to_fit();
 }
 
 void putAttribute(vkr::DataSet& ds, const std::string& name, const Value& v) {
@@ -262,6 +295,7 @@ GraphBuilder::~GraphBuilder() {}
 unsigned int GraphBuilder::newNode(std::string_view id) {
   const unsigned int n = static_cast<unsigned int>(ids.size());
   if (n == NONE - 1) throw std::length_error("too many nodes");
+  budget_.charge(NODE_BYTES + 2 * id.size() + budget_.perNode());
   ids.emplace_back(id);
   return n;
 }
@@ -319,13 +353,19 @@ void GraphBuilder::addNumberedEdges(const std::vector<std::uint32_t>& numbers) {
 unsigned int GraphBuilder::addEdge(unsigned int source, unsigned int target) {
   const unsigned int e = static_cast<unsigned int>(ends.size());
   if (e == NONE - 1) throw std::length_error("too many edges");
+  budget_.charge(EDGE_BYTES + budget_.perEdge());
   ends.emplace_back(vkr::node(source), vkr::node(target));
   return e;
 }
 
 void GraphBuilder::setEdgeId(unsigned int e, std::string_view id) {
   if (id.empty()) return;
-  if (edgeIds.size() <= e) edgeIds.resize(std::max<std::size_t>(e + 1, edgeIds.size() + edgeIds.size() / 2));
+  if (edgeIds.size() <= e) {
+    const std::size_t size = std::max<std::size_t>(e + 1, edgeIds.size() + edgeIds.size() / 2);
+    budget_.charge((size - edgeIds.size()) * sizeof(std::string));
+    edgeIds.resize(size);
+  }
+  budget_.charge(STRING_BYTES + 2 * id.size());
   edgeIds[e] = std::string(id);
 }
 
@@ -334,6 +374,7 @@ int GraphBuilder::column(const std::string& name) {
   const auto it = attributeIndex.find(key);
   if (it != attributeIndex.end()) return it->second;
   const int index = static_cast<int>(attributes.size());
+  budget_.charge(PROPERTY_BYTES + 2 * key.size());
   attributes.emplace_back(new Attribute());
   attributes.back()->name = key;
   attributeIndex.emplace(key, index);
@@ -341,7 +382,13 @@ int GraphBuilder::column(const std::string& name) {
 }
 
 void GraphBuilder::set(Side side, int c, unsigned int id, const Value& v) {
-  attributes[c]->sides[side].set(id, v);
+  Column& column = attributes[c]->sides[side];
+  const std::size_t before = column.size();
+  column.set(id, v);
+  // The column is dense: growing it to id costs every entry up to id.
+  const std::uint64_t entries = column.size() - before;
+  if (column.kind() == Kind::STRING) budget_.charge(entries * STRING_BYTES + 2 * v.text.size());
+  else budget_.charge(entries * NUMBER_BYTES);
 }
 
 void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]->sides[side].setDefault(v); }
@@ -349,6 +396,7 @@ void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]-
 void GraphBuilder::declare(Side side, int c, Kind kind) { attributes[c]->sides[side].widen(kind); }
 
 void GraphBuilder::setGraphAttribute(int graph, const std::string& name, const Value& v) {
+  budget_.charge(ATTRIBUTE_BYTES + name.size() + v.text.size());
   putAttribute(graph == 0 ? rootAttributes : subgraphs[graph - 1]->attributes, name, v);
 }
 
@@ -359,15 +407,22 @@ void GraphBuilder::setGraphAttributes(int graph, const vkr::DataSet& attributes)
 void GraphBuilder::setDirected(bool directed) { rootAttributes.set<bool>("directed", directed); }
 
 int GraphBuilder::addSubgraph(int parent, const std::string& name) {
+  budget_.charge(ATTRIBUTE_BYTES + sizeof(Subgraph) + name.size());
   subgraphs.emplace_back(new Subgraph());
   subgraphs.back()->parent = parent;
   subgraphs.back()->name = name;
   return static_cast<int>(subgraphs.size());
 }
 
-void GraphBuilder::addToSubgraph(int graph, unsigned int n) { subgraphs[graph - 1]->nodes.push_back(n); }
+void GraphBuilder::addToSubgraph(int graph, unsigned int n) {
+  budget_.charge(MEMBER_BYTES);
+  subgraphs[graph - 1]->nodes.push_back(n);
+}
 
-void GraphBuilder::addEdgeToSubgraph(int graph, unsigned int e) { subgraphs[graph - 1]->edges.push_back(e); }
+void GraphBuilder::addEdgeToSubgraph(int graph, unsigned int e) {
+  budget_.charge(MEMBER_BYTES);
+  subgraphs[graph - 1]->edges.push_back(e);
+}
 
 int GraphBuilder::subgraphParent(int graph) const { return subgraphs[graph - 1]->parent; }
 
@@ -516,13 +571,18 @@ void GraphBuilder::createViews(vkr::Graph& g) {
 }
 
 void GraphBuilder::createSubgraphs(vkr::Graph& g) {
-  // Members of a subgraph are members of every ancestor: hand them up first.
+  // Members of a subgraph are members of every ancestor: children (created
+  // after their parent) hand their runs up first. A reader may give members
+  // its children hold already (cgraph does): the runs absorb them, so the
+  // cost follows the runs, not the depth times the members.
   for (std::size_t i = subgraphs.size(); i-- > 0;) {
     Subgraph& s = *subgraphs[i];
+    joinRuns(s.nodes, s.nodeRuns);
+    joinRuns(s.edges, s.edgeRuns);
     if (s.parent == 0) continue;
     Subgraph& p = *subgraphs[s.parent - 1];
-    p.nodes.insert(p.nodes.end(), s.nodes.begin(), s.nodes.end());
-    p.edges.insert(p.edges.end(), s.edges.begin(), s.edges.end());
+    p.nodeRuns.insert(p.nodeRuns.end(), s.nodeRuns.begin(), s.nodeRuns.end());
+    p.edgeRuns.insert(p.edgeRuns.end(), s.edgeRuns.begin(), s.edgeRuns.end());
   }
   std::vector<vkr::Graph*> created(subgraphs.size() + 1, nullptr);
   created[0] = &g;
@@ -533,12 +593,16 @@ void GraphBuilder::createSubgraphs(vkr::Graph& g) {
     vkr::Graph* sg = parent->addSubGraph(static_cast<unsigned int>(i + 1), s.name);
     created[i + 1] = sg;
     if (!sg) continue;
-    sortUnique(s.nodes);
-    sortUnique(s.edges);
-    vkr::IdListIterator<vkr::node> itN(s.nodes);
-    sg->addNodes(&itN);
-    vkr::IdListIterator<vkr::edge> itE(s.edges);
-    sg->addEdges(&itE);
+    for (const auto& run : s.nodeRuns) {
+      vkr::IdRunIterator<vkr::node> it(run.first, run.second);
+      sg->addNodes(&it);
+    }
+    for (const auto& run : s.edgeRuns) {
+      vkr::IdRunIterator<vkr::edge> it(run.first, run.second);
+      sg->addEdges(&it);
+    }
+    Runs().swap(s.nodeRuns);
+    Runs().swap(s.edgeRuns);
     sg->mutableAttributes() = s.attributes;
     // The framework names subgraphs by their attribute "name".
     if (!s.name.empty() && !s.attributes.exist("name")) sg->mutableAttributes().set<std::string>("name", s.name);

@@ -16,7 +16,8 @@
 // Nothing touches the target graph before finish(), so a reader that fails
 // leaves it as it was. Memory: the edge ends (8 bytes per edge), one dense
 // column per attribute (8 bytes per element for numbers) and the identifier
-// texts.
+// texts; all of it is charged to budget(), with what finish() will build
+// from it, as it is handed over.
 #ifndef VEKRA_FORMATS_GRAPHBUILDER_H
 #define VEKRA_FORMATS_GRAPHBUILDER_H
 
@@ -30,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "ReadBudget.h"
 #include "ReadProgress.h"
 #include "ValueText.h"
 #include "vekra/DataSet.h"
@@ -148,6 +150,9 @@ class GraphBuilder {
 
   // Where the reader tells how much of its file it has read.
   ReadProgress& readProgress() { return progress_; }
+  // What the read may hold in memory; the builder charges what it is given,
+  // the reader charges its own buffers and stops once it is exceeded.
+  ReadBudget& budget() { return budget_; }
 
   // Once the reader is done: whether some text it handed over (identifier,
   // name or string value) is not UTF-8. Then every text is decoded as
@@ -182,6 +187,7 @@ class GraphBuilder {
   std::vector<std::unique_ptr<Subgraph>> subgraphs;
   std::vector<std::string> warnings_;
   ReadProgress progress_;
+  ReadBudget budget_;
 };
 
 }  // namespace vkfmt

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -105,14 +106,17 @@ class GraphMLReader {
     // one pointer per name: they are told apart by pointer.
     for (int w = 0; w < WORDS; ++w) word[w] = xmlDictLookup(ctxt->dict, reinterpret_cast<const xmlChar*>(WORD_TEXT[w]), -1);
     std::size_t offset = std::min<std::size_t>(got, 4);
-    while (!failed && got > 0) {
+    // The first XML error ends the read: nothing after it is read.
+    while (!failed && xmlError.empty() && !b.budget().exceeded() && got > 0) {
       xmlParseChunk(ctxt, block.data() + offset, static_cast<int>(got - offset), 0);
       offset = 0;
       got = std::fread(block.data(), 1, block.size(), file);
       b.readProgress().add(got);
     }
-    if (!failed && std::ferror(file)) return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
-    if (!failed) xmlParseChunk(ctxt, nullptr, 0, 1);
+    if (!failed && xmlError.empty() && std::ferror(file))
+      return fail(std::string("cannot read the file: ") + std::strerror(errno), error);
+    if (b.budget().exceeded()) return false;  // the import gives the budget's reason
+    if (!failed && xmlError.empty()) xmlParseChunk(ctxt, nullptr, 0, 1);
     if (failed) {
       error = firstError;
       return false;
@@ -140,6 +144,7 @@ class GraphMLReader {
                       int count, int, const xmlChar** attributes) {
     GraphMLReader* r = static_cast<GraphMLReader*>(self);
     if (r->failed) return;
+    if (r->b.budget().exceeded()) return r->stop();
     r->takeAttributes(attributes, count);
     if (!r->startElement(localname)) r->stop();
   }
@@ -151,8 +156,13 @@ class GraphMLReader {
 
   static void onText(void* self, const xmlChar* text, int length) {
     GraphMLReader* r = static_cast<GraphMLReader*>(self);
-    if ((r->inData || r->inDefault) && r->skipDepth == 0)
+    if ((r->inData || r->inDefault) && r->skipDepth == 0) {
+      // Held until the element ends (the value is then the builder's), with
+      // the room the string keeps to grow.
+      r->textHeld += 2 * static_cast<std::size_t>(length);
+      if (!r->b.budget().charge(2 * static_cast<std::size_t>(length))) return r->stop();
       r->text.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    }
   }
 
   static void onDocumentType(void* self, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -168,6 +178,13 @@ class GraphMLReader {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     r->xmlError = r->path + ":" + std::to_string(e->line) + ":" + std::to_string(e->int2 > 0 ? e->int2 : 1) + ": " +
                   message;
+    if (r->ctxt) xmlStopParser(r->ctxt);
+  }
+
+  void releaseText() {
+    b.budget().release(textHeld);
+    textHeld = 0;
+    text.clear();
   }
 
   void stop() {
@@ -251,7 +268,7 @@ class GraphMLReader {
       if (!startKey()) return false;
     } else if (tag == word[E_DEFAULT] && keyOpen) {
       inDefault = true;
-      text.clear();
+      releaseText();
       return true;
     } else if (tag == word[E_GRAPH]) {
       if (!startGraph(frame)) return false;
@@ -261,6 +278,7 @@ class GraphMLReader {
       skipDepth = 1;
       return true;
     }
+    b.budget().charge(2 * sizeof(Frame));  // with the room the stack keeps
     frames.push_back(frame);
     return true;
   }
@@ -278,15 +296,16 @@ class GraphMLReader {
     if (inData) return endData();
     if (tag == word[E_KEY]) keyOpen = false;
     if (tag == word[E_GRAPHML]) depth = 0;
-    else if (!frames.empty()) frames.pop_back();
+    else if (!frames.empty()) {
+      frames.pop_back();
+      b.budget().release(2 * sizeof(Frame));
+    }
     return true;
   }
 
-  int currentGraph() const {
-    for (std::size_t i = frames.size(); i-- > 0;)
-      if (frames[i].type == Frame::GRAPH) return frames[i].graph;
-    return -1;
-  }
+  // The graph of the innermost open <graph> (-1 outside any): every frame
+  // keeps the graph it was opened in, or its own.
+  int currentGraph() const { return frames.empty() ? -1 : frames.back().graph; }
 
   bool startKey() {
     std::unique_ptr<Key> k(new Key());
@@ -447,7 +466,7 @@ class GraphMLReader {
     }
     if (frames.empty()) return fail("expected <data> inside a graph, a node or an edge");
     inData = true;
-    text.clear();
+    releaseText();
     dataFrame = frames.back();
     return true;
   }
@@ -518,6 +537,7 @@ class GraphMLReader {
   Frame dataFrame{Frame::OTHER, 0, 0};
   Value value;
   std::string text;
+  std::size_t textHeld = 0;  // bytes of text charged to the budget
   int depth = 0;
   int skipDepth = 0;  // inside an element read over with its content
   int textDepth = 0;  // inside elements within <data> or <default>
@@ -528,6 +548,10 @@ class GraphMLReader {
 }  // namespace
 
 bool readGraphML(const std::string& path, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
+  // libxml2's parsers may run on many threads once its globals are set up,
+  // which must happen once, before any of them starts.
+  static std::once_flag initialised;
+  std::call_once(initialised, xmlInitParser);
   GraphMLReader reader(path, builder);
   return reader.read(error);
 }

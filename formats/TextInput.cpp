@@ -85,23 +85,37 @@ std::size_t TextInput::readRaw(char* into, std::size_t size) {
 }
 
 std::string TextInput::failure() const {
+  if (budget && budget->exceeded()) return budget->reason(name);
   if (decompressing && decompressing->failed()) return name + ": " + decompressing->error();
   return name + ": read error";
 }
 
 bool TextInput::refill() {
   if (atEnd) return false;
+  // A reader past its budget stops within a block.
+  if (budget && budget->exceeded()) {
+    readError = true;
+    return false;
+  }
   // Keep the unread part at the front; grow when it fills the block.
   if (begin > 0) {
     std::memmove(block.data(), block.data() + begin, end - begin);
     end -= begin;
     begin = 0;
   }
-  if (end == block.size()) block.resize(block.size() * 2);
+  if (end == block.size()) {
+    // While it grows, the old block and the new one (twice its size) are held.
+    if (budget && !budget->charge(2 * block.size())) {
+      readError = true;
+      return false;
+    }
+    block.resize(block.size() * 2);
+    if (budget) budget->release(block.size() / 2);
+  }
   const std::size_t room = block.size() - end;
-  const std::size_t got = decompressing
-                              ? static_cast<std::size_t>(decompressing->sgetn(block.data() + end, static_cast<std::streamsize>(room)))
-                              : readRaw(block.data() + end, room);
+  const std::size_t got =
+      decompressing ? static_cast<std::size_t>(decompressing->sgetn(block.data() + end, static_cast<std::streamsize>(room)))
+                    : readRaw(block.data() + end, room);
   if (got == 0) {
     atEnd = true;
     if (std::ferror(file) || (decompressing && decompressing->failed())) readError = true;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ReadBudget.h"
 #include "ReadProgress.h"
 
 namespace vkr {
@@ -33,7 +34,8 @@ extern const unsigned char CHAR_CLASS[256];
 // Reads a file by lines, decompressing it on the way when its first bytes
 // are those of a gzip, bzip2, xz or zstd stream (whatever its name). Lines are views into an internal block that stay
 // valid until the next call; a line longer than the block grows it (so memory
-// is bounded by the longest line, not the file).
+// is bounded by the longest line, not the file), charged to the budget when
+// one is set: past it, the input ends as on a read error.
 class TextInput {
  public:
   TextInput();
@@ -44,6 +46,8 @@ class TextInput {
   // Opens path ("-" is standard input); false with the system's reason in why.
   // progress, when given, is told each block read.
   bool open(const std::string& path, std::string& why, ReadProgress* progress = nullptr);
+  // Where the block's memory is charged (not owned; null: nowhere).
+  void setBudget(ReadBudget* b) { budget = b; }
   // The next line without its end of line (and without a trailing \r), the
   // first one without a UTF-8 byte order mark; false at the end of the input
   // or on a read error (then failed()).
@@ -53,8 +57,8 @@ class TextInput {
   // error (then failed()). Not to be mixed with nextLine() afterwards.
   std::size_t read(char* buffer, std::size_t size);
   bool failed() const { return readError; }
-  // After failed(): "path: " and why (a read error, corrupt or truncated
-  // compressed data, a decompression bomb).
+  // After failed(): "path: " and why (the budget passed, a read error,
+  // corrupt or truncated compressed data, a decompression bomb).
   std::string failure() const;
   // Whether the line last returned ended with "\r\n" (the \r left out).
   bool endedWithCarriageReturn() const { return crlf; }
@@ -72,6 +76,7 @@ class TextInput {
   std::unique_ptr<FileSource> source;
   std::unique_ptr<vkr::DecompressingBuf> decompressing;
   ReadProgress* progress = nullptr;
+  ReadBudget* budget = nullptr;
   bool ownsFile = false;
   bool atEnd = false;
   bool readError = false;

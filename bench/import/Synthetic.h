@@ -29,6 +29,7 @@
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 #include "vekra/GraphAbstract.h"
+#include "vekra/IdRunIterator.h"
 #include "vekra/Iterator.h"
 #include "vekra/Properties.h"
 #include "vekra/Vector.h"
@@ -54,23 +55,7 @@ struct Random {
 
 // Ids first..last as one run, so the host can take it whole.
 template <class T>
-class IdRange : public vkr::Iterator<T>, public vkr::ConsecutiveIdRun {
- public:
-  IdRange(unsigned int first, unsigned int last) : cur(first), last(last) {}
-  T next() override { return T(static_cast<unsigned int>(cur++)); }
-  bool hasNext() override { return cur <= last; }
-  bool remainingRun(unsigned int& a, unsigned int& b) const override {
-    if (cur > last) return false;
-    a = static_cast<unsigned int>(cur);
-    b = last;
-    return true;
-  }
-  void skipRun() override { cur = uint64_t(last) + 1; }
-
- private:
-  uint64_t cur;
-  unsigned int last;
-};
+using IdRange = vkr::IdRunIterator<T>;
 
 struct SyntheticShape {
   unsigned int nodes;

@@ -86,6 +86,7 @@ GraphAbstract::~GraphAbstract() {
   // Properties first: they may refer to this graph and to its subgraphs.
   std::map<std::string, PropertyInterface*> props;
   props.swap(properties);
+  propertyEntries.clear();
   for (auto& entry : props) delete entry.second;
   // Then the subgraphs, without recursion, so that a hierarchy of any depth
   // fits the stack: a graph's own subgraphs are taken over before it is
@@ -386,18 +387,19 @@ void GraphAbstract::registerLocalProperty(const std::string& propName, PropertyI
   if (!prop) return;
   auto it = properties.find(propName);
   if (it != properties.end() && it->second == prop) return;
-  for (auto other = properties.begin(); other != properties.end(); ++other) {
-    if (other->second == prop) {
-      properties.erase(other);
-      break;
-    }
+  const auto held = propertyEntries.find(prop);
+  if (held != propertyEntries.end()) {
+    properties.erase(held->second);
+    propertyEntries.erase(held);
   }
   if (it == properties.end()) {
-    properties.emplace(propName, prop);
+    propertyEntries.emplace(prop, properties.emplace(propName, prop).first);
     return;
   }
   PropertyInterface* old = it->second;
+  propertyEntries.erase(old);
   it->second = prop;
+  propertyEntries.emplace(prop, it);
   delete old;
 }
 
@@ -422,6 +424,7 @@ void GraphAbstract::delLocalProperty(const std::string& propName) {
   auto it = properties.find(propName);
   if (it == properties.end()) return;
   PropertyInterface* prop = it->second;
+  propertyEntries.erase(prop);
   properties.erase(it);
   delete prop;
 }

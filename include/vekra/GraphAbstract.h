@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,10 @@ class VEKRA_API GraphAbstract : public Graph {
   std::string name;
   std::vector<Graph*> subgraphs;                        // owned, creation order
   std::map<std::string, PropertyInterface*> properties;  // owned; byte order
+  // Where each property of properties is held, so that registering one finds
+  // its old name in O(1) instead of a scan of every property.
+  std::unordered_map<const PropertyInterface*, std::map<std::string, PropertyInterface*>::iterator>
+      propertyEntries;
   std::unique_ptr<DataSet> attributeSet;
   std::unique_ptr<RootStore> store;     // root only
   std::unique_ptr<Members> members;     // subgraphs only

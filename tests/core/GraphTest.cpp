@@ -497,6 +497,34 @@ TEST(PropertyRegistry, GraphOwnsAndReplaces) {
   EXPECT_EQ(alive, 0);  // the root's and the subgraph's properties went with the graph
 }
 
+// A property registered under a second name leaves its first one, whatever
+// happened to the registry before: replacements and deletions keep the
+// record of where each property is held.
+TEST(PropertyRegistry, MovesAPropertyHeldUnderAnotherName) {
+  int alive = 0;
+  {
+    std::unique_ptr<Graph> g(vkr::newGraph());
+    auto* p = new CountingProperty(alive);
+    auto* q = new CountingProperty(alive);
+    for (int i = 0; i < 1000; ++i) g->registerLocalProperty("n" + std::to_string(i), new CountingProperty(alive));
+    g->registerLocalProperty("a", p);
+    g->registerLocalProperty("b", p);  // moves: "a" is gone
+    EXPECT_FALSE(g->hasLocalProperty("a"));
+    EXPECT_EQ(g->findProperty("b"), p);
+    g->registerLocalProperty("n5", q);  // replaces and deletes the property held as n5
+    g->registerLocalProperty("n7", q);  // moves q: n5 is gone, n7's old one deleted
+    EXPECT_FALSE(g->hasLocalProperty("n5"));
+    EXPECT_EQ(g->findProperty("n7"), q);
+    g->delLocalProperty("n7");
+    g->registerLocalProperty("a", p);  // back to its first name
+    EXPECT_FALSE(g->hasLocalProperty("b"));
+    EXPECT_EQ(g->findProperty("a"), p);
+    EXPECT_EQ(alive, 999);  // 1000 - n5 - n7 + p
+    EXPECT_EQ(g->getLocalPropertyNames().size(), 999u);
+  }
+  EXPECT_EQ(alive, 0);
+}
+
 TEST(Attributes, EachGraphHasItsOwnSet) {
   std::unique_ptr<Graph> g(vkr::newGraph());
   Graph* sub = asAbstract(g.get())->addSubGraph(3);

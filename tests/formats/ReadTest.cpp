@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "vekra/Iterator.h"
+
 #include "FormatHarness.h"
 #include "GraphText.h"
 #include "vekra/GraphAbstract.h"
@@ -183,6 +187,31 @@ TEST(DotRead, ClustersAreSubgraphs) {
   EXPECT_EQ(x->numberOfEdges(), 1u);
   ASSERT_EQ(x->subGraphs().size(), 1u);
   EXPECT_EQ(x->subGraphs()[0]->numberOfNodes(), 1u);
+}
+
+// Members shared by siblings, given again by a parent, and scattered ids:
+// each subgraph holds what it and its descendants name, each element once.
+TEST(DotRead, SubgraphsHoldTheirDescendantsMembersOnce) {
+  TempFolder dir;
+  const fmt_test::Imported r = fmt_test::importWith(
+      "DOT Import", dir.write("s.dot",
+                              "digraph { n0; n1; n2; n3; n4; n5; n6; n7;"
+                              " subgraph p { n1; n7; subgraph l { n3 -> n5; n1 } subgraph r { n5; n6 -> n7 } }"
+                              " subgraph q { n0; n7; subgraph p2 { n7 } } }"));
+  ASSERT_TRUE(r.ok) << r.error;
+  auto members = [](const vkr::Graph* g) {
+    std::string out;
+    std::unique_ptr<vkr::Iterator<vkr::node>> it(g->getNodes());
+    while (it->hasNext()) out += std::to_string(it->next().id) + " ";
+    return out + "/ " + std::to_string(g->numberOfEdges());
+  };
+  ASSERT_EQ(r.graph->subGraphs().size(), 2u);
+  const vkr::Graph* p = r.graph->subGraphs()[0];
+  ASSERT_EQ(p->subGraphs().size(), 2u);
+  EXPECT_EQ(members(p), "1 3 5 6 7 / 2");
+  EXPECT_EQ(members(p->subGraphs()[0]), "1 3 5 / 1");
+  EXPECT_EQ(members(p->subGraphs()[1]), "5 6 7 / 1");
+  EXPECT_EQ(members(r.graph->subGraphs()[1]), "0 7 / 0");
 }
 #endif
 

@@ -15,9 +15,56 @@
 
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
+#include "vekra/ImportModule.h"
+#include "vekra/Messages.h"
+#include "vekra/PluginContext.h"
+#include "vekra/PluginLibraryLoader.h"
+#include "vekra/PluginLister.h"
+#include "vekra/PluginProgress.h"
 #include "vekra/PropertyInterface.h"
 
 namespace robustness {
+
+// What an import through the registry left: the graph, and the reason when
+// it failed (the progress object's error, or the thread's error stream).
+struct FileImport {
+  std::unique_ptr<vkr::Graph> graph{vkr::newGraph()};
+  bool ok = false;
+  std::string error;
+};
+
+// An import of path by the plugin of that name, as a host runs it, once the
+// build's format module is loaded (its plugins register themselves). Safe on
+// many threads at once: each import has its own context and error stream.
+inline FileImport importFile(const std::string& plugin, const std::string& path) {
+  static const bool loaded = [] {
+    std::string error;
+    return vkr::loadPluginLibrary(VKRFUZZ_FORMAT_MODULE, error);
+  }();
+  FileImport r;
+  if (!loaded) {
+    r.error = "the format module does not load";
+    return r;
+  }
+  vkr::DataSet parameters;
+  parameters.set<std::string>("file::filename", path);
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(r.graph.get(), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> p(vkr::PluginLister::instance()->getPluginObject(plugin, &context));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(p.get());
+  if (!import) {
+    r.error = "no import plugin " + plugin;
+    return r;
+  }
+  std::ostringstream errors, warnings;
+  vkr::setThreadErrorOutput(&errors);
+  vkr::setThreadWarningOutput(&warnings);
+  r.ok = import->importGraph();
+  vkr::setThreadErrorOutput(nullptr);
+  vkr::setThreadWarningOutput(nullptr);
+  r.error = progress.getError().empty() ? errors.str() : progress.getError();
+  return r;
+}
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
