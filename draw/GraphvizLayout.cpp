@@ -8,6 +8,8 @@
 #include <graphviz/gvc.h>
 #endif
 
+#include "vekra/LibraryLocks.h"
+
 namespace vkr::draw {
 namespace {
 
@@ -45,8 +47,8 @@ bool graphvizLayout(const std::string& engine, std::uint32_t n,
                     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,
                     const std::vector<std::pair<int, std::vector<std::uint32_t>>>& clusters,
                     std::vector<Point>& positions, std::string& error) {
-  static std::mutex lock;
-  const std::lock_guard<std::mutex> guard(lock);
+  // Graphviz's state is the process's: shared with the DOT reader.
+  const std::lock_guard<std::mutex> guard(vkr::graphvizLock());
   // Graphviz's warnings are not ours to print; the level is the process's
   // (a DOT reader relies on it too), so it is put back afterwards.
   const agerrlevel_t level = agseterr(AGMAX);

@@ -13,14 +13,15 @@
 
 #include "DotFormat.h"
 #include "GraphBuilder.h"
+#include "vekra/LibraryLocks.h"
 
 namespace vkfmt {
 namespace {
 
 // cgraph's parser, its error state and its message function are
-// process-wide: every use of cgraph holds this lock, from the parse to the
-// graph's close, and the messages go to the one reader holding it.
-std::mutex cgraphLock;
+// process-wide: every use of cgraph holds vkr::graphvizLock() (the drawing
+// library's layouts too), from the parse to the graph's close, and the
+// messages go to the one reader holding it.
 std::string* cgraphMessages = nullptr;
 // The budget of the read holding the lock. cgraph's allocator cannot be
 // replaced safely (it frees some blocks itself and leaves the others to its
@@ -271,7 +272,7 @@ bool readDot(const std::string& path, const vkr::DataSet*, GraphBuilder& builder
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  const std::lock_guard<std::mutex> lock(cgraphLock);
+  const std::lock_guard<std::mutex> lock(vkr::graphvizLock());
   const BudgetInUse charged(builder.budget());  // until the graph below is closed
   if (!skipByteOrderMark(file.get())) {
     error = path + ": expected a graph in the DOT language";

@@ -1,6 +1,7 @@
 // The one way a front end reads and writes a graph file.
 #include "vekra/host/GraphFiles.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -204,6 +205,11 @@ PluginRunResult importGraphFile(const ImportRequest& request, Graph& target) {
     else if (result.ok && readErrno != 0) result = failure(std::strerror(readErrno));
     result.reason = replaced(result.reason, pluginPath, label);
     result.messages = replaced(result.messages, pluginPath, label);
+    // A reader's "FILE:LINE:COLUMN: why" names the file already.
+    const std::size_t at = label.size() + 1;
+    if (!result.ok && result.reason.size() > at && result.reason.compare(0, label.size(), label) == 0 &&
+        result.reason[label.size()] == ':' && std::isdigit(static_cast<unsigned char>(result.reason[at])))
+      result.reasonNamesFile = true;
     if (result.ok && request.held == HeldMessages::WITH_WARNINGS) result.messages = warning + result.messages;
     if (!result.ok && request.format.empty() && choice.warning.empty()) {
       const Recognition content = recogniseContent(input.head());

@@ -49,7 +49,7 @@ def _binary(folder, name):
 
 
 MESSAGES = [  # a failing call, the exception, the words its message holds
-    ("bad-key", lambda d: vekra.load(_gml_with_a_bad_key(d)), vekra.GraphImportError, "badkey.gml: "),
+    ("bad-key", lambda d: vekra.load(_gml_with_a_bad_key(d)), vekra.GraphImportError, "badkey.gml:1:9: expected a key"),
     ("bad-path", lambda d: vekra.load(os.fsdecode(bytes(d) + b"/\xff.vkrb")), vekra.GraphImportError,
      "\ufffd.vkrb: No such file or directory"),
     ("bad-extension", lambda d: vekra.load(_binary(d, b"x.\xff")), vekra.GraphImportError,

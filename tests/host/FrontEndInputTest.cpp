@@ -132,6 +132,15 @@ TEST(HostInput, UnrecognisedContentAndFoldersAreOneLine) {
   EXPECT_EQ(python.errLines(), std::vector<std::string>{"vekra: " + dir + ": Is a directory"});
 }
 
+TEST(HostInput, AReaderThatNamesTheLineIsNotPrefixedWithTheFileAgain) {
+  const TempFolder folder;
+  const std::string gml = folder.write("bad.gml", "graph [ node [ id 1 ] foo ]\n");
+  const std::string line = gml + ":1:27: expected a value (a number, a string or a list) for foo, found ']'";
+  EXPECT_EQ(runVkrb({"info", gml}).errLines(), std::vector<std::string>{"vkrb: " + line});
+  if (!pythonSkip().empty()) return;
+  EXPECT_EQ(runPython("vekra.load(sys.argv[2])", {gml}).errLines(), std::vector<std::string>{"vekra: " + line});
+}
+
 TEST(HostInput, AMalformedFileThroughAFifoFailsOnceWithoutHanging) {
   if (!hasPlugin("graphml")) GTEST_SKIP() << "no GraphML plugin";
   const TempFolder folder;
@@ -143,7 +152,7 @@ TEST(HostInput, AMalformedFileThroughAFifoFailsOnceWithoutHanging) {
   writer.join();
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errLines().size(), 1u) << r.err;
-  EXPECT_EQ(r.errLines()[0].rfind("vkrb: " + fifo + ": ", 0), 0u) << r.err;
+  EXPECT_EQ(r.errLines()[0].rfind("vkrb: " + fifo + ":", 0), 0u) << r.err;
 }
 
 TEST(HostInput, StandardInputGoesOnFromWhereItIs) {
