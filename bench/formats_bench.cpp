@@ -1,5 +1,6 @@
 // The format plugins against the peers: GraphML import and export and
-// edge-list import of a random graph with two numeric attributes (node
+// edge-list import of a random graph (and, at the NetworkX size, the newer
+// formats against their fastest peer that reads them, and a gzipped edge list) with two numeric attributes (node
 // "score", edge "weight"), against python-igraph Read_GraphML/Read_Edgelist,
 // NetworkX read_graphml/read_edgelist and `wc -l` on the same files, and
 // libxml2's own parse of the GraphML file (the floor of the import); then our
@@ -344,6 +345,56 @@ std::string ratio(const Measure& peerRun, const Measure& ours) {
   return text;
 }
 
+// The newer formats at one size: each file written once by our writer from
+// the GraphML file's graph, then read by our reader and by the fastest peer
+// that reads it; and the edge list gzipped, read by us against `gzip -dc`
+// and the plain import.
+struct NewFormat {
+  const char* name;
+  const char* exporter;
+  const char* importer;
+  const char* extension;
+  const char* lib;     // the peer's library, format_read.py names
+  const char* format;
+  const char* reader;  // the peer's reader, as the table shows it
+};
+const NewFormat NEW_FORMATS[] = {
+    {"Matrix Market", "Matrix Market Export", "Matrix Market Import", ".mtx", "scipy", "mtx", "SciPy mmread"},
+    // python-igraph refuses the node attribute the graph has ("score"): NetworkX reads it.
+    {"Pajek", "Pajek Export", "Pajek Import", ".net", "networkx", "pajek", "NetworkX read_pajek"},
+    {"GEXF", "GEXF Export", "GEXF Import", ".gexf", "networkx", "gexf", "NetworkX read_gexf"},
+    {"node-link JSON", "Node-Link Export", "Node-Link Import", ".json", "networkx", "node-link",
+     "NetworkX node_link_graph"},
+    {"sparse6", "sparse6 Export", "sparse6 Import", ".s6", "networkx", "sparse6", "NetworkX read_sparse6"},
+};
+
+void newFormatRows(const Files& f, const std::string& size, std::ostringstream& table) {
+  for (const NewFormat& nf : NEW_FORMATS) {
+    if (!vkr::PluginLister::instance()->pluginExists(nf.importer)) continue;
+    const std::string file = f.graphml.substr(0, f.graphml.size() - 8) + nf.extension;
+    if (!exists(file))
+      inChild([&]() -> std::string {
+        std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+        std::string why;
+        return importFile("GraphML Import", f.graphml, *g, why) && exportFile(nf.exporter, *g, file) ? "0" : "";
+      });
+    const Measure ours = ourImport(nf.importer, file);
+    const Measure theirs = peer(nf.lib, nf.format, file);
+    table << "| " << size << " | " << nf.name << " import | " << cell(ours) << " | " << nf.reader << " " << cell(theirs)
+          << " | " << ratio(theirs, ours) << " |\n";
+  }
+  const std::string gz = f.edges + ".gz";
+  if (!exists(gz)) command({"/bin/sh", "-c", "gzip -c '" + f.edges + "' > '" + gz + "'"}, false);
+  const Measure plain = ourImport("Edge List Import", f.edges);
+  const Measure packed = ourImport("Edge List Import", gz);
+  const Measure gunzip = command({"/bin/sh", "-c", "gzip -dc '" + gz + "' > /dev/null"}, false);
+  table << "| " << size << " | edge list .gz import | " << cell(packed) << " | `gzip -dc` " << cell(gunzip)
+        << " + plain import " << cell(plain) << " | ours / (both): "
+        << (packed.ok && plain.ok && gunzip.ok ? std::to_string(packed.seconds / (plain.seconds + gunzip.seconds)).substr(0, 4) + "x"
+                                               : "-")
+        << " |\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,6 +462,17 @@ int main(int argc, char** argv) {
   if (!networkxAtFullSize && o.networkxEdges > 0) {
     const unsigned long nodes = std::max(1ul, o.nodes * o.networkxEdges / o.edges);
     sizeRows(nodes, o.networkxEdges, false, true);
+  }
+  {
+    // The newer formats at the size NetworkX reads (1M edges by default).
+    const unsigned long edges = o.networkxEdges > 0 ? o.networkxEdges : o.edges;
+    const unsigned long nodes = std::max(1ul, o.nodes * edges / o.edges);
+    const Files f = makeFiles(o, nodes, edges);
+    std::ostringstream rows;
+    rows << "\n| graph | what | ours (time, peak memory) | fastest peer | peer / ours |\n|---|---|---|---|---|\n";
+    newFormatRows(f, std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges", rows);
+    std::cout << rows.str() << std::flush;
+    table << rows.str();
   }
   // One row per shape and size: ours only (the peers are not the question).
   std::ostringstream rows;  // the shapes' table head, printed with the first row

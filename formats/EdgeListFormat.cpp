@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CsvField.h"
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
@@ -314,7 +315,7 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
     setValues(builder.addEdge(source, builder.nodeFor(fields.f[map.target])));
   }
   if (in.failed()) {
-    error = path + ": read error";
+    error = in.failure();
     return false;
   }
   handOver();
@@ -322,30 +323,6 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
 }
 
 namespace {
-
-// Whether id can stand as one field with that separator.
-// (A blank at either end would be trimmed away, a leading # or % would make
-// the line a comment.)
-bool plainField(const std::string& id, char sep) {
-  if (id.empty()) return false;
-  for (char c : id)
-    if (c == '\n' || c == '\r' || c == sep || (sep == ' ' && c == '\t') || (sep == ',' && c == '"')) return false;
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  return id[0] != '#' && id[0] != '%' && !blank(id.front()) && !blank(id.back());
-}
-
-void appendField(std::string& out, const std::string& text, char sep) {
-  if (sep != ',' || plainField(text, sep)) {
-    out += text;
-    return;
-  }
-  out += '"';
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
 
 // What the file cannot hold, as warnings; columns are the edge attributes
 // written as columns.
@@ -387,7 +364,7 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   const unsigned int nodes = g.numberOfNodes();
   std::vector<unsigned char> touched(nodes, 0);
   bool unsafeIds = false;
-  for (unsigned int n = 0; n < nodes && !unsafeIds; ++n) unsafeIds = sep != ',' && !plainField(source.nodeId(n), sep);
+  for (unsigned int n = 0; n < nodes && !unsafeIds; ++n) unsafeIds = sep != ',' && !plainCsvField(source.nodeId(n), sep);
   if (unsafeIds) warnings.add("some node identifiers hold the separator, a line break or a blank at an end and do not read back");
   std::string out, text;
   out.reserve(1 << 16);
@@ -395,7 +372,7 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     out += std::string("source") + sep + "target";
     for (const Attribute* a : columns) {
       out += sep;
-      appendField(out, a->name, sep);
+      appendCsvField(out, a->name, sep);
     }
     out += '\n';
   }
@@ -406,9 +383,9 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int s = block[k].first.id, t = block[k].second.id;
       touched[s] = touched[t] = 1;
-      appendField(out, source.nodeId(s), sep);
+      appendCsvField(out, source.nodeId(s), sep);
       out += sep;
-      appendField(out, source.nodeId(t), sep);
+      appendCsvField(out, source.nodeId(t), sep);
       std::size_t pending = 0;  // separators owed to columns without a value
       for (const Attribute* a : columns) {
         ++pending;
@@ -418,7 +395,7 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
         if (text.empty() && sep == ' ') continue;
         out.append(pending, sep);
         pending = 0;
-        appendField(out, text, sep);
+        appendCsvField(out, text, sep);
       }
       out += '\n';
     }
@@ -429,7 +406,7 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   // A node without an edge is a line of one field.
   for (unsigned int n = 0; n < nodes; ++n) {
     if (touched[n]) continue;
-    appendField(out, source.nodeId(n), sep);
+    appendCsvField(out, source.nodeId(n), sep);
     out += '\n';
     if (out.size() > (1 << 16)) {
       os.write(out.data(), static_cast<std::streamsize>(out.size()));

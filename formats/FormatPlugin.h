@@ -107,7 +107,11 @@ class FormatImport : public FormatPluginBase<vkr::ImportModule, ImportFormat> {
 class FormatExport : public FormatPluginBase<vkr::ExportModule, ExportFormat> {
  public:
   FormatExport(vkr::PluginContext* context, const ExportFormat& format);
-  std::string fileExtension() const override { return format.formats[0].extensions[0]; }
+  // "" for a format without an extension of its own (chosen by name).
+  std::string fileExtension() const override {
+    const char* first = format.formats[0].extensions[0];
+    return first ? first : "";
+  }
   std::vector<vkr::FormatDeclaration> formats() const override;
   bool exportGraph(std::ostream& os) override;
 

@@ -92,6 +92,7 @@ class Lexer {
   }
 
   const std::string& path() const { return in.path(); }
+  std::string failure() const { return in.failure(); }
 
  private:
   bool readString(Token& t) {
@@ -203,7 +204,7 @@ class GmlParser {
   }
 
   bool readFailed(std::string& error) {
-    error = lex.path() + ": read error";
+    error = lex.failure();
     return false;
   }
 

@@ -1,8 +1,11 @@
 // Block-wise line reading for the text formats.
 #include "TextInput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "vekra/Compression.h"
 
 namespace vkfmt {
 namespace {
@@ -23,6 +26,20 @@ const unsigned char CHAR_CLASS[256] = {
 #undef R16
 #undef R4
 #undef B
+};
+
+// The raw bytes of the file, for the decompressor; each block read is told to
+// the progress object, so that progress counts the compressed file.
+class TextInput::FileSource : public vkr::ByteSource {
+ public:
+  explicit FileSource(TextInput& in) : in(in) {}
+  std::ptrdiff_t read(char* buffer, std::size_t size) override {
+    const std::size_t got = in.readRaw(buffer, size);
+    return got == 0 && std::ferror(in.file) ? -1 : static_cast<std::ptrdiff_t>(got);
+  }
+
+ private:
+  TextInput& in;
 };
 
 TextInput::TextInput() {}
@@ -47,7 +64,30 @@ bool TextInput::open(const std::string& path, std::string& why, ReadProgress* to
   block.resize(BLOCK_SIZE);
   progress = told;
   if (progress) progress->start(file);
+  // The head decides: a compressed stream is decoded from its first byte.
+  end = readRaw(block.data(), block.size());
+  const vkr::Compression kind = vkr::compressionOfHead(std::string_view(block.data(), end));
+  if (kind != vkr::Compression::NONE) {
+    source = std::make_unique<FileSource>(*this);
+    decompressing = std::make_unique<vkr::DecompressingBuf>(kind, *source, std::string_view(block.data(), end));
+    end = 0;
+  } else if (end == 0) {
+    atEnd = true;
+    readError = std::ferror(file) != 0;
+  }
   return true;
+}
+
+std::size_t TextInput::readRaw(char* into, std::size_t size) {
+  const std::size_t got = std::fread(into, 1, size, file);
+  if (progress && got > 0) progress->add(got);
+  return got;
+}
+
+std::string TextInput::failure() const {
+  if (budget && budget->exceeded()) return budget->reason(name);
+  if (decompressing && decompressing->failed()) return name + ": " + decompressing->error();
+  return name + ": read error";
 }
 
 bool TextInput::refill() {
@@ -72,14 +112,16 @@ bool TextInput::refill() {
     block.resize(block.size() * 2);
     if (budget) budget->release(block.size() / 2);
   }
-  const std::size_t got = std::fread(block.data() + end, 1, block.size() - end, file);
+  const std::size_t room = block.size() - end;
+  const std::size_t got =
+      decompressing ? static_cast<std::size_t>(decompressing->sgetn(block.data() + end, static_cast<std::streamsize>(room)))
+                    : readRaw(block.data() + end, room);
   if (got == 0) {
     atEnd = true;
-    if (std::ferror(file)) readError = true;
+    if (std::ferror(file) || (decompressing && decompressing->failed())) readError = true;
     return false;
   }
   end += got;
-  if (progress) progress->add(got);
   return true;
 }
 
@@ -108,6 +150,14 @@ bool TextInput::nextLine(std::string_view& out) {
     ++line;
     return true;
   }
+}
+
+std::size_t TextInput::read(char* buffer, std::size_t size) {
+  if (begin == end && !refill()) return 0;
+  const std::size_t n = std::min(size, end - begin);
+  std::memcpy(buffer, block.data() + begin, n);
+  begin += n;
+  return n;
 }
 
 std::string TextInput::where(std::size_t column) const {

@@ -5,12 +5,17 @@
 #define VEKRA_FORMATS_TEXTINPUT_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ReadBudget.h"
 #include "ReadProgress.h"
+
+namespace vkr {
+class DecompressingBuf;
+}
 
 namespace vkfmt {
 
@@ -26,7 +31,8 @@ enum CharClass : unsigned char {
 };
 extern const unsigned char CHAR_CLASS[256];
 
-// Reads a file by lines. Lines are views into an internal block that stay
+// Reads a file by lines, decompressing it on the way when its first bytes
+// are those of a gzip, bzip2, xz or zstd stream (whatever its name). Lines are views into an internal block that stay
 // valid until the next call; a line longer than the block grows it (so memory
 // is bounded by the longest line, not the file), charged to the budget when
 // one is set: past it, the input ends as on a read error.
@@ -46,7 +52,14 @@ class TextInput {
   // first one without a UTF-8 byte order mark; false at the end of the input
   // or on a read error (then failed()).
   bool nextLine(std::string_view& line);
+  // For readers of bytes (XML): up to size bytes (decompressed) into buffer,
+  // starting after what nextLine() returned; 0 at the end or on a read
+  // error (then failed()). Not to be mixed with nextLine() afterwards.
+  std::size_t read(char* buffer, std::size_t size);
   bool failed() const { return readError; }
+  // After failed(): "path: " and why (the budget passed, a read error,
+  // corrupt or truncated compressed data, a decompression bomb).
+  std::string failure() const;
   // Whether the line last returned ended with "\r\n" (the \r left out).
   bool endedWithCarriageReturn() const { return crlf; }
   // Number of the line last returned, from 1.
@@ -57,7 +70,11 @@ class TextInput {
 
  private:
   bool refill();
+  std::size_t readRaw(char* into, std::size_t size);
+  class FileSource;
   std::FILE* file = nullptr;
+  std::unique_ptr<FileSource> source;
+  std::unique_ptr<vkr::DecompressingBuf> decompressing;
   ReadProgress* progress = nullptr;
   ReadBudget* budget = nullptr;
   bool ownsFile = false;

@@ -2,7 +2,11 @@
 // command reaches them: the format module of the build tree is loaded once
 // (its plugins register themselves) and each input is imported through the
 // plugin registry from an in-memory file.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +18,7 @@
 #include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
+#include "vekra/MemoryBudget.h"
 #include "vekra/Messages.h"
 #include "vekra/PluginContext.h"
 #include "vekra/PluginLibraryLoader.h"
@@ -98,16 +103,17 @@ std::string checkWrittenReadsBack(const vkr::Graph& g, const char* exporterName,
   return std::string();
 }
 
-// The import by the plugin of that name: it succeeds, or fails with a reason
-// and leaves the graph as it was; what it read, the format's export writes
-// so that it reads back (checkWrittenReadsBack).
-std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size, const char* exporterName) {
+// The import by the plugin of that name of the file at path: it succeeds, or
+// fails with a reason and leaves the graph as it was; what it read, the
+// format's export (when exporterName is not null) writes so that it reads
+// back (checkWrittenReadsBack).
+std::string importPath(const char* pluginName, const std::string& path, const char* exporterName) {
   if (!formatModuleLoaded()) return "the format module does not load";
   vkr::PluginLister* registry = vkr::PluginLister::instance();
   if (!registry->pluginExists(pluginName)) return std::string();  // left out of this build
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   vkr::DataSet parameters;
-  parameters.set<std::string>("file::filename", memoryFilePath(data, size));
+  parameters.set<std::string>("file::filename", path);
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), &parameters, &progress);
   std::unique_ptr<vkr::Plugin> plugin(registry->getPluginObject(pluginName, &context));
@@ -129,8 +135,13 @@ std::string importWith(const char* pluginName, const std::uint8_t* data, std::si
     return untouched(*g) ? std::string() : "a failed import changed the graph";
   }
   const std::string problem = checkGraphRead(*g);
-  if (!problem.empty()) return problem;
+  if (!problem.empty() || !exporterName) return problem;
   return checkWrittenReadsBack(*g, exporterName, pluginName);
+}
+
+// importPath over the bytes.
+std::string importWith(const char* pluginName, const std::uint8_t* data, std::size_t size, const char* exporterName) {
+  return importPath(pluginName, memoryFilePath(data, size), exporterName);
 }
 
 }  // namespace
@@ -158,6 +169,64 @@ std::string readGml(const std::uint8_t* data, std::size_t size) { return importW
 std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size, "DOT Export"); }
 std::string readEdgeList(const std::uint8_t* data, std::size_t size) {
   return importWith("Edge List Import", data, size, "Edge List Export");
+}
+
+namespace {
+
+// importWith under the budget FORMAT_FUZZ_BUDGET, restoring the one before.
+std::string importWithinBudget(const char* pluginName, const std::uint8_t* data, std::size_t size,
+                               const char* exporterName) {
+  const vkr::MemoryBudget before = vkr::memoryBudget();
+  vkr::MemoryBudget budget;
+  budget.limit = FORMAT_FUZZ_BUDGET;
+  vkr::setMemoryBudget(budget);
+  const std::string result = importWith(pluginName, data, size, exporterName);
+  vkr::setMemoryBudget(before);
+  return result;
+}
+
+}  // namespace
+
+std::string readMatrixMarket(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("Matrix Market Import", data, size, "Matrix Market Export");
+}
+std::string readPajek(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("Pajek Import", data, size, "Pajek Export");
+}
+std::string readGraph6(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("graph6 Import", data, size, "graph6 Export");
+}
+std::string readSparse6(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("sparse6 Import", data, size, "sparse6 Export");
+}
+std::string readGexf(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("GEXF Import", data, size, "GEXF Export");
+}
+std::string readNodeLink(const std::uint8_t* data, std::size_t size) {
+  return importWithinBudget("Node-Link Import", data, size, "Node-Link Export");
+}
+
+std::string readCsvTables(const std::uint8_t* data, std::size_t size) {
+  char pattern[] = "/tmp/vkrfuzz-tables-XXXXXX";
+  if (!mkdtemp(pattern)) return std::string();  // no scratch folder: nothing to check
+  const std::string dir = pattern;
+  static const char* const NAMES[] = {"metadata.json", "nodes.csv", "edges.csv", "subgraphs.csv"};
+  std::size_t start = 0;
+  for (int k = 0; k < 4 && start <= size; ++k) {
+    const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(data + start, 0, size - start));
+    const std::size_t stop = end ? static_cast<std::size_t>(end - data) : size;
+    std::FILE* f = stop > start ? std::fopen((dir + "/" + NAMES[k]).c_str(), "wb") : nullptr;
+    if (f) {
+      std::fwrite(data + start, 1, stop - start, f);
+      std::fclose(f);
+    }
+    start = stop + 1;
+  }
+  // A folder is no stream: its tables are not written back here.
+  const std::string result = importPath("CSV Tables Import", dir, nullptr);
+  for (const char* name : NAMES) std::remove((dir + "/" + name).c_str());
+  rmdir(dir.c_str());
+  return result;
 }
 
 }  // namespace vkrfuzz

@@ -63,6 +63,30 @@ std::string readGraphML(const std::uint8_t* data, std::size_t size);
 std::string readGml(const std::uint8_t* data, std::size_t size);
 std::string readDot(const std::uint8_t* data, std::size_t size);
 std::string readEdgeList(const std::uint8_t* data, std::size_t size);
+// The same for Matrix Market, Pajek, graph6, sparse6, GEXF and node-link
+// JSON, under a memory budget of FORMAT_FUZZ_BUDGET: their counts (a size
+// line, a vertex count, a sparse6 node count) claim nodes that no line stands
+// for, so a few bytes may rightly ask for millions of nodes, which the checks
+// of every input (dump, export, read back) then take seconds over; the
+// budget refuses such a claim as the command's does (about 350,000 nodes).
+const std::uint64_t FORMAT_FUZZ_BUDGET = std::uint64_t(16) << 20;
+std::string readMatrixMarket(const std::uint8_t* data, std::size_t size);
+std::string readPajek(const std::uint8_t* data, std::size_t size);
+std::string readGraph6(const std::uint8_t* data, std::size_t size);
+std::string readSparse6(const std::uint8_t* data, std::size_t size);
+std::string readGexf(const std::uint8_t* data, std::size_t size);
+std::string readNodeLink(const std::uint8_t* data, std::size_t size);
+// csv-tables: the bytes split at NUL bytes into metadata.json, nodes.csv,
+// edges.csv and subgraphs.csv (missing or empty parts are missing files) in a scratch
+// folder, read as a folder of tables.
+std::string readCsvTables(const std::uint8_t* data, std::size_t size);
+
+// A decompressing stream over the bytes after the first, whose low two bits
+// choose gzip, bzip2, xz or zstd: it ends, delivering data or failing with a
+// reason, within its limit (at most DECOMPRESS_FUZZ_LIMIT bytes of output);
+// and data compressed by the compressing stream comes back the same.
+const std::uint64_t DECOMPRESS_FUZZ_LIMIT = std::uint64_t(16) << 20;
+std::string decompress(const std::uint8_t* data, std::size_t size);
 
 // The shortest decimal text of numbers (vkr::writeShortest): the bytes,
 // taken 8 at a time as doubles and 4 at a time as floats, are written as

@@ -303,7 +303,13 @@ const std::size_t TEXT_SEED_MAX = 65536;
 const TextFormat TEXT_FORMATS[] = {{"graphml", "GraphML Export", ".graphml"},
                                    {"gml", "GML Export", ".gml"},
                                    {"dot", "DOT Export", ".dot"},
-                                   {"edgelist", "Edge List Export", ".txt"}};
+                                   {"edgelist", "Edge List Export", ".txt"},
+                                   {"mtx", "Matrix Market Export", ".mtx"},
+                                   {"pajek", "Pajek Export", ".net"},
+                                   {"graph6", "graph6 Export", ".g6"},
+                                   {"sparse6", "sparse6 Export", ".s6"},
+                                   {"gexf", "GEXF Export", ".gexf"},
+                                   {"nodelink", "Node-Link Export", ".json"}};
 
 void writeGraphSeeds(const fs::path& dir, const std::string& name, const vkr::Graph& g) {
   // A format this build left out gets no seeds (and has no target); texts

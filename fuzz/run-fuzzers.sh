@@ -40,10 +40,18 @@ declare -A options=(
   [graphml]="-max_len=1048576 -timeout=10"
   [gml]="-max_len=1048576 -timeout=10"
   [dot]="-max_len=1048576 -timeout=10"
+  [mtx]="-max_len=1048576 -timeout=10"
+  [pajek]="-max_len=1048576 -timeout=10"
+  [graph6]="-max_len=1048576 -timeout=10"
+  [sparse6]="-max_len=1048576 -timeout=10"
+  [gexf]="-max_len=1048576 -timeout=10"
+  [nodelink]="-max_len=1048576 -timeout=10"
+  [tables]="-max_len=1048576 -timeout=10"
+  [decompress]="-max_len=65536 -timeout=10"
   [edgelist]="-max_len=1048576 -timeout=10"
 )
 wanted=("${@:4}")
-[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist)
+[[ ${#wanted[@]} -eq 0 ]] && wanted=(import dump draw dataset values decimal json graphml gml dot edgelist mtx pajek graph6 sparse6 gexf nodelink tables decompress)
 targets=()
 for t in "${wanted[@]}"; do
   [[ -x "$bindir/fuzz_$t" ]] && targets+=("$t")
@@ -70,18 +78,18 @@ for i in "${!targets[@]}"; do
     -o -maxdepth 1 -name 'oom-*' | wc -l)
   if wait "${pids[$i]}" && [[ $found -eq 0 ]]; then
     if [[ ${#mode[@]} -gt 0 ]]; then  # fork mode: "#RUNS: cov: C ft: F corp: N exec/s R ..."
-      read -r runs rate corpus < <(grep -E '^#[0-9]+: cov:' "$work/$t/log.txt" | tail -1 |
+      read -r runs rate corpus < <(grep -aE '^#[0-9]+: cov:' "$work/$t/log.txt" | tail -1 |
         awk '{sub(/^#/, "", $1); sub(/:$/, "", $1); print $1, $9, $7}')
     else
-      stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec):' "$work/$t/log.txt" | awk '{print $2}' | paste -sd' ')
-      corpus=$(grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$work/$t/log.txt" | tail -1 | cut -d' ' -f2)
+      stats=$(grep -aE '^stat::(number_of_executed_units|average_exec_per_sec):' "$work/$t/log.txt" | awk '{print $2}' | paste -sd' ')
+      corpus=$(grep -aoE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$work/$t/log.txt" | tail -1 | cut -d' ' -f2)
       read -r runs rate <<< "$stats"
     fi
     echo "fuzz_$t: ${seconds}s, ${runs:-?} runs, ${rate:-?} exec/s, corpus ${corpus:-?}: no finding"
   else
     failed=1
     echo "fuzz_$t: FOUND A FAULT; input and log in $work/$t/" >&2
-    grep -E 'ERROR:|broken contract|runtime error|SUMMARY' "$work/$t/log.txt" | head -5 >&2 || true
+    grep -aE 'ERROR:|broken contract|runtime error|SUMMARY' "$work/$t/log.txt" | head -5 >&2 || true
   fi
 done
 

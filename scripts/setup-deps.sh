@@ -15,8 +15,8 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools rapidjson-dev libcli11-dev libxml2-dev libgraphviz-dev libcairo2-dev zlib1g-dev"
-  [test]="googletest libgtest-dev libgmock-dev libxml2-utils python3 python3-networkx python3-igraph graphviz graphviz-doc librsvg2-bin help2man chromium"
+  [build]="build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools rapidjson-dev libcli11-dev libxml2-dev libgraphviz-dev libcairo2-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev"
+  [test]="googletest libgtest-dev libgmock-dev libxml2-utils gzip bzip2 xz-utils zstd python3 python3-networkx python3-igraph python3-scipy python3-pandas graphviz graphviz-doc librsvg2-bin help2man chromium"
   [python]="python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas python3-scipy python3-dask python3-distributed"
   [bench]="libbenchmark-dev libigraph-dev python3 python3-networkx python3-igraph graphviz time"
   [fuzz]="clang-14 libclang-rt-14-dev"

@@ -8,7 +8,12 @@
 #include <new>
 #include <ostream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "vekra/Compression.h"
 #include "vekra/DataSet.h"
+#include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Messages.h"
 #include "vekra/PluginLister.h"
@@ -61,6 +66,56 @@ std::string noPluginReason(const char* verb, const FileFormat& format) {
   return std::string("no plugin ") + verb + " " + upper(format.name) + " files " + searchedText(loadPlugins().folders);
 }
 
+// The format whose file is a folder of tables: the host hands the folder to
+// the import plugin as it is, and has the export plugin write each table
+// ("tables::table") into its own safe file in the folder.
+const char FOLDER_FORMAT[] = "csv-tables";
+const char* const FOLDER_TABLES[][2] = {
+    {"nodes", "nodes.csv"}, {"edges", "edges.csv"}, {"subgraphs", "subgraphs.csv"}, {"metadata", "metadata.json"}};
+
+PluginRunResult importFolder(const ImportRequest& request, Graph& target) {
+  struct stat st;
+  if (stat(request.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return failure(std::string(FOLDER_FORMAT) + " are read from a folder (nodes.csv, edges.csv, metadata.json)");
+  FileFormat format;
+  if (!formatNamed(FOLDER_FORMAT, format) || format.importPlugin.empty())
+    return failure(noPluginReason("reads", format));
+  DataSet parameters;
+  parameters.set<std::string>("file::filename", request.path);
+  return runImportPlugin(format.importPlugin, target, parameters, request.held, request.progress);
+}
+
+PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& format, Graph& graph);
+
+PluginRunResult exportFolder(const ExportRequest& request, const FileFormat& format, Graph& graph) {
+  if (::mkdir(request.path.c_str(), 0777) != 0 && errno != EEXIST) return failure(std::strerror(errno));
+  struct stat st;
+  if (stat(request.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return failure(std::string(FOLDER_FORMAT) + " are written into a folder");
+  PluginRunResult all;
+  all.ok = true;
+  for (const auto& table : FOLDER_TABLES) {
+    const std::string path = request.path + "/" + table[1];
+    // No subgraphs: no table, and none left from an earlier run.
+    if (std::string(table[0]) == "subgraphs" && graph.subGraphs().empty()) {
+      ::unlink(path.c_str());
+      continue;
+    }
+    ExportRequest one = request;
+    one.path = path;
+    one.format = format.name;
+    one.parameters.emplace_back("tables::table", table[0]);
+    PluginRunResult result = writeGraphFile(one, format, graph);
+    if (!result.ok) {
+      result.reason = path + ": " + result.reason;
+      return result;
+    }
+    all.messages += result.messages;
+  }
+  return all;
+}
+
+
 }  // namespace
 
 bool chooseInputFormat(const std::string& path, const std::string& name, std::string_view head, FormatChoice& out,
@@ -74,7 +129,9 @@ bool chooseInputFormat(const std::string& path, const std::string& name, std::st
   }
   const Recognition content = recogniseContent(head);
   FileFormat byExtension;
-  if (path != "-" && formatOfFile(path, byExtension) && !byExtension.importPlugin.empty()) {
+  // "g.graphml.gz" is a GraphML file (head is what it decompresses to).
+  const std::string named = withoutCompressionExtension(path);
+  if (path != "-" && formatOfFile(named, byExtension) && !byExtension.importPlugin.empty()) {
     FileFormat byContent;
     if (content.score >= LIKELY && content.score > recognisedBy(byExtension.importPlugin, head).score &&
         formatNamed(content.format, byContent) && byContent.importPlugin != byExtension.importPlugin) {
@@ -87,9 +144,9 @@ bool chooseInputFormat(const std::string& path, const std::string& name, std::st
   }
   if (content.score > 0 && formatNamed(content.format, out.format)) return true;
   // An extension no plugin declares: maybe a plugin that did not load.
-  const std::string extension = path == "-" ? std::string() : fileExtension(path);
+  const std::string extension = path == "-" ? std::string() : fileExtension(named);
   std::string unknownExtension;
-  if (!extension.empty() && !formatOfFile(path, byExtension)) {
+  if (!extension.empty() && !formatOfFile(named, byExtension)) {
     std::string searched = searchedText(loadPlugins().folders);
     searched = searched.substr(1, searched.size() - 2);
     unknownExtension = "; no plugin reads ." + extension + " files, " + searched;
@@ -108,7 +165,7 @@ bool chooseOutputFormat(const std::string& path, const std::string& name, FileFo
       reason = "unknown output format '" + name + "' (known: " + formatList() + ")";
       return false;
     }
-  } else if (path == "-" || !formatOfFile(path, f) || f.exportPlugin.empty()) {
+  } else if (path == "-" || !formatOfFile(withoutCompressionExtension(path), f) || f.exportPlugin.empty()) {
     reason = "cannot tell the format to write from the name '" + path + "'; give " + hint.output + " (" +
              formatList() + ")";
     return false;
@@ -121,8 +178,9 @@ PluginRunResult importGraphFile(const ImportRequest& request, Graph& target) {
   try {
     loadPlugins();
     const std::string label = inputLabel(request.path);
-    InputFile input;
     std::string reason;
+    if (request.format == FOLDER_FORMAT) return importFolder(request, target);
+    InputFile input;
     if (!input.open(request.path, reason)) return failure(reason);
     FormatChoice choice;
     PluginRunResult result;
@@ -142,7 +200,9 @@ PluginRunResult importGraphFile(const ImportRequest& request, Graph& target) {
     }
     result = runImportPlugin(choice.format.importPlugin, target, parameters, request.held, request.progress);
     const int readErrno = input.finish();
-    if (result.ok && readErrno != 0) result = failure(std::strerror(readErrno));
+    // A compressed input that stopped early: its reason, not the reader's.
+    if (!input.failure().empty()) result = failure(input.failure());
+    else if (result.ok && readErrno != 0) result = failure(std::strerror(readErrno));
     result.reason = replaced(result.reason, pluginPath, label);
     result.messages = replaced(result.messages, pluginPath, label);
     // A reader's "FILE:LINE:COLUMN: why" names the file already.
@@ -170,13 +230,36 @@ PluginRunResult exportGraphFile(const ExportRequest& request, Graph& graph) {
     FileFormat format;
     std::string reason;
     if (!chooseOutputFormat(request.path, request.format, format, reason, request.hint)) return failure(reason);
+    if (format.name == FOLDER_FORMAT) return exportFolder(request, format, graph);
+    return writeGraphFile(request, format, graph);
+  } catch (const std::bad_alloc&) {
+    return failure("out of memory");
+  }
+}
+
+namespace {
+
+PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& format, Graph& graph) {
+  {
+    std::string reason;
     OutputFile out(request.path);
     if (!out.checkNotAnInput(request.inputs, reason) || !out.open(reason)) return failure(reason);
     DataSet parameters;
     FileFormat::addParameters(format.exportParameters, parameters);
     FileFormat::addParameters(request.parameters, parameters);
     errno = 0;
-    PluginRunResult result = runExportPlugin(format.exportPlugin, graph, out.ostream(), parameters, request.held);
+    // "g.graphml.gz" is written compressed, as the plugin writes.
+    const Compression packing = request.path == "-" ? Compression::NONE : compressionOfName(request.path);
+    PluginRunResult result;
+    if (packing == Compression::NONE) {
+      result = runExportPlugin(format.exportPlugin, graph, out.ostream(), parameters, request.held);
+    } else {
+      CompressingBuf compressing(packing, out.ostream().rdbuf());
+      std::ostream os(&compressing);
+      result = runExportPlugin(format.exportPlugin, graph, os, parameters, request.held);
+      os.flush();
+      if (!compressing.finish() && result.ok) out.writeFailed(errno ? errno : EIO);
+    }
     if (!result.ok) {
       const int err = errno;
       // A failed write tells the system's reason (through commit); a refused graph the plugin's.
@@ -187,9 +270,9 @@ PluginRunResult exportGraphFile(const ExportRequest& request, Graph& graph) {
     result.ok = true;
     result.reason.clear();
     return result;
-  } catch (const std::bad_alloc&) {
-    return failure("out of memory");
   }
 }
+
+}  // namespace
 
 }  // namespace vkr

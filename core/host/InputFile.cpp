@@ -15,6 +15,7 @@
 #include <cstring>
 #include <thread>
 
+#include "vekra/Compression.h"
 #include "vekra/FormatDeclaration.h"
 #include "vekra/MemoryBudget.h"
 
@@ -68,6 +69,39 @@ struct InputFile::State {
   int stop = -1;        // eventfd: tells the pump to give up
   std::atomic<int> readErrno{0};
   std::thread pump;
+  // A compressed input: its decompressed bytes are the input (head included),
+  // read from fd through a source that gives up when the pump is stopped.
+  struct Source : ByteSource {
+    explicit Source(State& s) : s(s) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+      for (;;) {
+        if (!s.regular && !s.waitFor(s.fd, POLLIN)) {
+          errno = ECANCELED;
+          return -1;
+        }
+        const ssize_t n = ::read(s.fd, buffer, size);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        return n;
+      }
+    }
+    State& s;
+  };
+  std::unique_ptr<Source> source;
+  std::unique_ptr<DecompressingBuf> unpack;
+  std::string failure;  // why decompressing stopped ("" : it did not)
+
+  // The next bytes of the input (decompressed when it is compressed): 0 at
+  // the end, -1 with errno on a failed read.
+  ssize_t readMore(char* buf, std::size_t size) {
+    if (!unpack) return ::read(fd, buf, size);
+    const std::streamsize n = unpack->sgetn(buf, static_cast<std::streamsize>(size));
+    if (n == 0 && unpack->failed()) {
+      failure = unpack->error();
+      errno = EIO;
+      return -1;
+    }
+    return static_cast<ssize_t>(n);
+  }
 
   ~State() {
     stopPump();
@@ -121,8 +155,8 @@ struct InputFile::State {
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     std::string buf(CHUNK, '\0');
     if (pushOut(head.data(), head.size())) {
-      while (waitFor(fd, POLLIN)) {
-        const ssize_t n = ::read(fd, &buf[0], buf.size());
+      while (unpack || waitFor(fd, POLLIN)) {
+        const ssize_t n = readMore(&buf[0], buf.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) readErrno = errno;
         if (n <= 0 || !pushOut(buf.data(), static_cast<std::size_t>(n))) break;
@@ -156,9 +190,9 @@ struct InputFile::State {
     std::uint64_t total = head.size();
     std::string buf(CHUNK, '\0');
     while (true) {
-      const ssize_t n = readFully(fd, &buf[0], buf.size());
+      const ssize_t n = unpack ? readMore(&buf[0], buf.size()) : readFully(fd, &buf[0], buf.size());
       if (n < 0) {
-        reason = std::strerror(errno);
+        reason = failure.empty() ? std::strerror(errno) : failure;
         return false;
       }
       if (n == 0) break;
@@ -218,8 +252,26 @@ bool InputFile::open(const std::string& path, std::string& reason) {
     return false;
   }
   s.head.resize(static_cast<std::size_t>(n));
+  // A compressed input is its decompressed bytes, whatever its name: its
+  // head is decompressed, and it is handed over as a stream.
+  const Compression kind = compressionOfHead(s.head);
+  if (kind != Compression::NONE) {
+    s.source = std::make_unique<State::Source>(s);
+    // A regular file was read with pread: it is still at its start.
+    s.unpack = std::make_unique<DecompressingBuf>(kind, *s.source, s.regular ? std::string_view() : s.head);
+    s.head.assign(RECOGNITION_HEAD_SIZE, '\0');
+    const std::streamsize got = s.unpack->sgetn(&s.head[0], static_cast<std::streamsize>(s.head.size()));
+    s.head.resize(static_cast<std::size_t>(got));
+    if (got == 0 && s.unpack->failed()) {
+      reason = s.unpack->error();
+      return false;
+    }
+    s.regular = false;
+  }
   return true;
 }
+
+const std::string& InputFile::failure() const { return state_->failure; }
 
 std::string_view InputFile::head() const { return state_->head; }
 

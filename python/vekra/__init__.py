@@ -118,8 +118,8 @@ def formats():
 def plugins():
     """The registered plugins: one dict each with name, category, extensions, library.
 
-        >>> sorted(p["name"] for p in vekra.plugins())[:1]
-        ['DOT Export']
+        >>> "DOT Export" in [p["name"] for p in vekra.plugins()]
+        True
     """
     return _vekra.plugins()
 

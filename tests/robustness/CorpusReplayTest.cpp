@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                                            FuzzTarget{"graphml", &vkrfuzz::readGraphML},
                                            FuzzTarget{"gml", &vkrfuzz::readGml},
                                            FuzzTarget{"dot", &vkrfuzz::readDot},
-                                           FuzzTarget{"edgelist", &vkrfuzz::readEdgeList}),
+                                           FuzzTarget{"edgelist", &vkrfuzz::readEdgeList},
+                                           FuzzTarget{"mtx", &vkrfuzz::readMatrixMarket},
+                                           FuzzTarget{"pajek", &vkrfuzz::readPajek},
+                                           FuzzTarget{"graph6", &vkrfuzz::readGraph6},
+                                           FuzzTarget{"sparse6", &vkrfuzz::readSparse6},
+                                           FuzzTarget{"gexf", &vkrfuzz::readGexf},
+                                           FuzzTarget{"nodelink", &vkrfuzz::readNodeLink},
+                                           FuzzTarget{"tables", &vkrfuzz::readCsvTables},
+                                           FuzzTarget{"decompress", &vkrfuzz::decompress}),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 
 }  // namespace

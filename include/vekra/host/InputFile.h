@@ -5,8 +5,11 @@
 // it is never held in memory whole, except for a reader that must seek,
 // which gets a copy in memory counted against the memory budget. The path is
 // never opened a second time, so a failed read of a FIFO does not hang.
-// This is the one place an input is opened for a plugin: a decompressing
-// stream belongs here too.
+// This is the one place an input is opened for a plugin. An input whose
+// first bytes are those of a gzip, bzip2, xz or zstd stream is that stream
+// decompressed (Compression.h): head() and the plugin's path give the
+// decompressed bytes, handed over as a stream (a seeking reader's copy is
+// budget-checked as for any stream).
 #ifndef VEKRA_HOST_INPUTFILE_H
 #define VEKRA_HOST_INPUTFILE_H
 
@@ -43,6 +46,10 @@ class VEKRA_API InputFile {
   // Stops feeding the plugin's path and returns the errno of a failed read
   // of the stream meanwhile (0: none), which a truncated read then explains.
   int finish();
+
+  // After finish(): why decompressing a compressed input stopped early
+  // ("truncated gzip data", a decompression bomb), "" when it did not.
+  const std::string& failure() const;
 
  private:
   struct State;

@@ -1,0 +1,34 @@
+// csv-tables: a graph as a folder of RFC 4180 tables with a header row, for
+// engines that load node and edge tables (Spark GraphFrames, DuckDB, bulk
+// loaders):
+//   nodes.csv      "id", then one column per node property;
+//   edges.csv      "src", "dst" (node ids), then one column per edge property;
+//   subgraphs.csv  "graph", "parent", "name", "node", "edge": a row per
+//                  subgraph (node and edge empty) and a row per member (the
+//                  node's id, or the edge's row number in edges.csv from 0);
+//   metadata.json  {"format": "csv-tables", "directed": B, "attributes": {KEY:
+//                  {"type": T, "value": V}}, "subgraphs": {NUMBER: {KEY: ...}},
+//                  "nodes": {COLUMN: T}, "edges": {COLUMN: T}} with T bool,
+//                  int, double or string (attributes also long, exact to 64
+//                  bits).
+// Numbers and booleans are written bare, strings quoted when they hold a
+// comma, a quote, a line break or leading/trailing blanks; an empty field is
+// a value left unset. A plugin writes one table to its stream, chosen by the
+// parameter "tables::table" (nodes, edges, subgraphs, metadata); the host
+// writes the four into the folder. The reader takes the folder's path. What
+// is lost, with a warning: attributes that are not scalars, edge ids.
+// A folder without metadata.json (tables another tool wrote) is read as a
+// directed graph with the column types inferred from the values.
+#ifndef VEKRA_FORMATS_CSVTABLESFORMAT_H
+#define VEKRA_FORMATS_CSVTABLESFORMAT_H
+
+#include "FormatFunctions.h"
+
+namespace vkfmt {
+
+ReadSignature readCsvTables;
+WriteSignature writeCsvTables;
+
+}  // namespace vkfmt
+
+#endif

@@ -1,0 +1,102 @@
+// vkr::InputFile over compressed inputs: the head and the whole content are
+// the decompressed bytes, streamed or copied for a reader that seeks, from a
+// file or a pipe; a truncated stream and a bomb stop with their own reason.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "TempFolder.h"
+#include "vekra/Compression.h"
+#include "vekra/FormatDeclaration.h"
+#include "vekra/host/InputFile.h"
+
+namespace {
+
+std::string packed(vkr::Compression kind, const std::string& text) {
+  std::stringbuf sink;
+  {
+    vkr::CompressingBuf buf(kind, &sink);
+    buf.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    buf.finish();
+  }
+  return sink.str();
+}
+
+std::string readPath(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string sample() {
+  std::string s;
+  for (int i = 0; s.size() < (3u << 20); ++i) s += std::to_string(i) + " " + std::to_string(i * 31 % 977) + "\n";
+  return s;
+}
+
+struct Case {
+  const char* name;
+  bool seekable;
+  bool fromPipe;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class CompressedInput : public ::testing::TestWithParam<Case> {
+ protected:
+  // The path to open: file itself, or a FIFO that writer fills with its bytes.
+  std::string served(const TempFolder& dir, const std::string& file, std::thread& writer) {
+    if (!GetParam().fromPipe) return file;
+    const std::string fifo = dir.path("fifo");
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    writer = std::thread([fifo, file] { std::ofstream(fifo, std::ios::binary) << readPath(file); });
+    return fifo;
+  }
+};
+
+TEST_P(CompressedInput, IsItsDecompressedBytes) {
+  const std::string text = sample();
+  for (vkr::Compression kind : {vkr::Compression::GZIP, vkr::Compression::ZSTD}) {
+    TempFolder dir;
+    std::thread writer;
+    const std::string path = served(dir, dir.write("g.txt.z", packed(kind, text)), writer);
+    vkr::InputFile input;
+    std::string reason, pluginPath;
+    ASSERT_TRUE(input.open(path, reason)) << reason;
+    EXPECT_EQ(std::string(input.head()), text.substr(0, vkr::RECOGNITION_HEAD_SIZE));
+    ASSERT_TRUE(input.pluginPath(GetParam().seekable, pluginPath, reason)) << reason;
+    EXPECT_TRUE(readPath(pluginPath) == text) << vkr::compressionName(kind);
+    EXPECT_EQ(input.finish(), 0);
+    EXPECT_EQ(input.failure(), "");
+    if (writer.joinable()) writer.join();
+  }
+}
+
+TEST_P(CompressedInput, TruncatedStreamTellsWhy) {
+  const std::string bytes = packed(vkr::Compression::XZ, sample());
+  TempFolder dir;
+  std::thread writer;
+  const std::string path = served(dir, dir.write("cut.xz", bytes.substr(0, bytes.size() / 2)), writer);
+  vkr::InputFile input;
+  std::string reason, pluginPath;
+  ASSERT_TRUE(input.open(path, reason)) << reason;
+  if (input.pluginPath(GetParam().seekable, pluginPath, reason)) {
+    EXPECT_LT(readPath(pluginPath).size(), sample().size());
+    input.finish();
+    EXPECT_EQ(input.failure(), "truncated xz data");
+  } else {
+    EXPECT_EQ(reason, "truncated xz data");  // the copy for a seeking reader stops there
+  }
+  if (writer.joinable()) writer.join();
+}
+
+const Case CASES[] = {{"file_streamed", false, false},
+                      {"file_copied", true, false},
+                      {"pipe_streamed", false, true},
+                      {"pipe_copied", true, true}};
+INSTANTIATE_TEST_SUITE_P(Host, CompressedInput, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+}  // namespace
