@@ -16,7 +16,6 @@
 #include "Hierarchy.h"
 #include "Text.h"
 #include "vekra/DataSet.h"
-#include "vekra/GraphAbstract.h"
 #include "vekra/IdListIterator.h"
 #include "vekra/Iterator.h"
 
@@ -190,8 +189,7 @@ GraphRef addSubgraph(GraphRef& g, py::object nodes, py::object edges, py::object
     } else if (h.root->findDescendantGraph(newId) != nullptr) {
       return nullptr;
     }
-    vkr::GraphAbstract* parent = static_cast<vkr::GraphAbstract*>(g.graph);
-    vkr::Graph* created = parent->addSubGraph(newId, nullptr, label);
+    vkr::Graph* created = g.graph->addSubGraph(newId, label);
     vkr::IdListIterator<vkr::node> nodeIt(nodeList);
     created->addNodes(&nodeIt);
     vkr::IdListIterator<vkr::edge> edgeIt(edgeList);
