@@ -14,12 +14,12 @@ export function rgbaText(rgba, i) {
 
 // One property of the page: {name, kind, text(i), color(cmap, palette, other)}.
 export class Values {
-  constructor(spec, data) {
-    this.name = spec.name;
-    this.kind = spec.kind;
-    this.distinct = spec.distinct || 0;
-    this.values = data.array(spec.section);
-    if (this.kind === "text") this.dict = data.texts(spec.section + ".dict");
+  constructor(column, data) {
+    this.name = column.name;
+    this.kind = column.kind;
+    this.distinct = column.distinct || 0;
+    this.values = data.array(column.section);
+    if (this.kind === "text") this.dict = data.texts(column.section + ".dict");
   }
 
   text(i) {
