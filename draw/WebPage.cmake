@@ -15,9 +15,16 @@ if(VEKRA_WEB AND VEKRA_NODE AND VEKRA_NPM)
   list(APPEND web_inputs "${web_src}/build.mjs")
   set(web_stamp "${VEKRA_WEB_DIR}/node_modules/.package-lock.json")
   file(MAKE_DIRECTORY "${VEKRA_WEB_DIR}")
+  # npm trusts the system's certificate authorities as well as Node's own
+  # list (a network whose HTTPS goes through its own authority), unless the
+  # environment names other ones.
+  set(npm_env)
+  if(NOT DEFINED ENV{NODE_EXTRA_CA_CERTS} AND EXISTS /etc/ssl/certs/ca-certificates.crt)
+    set(npm_env "${CMAKE_COMMAND}" -E env NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
+  endif()
   add_custom_command(OUTPUT "${web_stamp}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${web_src}/package.json" "${web_src}/package-lock.json" "${VEKRA_WEB_DIR}"
-    COMMAND "${VEKRA_NPM}" ci --prefer-offline --no-audit --no-fund --loglevel=error
+    COMMAND ${npm_env} "${VEKRA_NPM}" ci --prefer-offline --no-audit --no-fund --loglevel=error
     WORKING_DIRECTORY "${VEKRA_WEB_DIR}"
     DEPENDS "${web_src}/package.json" "${web_src}/package-lock.json"
     COMMENT "npm ci: the page's renderer and the browser tests' driver (web/package-lock.json)")
