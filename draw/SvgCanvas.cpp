@@ -12,8 +12,9 @@ void appendXmlText(std::string& out, std::string_view bytes) { vkr::appendXmlEsc
 // A number for an attribute: two decimals at most, no trailing zeros.
 void SvgCanvas::number(double v) {
   if (!std::isfinite(v)) v = 0;
-  char buf[64];
+  char buf[320];  // the longest "%.2f" of a double: 309 digits, a sign, a point and two decimals
   int len = std::snprintf(buf, sizeof buf, "%.2f", v);
+  if (len < 0 || len >= static_cast<int>(sizeof buf)) len = 0;
   while (len > 0 && buf[len - 1] == '0') --len;
   if (len > 0 && buf[len - 1] == '.') --len;
   if (len == 2 && buf[0] == '-' && buf[1] == '0') buf[0] = '0', len = 1;

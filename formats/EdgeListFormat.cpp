@@ -290,6 +290,7 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
       if (headerColumns(fields, map)) continue;
     }
     const std::size_t n = fields.f.size();
+    if (n == 0) continue;  // nothing but separators and blanks (a lone carriage return)
     const std::size_t needed = std::max(map.source, map.target) + 1;
     if (n >= 2 && n < needed) {
       error = in.where(fields.column[n - 1]) + "expected " + std::to_string(needed) + " fields, as the header row names";

@@ -255,8 +255,14 @@ Compression compressionOfHead(std::string_view h) {
   const auto starts = [&](const char* magic, std::size_t n) {
     return h.size() >= n && std::memcmp(h.data(), magic, n) == 0;
   };
-  if (starts("\x1f\x8b", 2)) return Compression::GZIP;
-  if (starts("BZh", 3) && h.size() >= 4 && h[3] >= '1' && h[3] <= '9') return Compression::BZIP2;
+  if (starts("\x1f\x8b\x08", 3)) return Compression::GZIP;  // deflate, the one method gzip defines
+  // "BZh" and a block size is plain text too (a first node called BZh8):
+  // the first block's magic (the digits of pi) or the end-of-stream magic of
+  // an empty stream must follow.
+  if (starts("BZh", 3) && h.size() >= 10 && h[3] >= '1' && h[3] <= '9' &&
+      (std::memcmp(h.data() + 4, "\x31\x41\x59\x26\x53\x59", 6) == 0 ||
+       std::memcmp(h.data() + 4, "\x17\x72\x45\x38\x50\x90", 6) == 0))
+    return Compression::BZIP2;
   if (starts("\xfd"
              "7zXZ\0",
              6))

@@ -167,8 +167,12 @@ TEST(CompressionNames, KindFromNameAndSignature) {
     std::string bytes;
     Compression kind;
   } heads[] = {{"\x1f\x8b\x08", Compression::GZIP},
-               {"BZh9", Compression::BZIP2},
+               {"BZh91AY&SY", Compression::BZIP2},            // the first block's magic
+               {"BZh9\x17\x72\x45\x38\x50\x90", Compression::BZIP2},  // an empty stream
+               {"BZh8 777777:", Compression::NONE},            // text: an edge list whose first node is BZh8
+               {"BZh9", Compression::NONE},
                {"BZhx", Compression::NONE},
+               {"\x1f\x8b", Compression::NONE},
                {std::string("\xfd"
                             "7zXZ\0",
                             6),
