@@ -18,6 +18,7 @@
 #define VEKRA_FORMATS_GRAPHSOURCE_H
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,11 +34,16 @@ namespace vkfmt {
 // What an export could not write as it was, one line each.
 class Warnings {
  public:
-  void add(const std::string& text) { lines.push_back(text); }
+  // Adds text unless the same line was added before (a writer may meet the
+  // same fault on every element: it is told once).
+  void add(const std::string& text) {
+    if (seen.insert(text).second) lines.push_back(text);
+  }
   const std::vector<std::string>& all() const { return lines; }
 
  private:
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;  // in the order first added
+  std::unordered_set<std::string> seen;
 };
 
 // One attribute as the writers see it, on nodes and on edges.

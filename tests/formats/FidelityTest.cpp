@@ -59,6 +59,23 @@ TEST_P(Fidelity, TheSecondReadingSeesWhatTheFirstDid) {
   }
 }
 
+TEST(ExportWarnings, AFaultMetOnEveryElementIsToldOnce) {
+  TempFolder dir;
+  const fmt_test::Imported read = fmt_test::importWith(
+      "GraphML Import", dir.write("l.graphml",
+                                  "<graphml><key id=\"l\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>"
+                                  "<graph edgedefault=\"undirected\"><node id=\"a\"><data key=\"l\">A</data></node>"
+                                  "<node id=\"b\"><data key=\"l\">B</data></node><node id=\"c\"><data key=\"l\">C</data>"
+                                  "</node><edge source=\"a\" target=\"b\"/></graph></graphml>"));
+  ASSERT_TRUE(read.ok) << read.error;
+  const fmt_test::Exported gml = fmt_test::exportWith("GML Export", *read.graph);
+  ASSERT_TRUE(gml.ok) << gml.error;
+  const std::string told = "\"label\" is a key of GML's own";
+  const std::size_t first = gml.warnings.find(told);
+  ASSERT_NE(first, std::string::npos) << gml.warnings;
+  EXPECT_EQ(gml.warnings.find(told, first + 1), std::string::npos) << gml.warnings;
+}
+
 const char GRAPHML_HEAD[] =
     "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
     "<key id=\"n\" for=\"node\" attr.name=\"big\" attr.type=\"long\"/>\n"
