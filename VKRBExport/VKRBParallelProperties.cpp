@@ -4,7 +4,6 @@
 #include "VKRBParallelProperties.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,37 +27,16 @@
 #include "VKRBValueShapes.h"
 #include "vekra/Graph.h"
 #include "vekra/PropertyInterface.h"
+#include "vekra/WorkerThreads.h"
 
 namespace vkrb {
 
 namespace {
 
-constexpr unsigned int MAX_THREADS = 8;
 // A thread reads its list in pieces of about this many bytes (whole records).
 constexpr std::size_t PIECE_BYTES = 64 * 1024;
 
-// 0: not set yet (the environment decides on first use).
-std::atomic<unsigned int> threadSetting(0);
-constexpr unsigned int AUTOMATIC = ~0u;
 std::atomic<std::uint64_t> poolLists(0);
-
-unsigned int fromEnvironment() {
-  const char* text = std::getenv("VEKRA_DECODE_THREADS");
-  if (text == nullptr || *text == '\0') return AUTOMATIC;
-  char* end = nullptr;
-  const unsigned long n = std::strtoul(text, &end, 10);
-  if (*end != '\0' || n == 0) return AUTOMATIC;
-  return static_cast<unsigned int>(std::min<unsigned long>(n, MAX_THREADS));
-}
-
-// The processors this process may run on (its affinity mask: a process
-// pinned to four cores gets four threads), else the machine's count.
-unsigned int usableCpus() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-    return static_cast<unsigned int>(CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // A duplicate of the import's descriptor for the threads' reads; -1 when
 // there is none, or it is not a regular file of fileBytes bytes.
@@ -353,20 +331,11 @@ class ParallelDecoder : public ValueListSink {
 
 }  // namespace
 
-void setDecodeThreads(unsigned int threads) { threadSetting.store(threads == 0 ? AUTOMATIC : threads); }
+void setDecodeThreads(unsigned int threads) { vkr::setWorkerThreads(threads); }
 
 std::uint64_t listsDecodedByPool() { return poolLists.load(std::memory_order_relaxed); }
 
-unsigned int decodeThreads() {
-  unsigned int n = threadSetting.load();
-  if (n == 0) {
-    unsigned int expected = 0;
-    threadSetting.compare_exchange_strong(expected, fromEnvironment());
-    n = threadSetting.load();
-  }
-  if (n == AUTOMATIC) n = usableCpus();
-  return std::min(n, MAX_THREADS);
-}
+unsigned int decodeThreads() { return vkr::workerThreads(); }
 
 bool readPropertySectionInParallel(std::istream& in, int importFd, std::uint64_t fileBytes, vkr::Graph* root,
                                    ReadMeter* meter) {

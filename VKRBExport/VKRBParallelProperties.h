@@ -30,10 +30,8 @@ namespace vkrb {
 class ReadMeter;
 
 // How many threads the property section may use, the importing one included:
-// 1 reads it sequentially; 0 (the default) means as many as the processors
-// the process may run on, at most 8. The environment variable
-// VEKRA_DECODE_THREADS, when set, gives the default. Process-wide; safe to
-// call from any thread.
+// the process-wide setting of vkr::workerThreads() (1 reads it sequentially;
+// 0 restores the default). Safe to call from any thread.
 void setDecodeThreads(unsigned int threads);
 unsigned int decodeThreads();
 
