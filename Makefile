@@ -97,7 +97,7 @@ bench:
 	cmake --build $(BENCH) -j $(JOBS) --target bench_import_bench
 	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md --json=import-figures.json $(BENCH_IMPORT_FLAGS)
 	cmake --build $(BENCH) -j $(JOBS) --target vekra-python vkrb
-	/usr/bin/python3 bench/python_bench.py --build $(BENCH) --out $(BENCH)/bench-results-python.md
+	/usr/bin/python3 bench/python_bench.py --build $(BENCH) --out $(BENCH)/bench-results-python.md --json $(BENCH)/python-figures.json
 	cmake --build $(BENCH) -j $(JOBS) --target bench_formats_bench
 	cd $(BENCH) && bin/bench_formats_bench --data=bench-data --out=formats-results.md --json=formats-figures.json
 	/usr/bin/python3 bench/goals.py --import $(BENCH)/import-figures.json --formats $(BENCH)/formats-figures.json --out $(BENCH)/goals.md

@@ -72,7 +72,7 @@ def import_goals(t, f):
               f[st + "peak_bytes"] / MIB if st + "peak_bytes" in f else None, " MiB", 256, True, note)
     else:
         t.add("streaming convert VKRB -> .edges.gz, 100M edges, peak RSS", None, " MiB", 256, True,
-              "skipped (--no-100m)")
+              "not run (--no-100m skips it)")
     for what, role in (("structure import (in process)", "import"),
                        ("edge-list import (whole `vkrb info` process, ids 0..)", "edges_numeric")):
         sizes = sorted({int(k.split(".")[1][:-1]) for k in f
@@ -87,7 +87,7 @@ def import_goals(t, f):
 
 
 def format_goals(t, f):
-    tenm = str(max((int(k.split(".")[0]) for k in f if k.endswith(".graphml.ours.seconds")), default=0))
+    tenm = str(max((int(k.split(".")[0]) for k in f if k.endswith(".graphml.ours.seconds")), default=10000000))
     peer = ratio(f, tenm + ".graphml.igraph.seconds", tenm + ".graphml.ours.seconds")
     t.add("GraphML import vs python-igraph, %s edges, ids n0.. (times faster)" % tenm, peer, "x", 10, False)
     for fmt, goal, what in (("edgelist", 1000, "edge-list import throughput (in process, default threads)"),
@@ -95,7 +95,7 @@ def format_goals(t, f):
         key = tenm + "." + fmt + ".ours."
         rate = f[key + "input_bytes"] / f[key + "seconds"] / 1e6 if key + "seconds" in f else None
         t.add("%s, %s edges" % (what, tenm), rate, " MB/s", goal, False)
-    small = str(min((int(k.split(".")[0]) for k in f if ".write." in k), default=0))
+    small = str(min((int(k.split(".")[0]) for k in f if ".write." in k), default=1000000))
     idle = f.get(small + ".idle_child.peak_bytes", 0)
     vkrb = f.get(small + ".vkrb.ours.peak_bytes")
     names = sorted({k.split(".")[2] for k in f if k.startswith(small + ".write.")})
