@@ -613,6 +613,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ostringstream table;
+  std::size_t printed = 0;  // how much of table is on standard output
   auto sizeRows = [&](unsigned long nodes, unsigned long edges, bool withIgraph, bool withNetworkx) {
     const Files f = makeFiles(o, nodes, edges);
     const Measure gmlIn = ourImport("GraphML Import", f.graphml);
@@ -656,7 +657,9 @@ int main(int argc, char** argv) {
     table << "| " << size << " | GML import (ids n0..) | " << cell(gmlTextIn) << " | "
           << (gmlTextIn.ok ? std::to_string(static_cast<int>(fileBytes(f.gml) / 1e6 / gmlTextIn.seconds)) + " MB/s" : "-")
           << " | | | |\n";
-    std::cout << table.str() << std::flush;
+    const std::string all = table.str();
+    std::cout << all.substr(printed) << std::flush;  // the rows not printed yet
+    printed = all.size();
   };
   table << "| graph | what | ours (time, peak memory) | python-igraph | igraph / ours | NetworkX | NetworkX / ours |\n"
         << "|---|---|---|---|---|---|---|\n";

@@ -22,13 +22,16 @@ class Table:
     def __init__(self):
         self.rows = []
 
-    def add(self, path, value, unit, goal, at_most, note=""):
-        """One goal: value against goal (at_most: the value must not exceed it)."""
+    def add(self, path, value, unit, goal, at_most, note="", failed=False):
+        """One goal: value against goal (at_most: the value must not exceed it); a run that
+        failed meets no goal, whatever its figure."""
         if value is None:
             shown, met = "not measured", "-"
         else:
             shown = ("%.2f" % value) + unit
             met = "met" if (value <= goal if at_most else value >= goal) else "MISSED"
+        if failed:
+            met = "FAILED"
         self.rows.append((path, shown, ("<= " if at_most else ">= ") + ("%g" % goal) + unit, met, note))
 
     def text(self):
@@ -52,6 +55,9 @@ def import_goals(t, f):
     note = "THP: %s" % f.get("thp_enabled", "?")
     if huge:
         note += "; huge pages given: %.0f%% of the bytes" % (100.0 * (given or 0) / huge)
+    for what, key in (("huge pages", "huge_fill"), ("4 KiB pages", "page_fill"), ("import", "import")):
+        if s + key + ".seconds" in f:
+            note += "; %s %.1f ms" % (what, f[s + key + ".seconds"] * 1e3)
     t.add("structure import / filling the same bytes in fresh huge pages (%s)" % big,
           ratio(f, s + "import.seconds", s + "huge_fill.seconds"), "x", 2.5, True, note)
     t.add("rich import, default threads / construction floor (%s)" % big,
@@ -69,7 +75,8 @@ def import_goals(t, f):
                                                  if status == 0 else "FAILED, exit status %d: %s" %
                                                  (status, f.get(st + "message", "").replace("|", "/")))
         t.add("streaming convert VKRB -> .edges.gz, 100M edges, peak RSS under --max-memory 256M",
-              f[st + "peak_bytes"] / MIB if st + "peak_bytes" in f else None, " MiB", 256, True, note)
+              f[st + "peak_bytes"] / MIB if st + "peak_bytes" in f else None, " MiB", 256, True, note,
+              failed=status != 0)
     else:
         t.add("streaming convert VKRB -> .edges.gz, 100M edges, peak RSS", None, " MiB", 256, True,
               "not run (--no-100m skips it)")

@@ -9,8 +9,8 @@
 //     build's plugin folder, the registry's factory, importGraph (in process,
 //     timed from the new graph to importGraph's return), also followed by a
 //     CSR adjacency built through the Graph interface;
-//   - the page floor: the file's bytes written into fresh anonymous memory
-//     with transparent huge pages requested;
+//   - the page floors: the file's bytes written into fresh anonymous memory
+//     with transparent huge pages requested, and refused;
 //   - `vkrb info FILE` and, for rich files, `vkrb dump FILE` as whole processes;
 //   - `vkrb info` of the structure graph's text edge list, ids 0.. and n0..;
 //   - `vkrb convert` of a 100M-edge structure file to .edges.gz under
@@ -179,10 +179,11 @@ int childIo(const std::string& path) {
   return 0;
 }
 
-// The page floor: as many bytes as the file holds, in fresh anonymous memory
-// with transparent huge pages requested, every byte written. What the system
-// gave is reported: huge_bytes, the AnonHugePages of the process afterwards.
-int childHugeFill(const std::string& path) {
+// The page floors: as many bytes as the file holds, in fresh anonymous memory
+// with transparent huge pages requested (huge) or refused, every byte
+// written. What the system gave is reported: huge_bytes, the AnonHugePages of
+// the process afterwards.
+int childPageFill(const std::string& path, bool huge) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || st.st_size <= 0) return 1;
   const size_t bytes = static_cast<size_t>(st.st_size);
@@ -190,17 +191,17 @@ int childHugeFill(const std::string& path) {
   const double start = vbench::now();
   void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return 1;
-  const bool advised = madvise(memory, bytes, MADV_HUGEPAGE) == 0;
+  const bool advised = madvise(memory, bytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) == 0;
   std::memset(memory, 0x5a, bytes);
   benchmark::DoNotOptimize(memory);
   benchmark::ClobberMemory();
   const double seconds = vbench::now() - start;
-  uint64_t huge = 0;
+  uint64_t hugeBytes = 0;
   std::ifstream rollup("/proc/self/smaps_rollup");
   for (std::string line; std::getline(rollup, line);)
-    if (line.rfind("AnonHugePages:", 0) == 0) huge = std::strtoull(line.c_str() + 14, nullptr, 10) * 1024;
+    if (line.rfind("AnonHugePages:", 0) == 0) hugeBytes = std::strtoull(line.c_str() + 14, nullptr, 10) * 1024;
   munmap(memory, bytes);
-  report(seconds, "bytes=" + std::to_string(bytes) + " huge_bytes=" + std::to_string(huge) +
+  report(seconds, "bytes=" + std::to_string(bytes) + " huge_bytes=" + std::to_string(hugeBytes) +
                       " advised=" + (advised ? "1" : "0"));
   return 0;
 }
@@ -335,7 +336,8 @@ int childMain(int argc, char** argv) {
                          argc > 6 ? argv[6] : "");
   if (mode == "io" && argc == 4) return childIo(argv[3]);
   if (mode == "null-sax" && argc == 4) return childNullSax(argv[3]);
-  if (mode == "huge-fill" && argc == 4) return childHugeFill(argv[3]);
+  if (mode == "huge-fill" && argc == 4) return childPageFill(argv[3], true);
+  if (mode == "page-fill" && argc == 4) return childPageFill(argv[3], false);
   if (mode == "floor" && argc == 4) return childFloor(argv[3], false);
   if (mode == "floor-csr" && argc == 4) return childFloor(argv[3], true);
   if (mode == "import" && argc == 4) return childImport(argv[3], false);
@@ -390,6 +392,7 @@ std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) 
 enum class Role {
   IO,
   HUGE_FILL,
+  PAGE_FILL,
   FLOOR,
   FLOOR_CSR,
   IMPORT,
@@ -409,6 +412,7 @@ const char* roleKey(Role r) {
   switch (r) {
     case Role::IO: return "io";
     case Role::HUGE_FILL: return "huge_fill";
+    case Role::PAGE_FILL: return "page_fill";
     case Role::FLOOR: return "floor";
     case Role::FLOOR_CSR: return "floor_csr";
     case Role::IMPORT: return "import";
@@ -676,9 +680,12 @@ void registerCases(const Options& o) {
       const std::string file = dataFile(o, k, m, ".vkrb");
       addCase("I/O floor (8000-byte reads)", k, m, Role::IO, {self, "--child", "io", file},
               "seconds", fast);
-      if (k == Kind::STRUCTURE)
+      if (k == Kind::STRUCTURE) {
         addCase("page floor (fresh huge pages, every byte written)", k, m, Role::HUGE_FILL,
                 {self, "--child", "huge-fill", file}, "seconds", fast);
+        addCase("page floor (fresh 4 KiB pages, every byte written)", k, m, Role::PAGE_FILL,
+                {self, "--child", "page-fill", file}, "seconds", fast);
+      }
       addCase("construction floor", k, m, Role::FLOOR, {self, "--child", "floor", file}, "seconds",
               fast);
       if (k == Kind::STRUCTURE)

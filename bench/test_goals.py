@@ -85,8 +85,13 @@ class GoalTableTest(unittest.TestCase):
         self.assertIn("huge pages given: 50%", find(table, "structure import / filling")[4])
         self.assertIn("always [madvise] never", find(table, "structure import / filling")[4])
         stream = find(table, "streaming convert")
-        self.assertEqual((stream[1], stream[3]), ("3000.00 MiB", "MISSED"))
+        self.assertEqual((stream[1], stream[3]), ("3000.00 MiB", "FAILED"))
         self.assertIn("FAILED, exit status 3", stream[4])
+        # A run refused at once has a small peak: still no goal met.
+        small = dict(IMPORT_FIGURES, **{"structure.100M.stream_gz.peak_bytes": 14 * MIB})
+        t = goals.Table()
+        goals.import_goals(t, small)
+        self.assertEqual([row[3] for row in t.rows if row[0].startswith("streaming convert")], ["FAILED"])
         # A "|" of the message would split the Markdown row.
         self.assertNotIn("|", stream[4])
         self.assertEqual(goals.Table().text().count("\n"), 2)
