@@ -496,9 +496,14 @@ void writerRows(const Options& o, const Files& f, unsigned long nodes, unsigned 
   const Measure idle = inChild([]() -> std::string { return "0"; });
   record(size + ".vkrb.ours", vkrbIn, vkrb);
   record(size + ".idle_child", idle);
-  table << "\n| format (" << nodes << " nodes, " << edges
-        << " edges) | our writer | fastest peer writer | peer / ours | our reader | reader peak / VKRB import peak |\n"
-        << "|---|---|---|---|---|---|\n";
+  // Each row goes to table and, as soon as it is measured, to standard output.
+  auto emit = [&table](const std::string& text) {
+    table << text;
+    std::cout << text << std::flush;
+  };
+  emit("\n| format (" + std::to_string(nodes) + " nodes, " + std::to_string(edges) +
+       " edges) | our writer | fastest peer writer | peer / ours | our reader | reader peak / VKRB import peak |\n"
+       "|---|---|---|---|---|---|\n");
   for (const Written& w : WRITTEN) {
     if (!vkr::PluginLister::instance()->pluginExists(w.exporter)) continue;
     const std::string out = o.data + "/written-" + size + (std::string(w.extension) == "/" ? ".tables" : w.extension);
@@ -532,17 +537,17 @@ void writerRows(const Options& o, const Files& f, unsigned long nodes, unsigned 
     record(key + ".best_peer", best);
     record(size + ".read." + name + ".ours", reader);
     const double memory = (reader.peakKb - idle.peakKb) / double(vkrbIn.peakKb - idle.peakKb);
-    table << "| " << w.name << " | " << cell(ours) << " | " << (best.ok ? std::string(bestLabel) + " " + cell(best) : "failed")
-          << " | " << ratio(best, ours) << " | " << cell(reader) << " | "
-          << (reader.ok && vkrbIn.ok ? megabytes(reader.peakKb - idle.peakKb) + " / " + megabytes(vkrbIn.peakKb - idle.peakKb) +
-                                           " = " + std::to_string(memory).substr(0, 4) + "x"
-                                     : "-")
-          << " |\n";
-    std::cout << table.str() << std::flush;
-    table.str("");
+    emit("| " + std::string(w.name) + " | " + cell(ours) + " | " +
+         (best.ok ? std::string(bestLabel) + " " + cell(best) : "failed") + " | " + ratio(best, ours) + " | " +
+         cell(reader) + " | " +
+         (reader.ok && vkrbIn.ok ? megabytes(reader.peakKb - idle.peakKb) + " / " +
+                                       megabytes(vkrbIn.peakKb - idle.peakKb) + " = " +
+                                       std::to_string(memory).substr(0, 4) + "x"
+                                 : "-") +
+         " |\n");
   }
-  table << "\nThe VKRB import of the same graph: " << cell(vkrbIn) << "; a forked child that reads nothing: "
-        << megabytes(idle.peakKb) << ", subtracted from both peaks.\n";
+  emit("\nThe VKRB import of the same graph: " + cell(vkrbIn) + "; a forked child that reads nothing: " +
+       megabytes(idle.peakKb) + ", subtracted from both peaks.\n");
 }
 
 // A compressed edge list read by `vkrb info` against the decompressor's own
@@ -680,10 +685,7 @@ int main(int argc, char** argv) {
     std::cout << rows.str() << std::flush;
     table << rows.str();
     rows.str("");
-    writerRows(o, f, nodes, edges, rows);
-    table << rows.str();
-    std::cout << rows.str() << std::flush;
-    rows.str("");
+    writerRows(o, f, nodes, edges, table);
     compressedRows(makeFiles(o, o.nodes, o.edges), o.edges, rows);
     table << rows.str();
     std::cout << rows.str() << std::flush;
