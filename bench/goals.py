@@ -71,7 +71,7 @@ def import_goals(t, f):
     st = "structure.100M.stream_gz."
     if st + "seconds" in f:
         status = int(f.get(st + "exit_status", 0))
-        note = "%.0f s; " % f[st + "seconds"] + ("exit status 0, %.0f MB written" % (f.get(st + "output_bytes", 0) / 1e6)
+        note = "%.2f s; " % f[st + "seconds"] + ("exit status 0, %.0f MB written" % (f.get(st + "output_bytes", 0) / 1e6)
                                                  if status == 0 else "FAILED, exit status %d: %s" %
                                                  (status, f.get(st + "message", "").replace("|", "/")))
         t.add("streaming convert VKRB -> .edges.gz, 100M edges, peak RSS under --max-memory 256M",
