@@ -46,13 +46,21 @@ def ratio(figures, a, b):
     return None
 
 
+def paired(figures, prefix, a, b):
+    """The note of a ratio of medians: the median of the ratios within each round, when given."""
+    key = "%spaired.%s/%s" % (prefix, a, b)
+    return "within rounds: %.2fx" % figures[key] if key in figures else ""
+
+
 def import_goals(t, f):
     big = "%dM" % f.get("sizes.big", 10)
     s = "structure." + big + "."
     t.add("structure import / read() of the file in 8 KiB blocks (%s, in process)" % big,
-          ratio(f, s + "import.seconds", s + "io.seconds"), "x", 2.0, True)
+          ratio(f, s + "import.seconds", s + "io.seconds"), "x", 2.0, True, paired(f, s, "import", "io"))
     huge, given = f.get(s + "huge_fill.bytes"), f.get(s + "huge_fill.huge_bytes")
     note = "THP: %s" % f.get("thp_enabled", "?")
+    if paired(f, s, "import", "huge_fill"):
+        note = paired(f, s, "import", "huge_fill") + "; " + note
     if huge:
         note += "; huge pages given: %.0f%% of the bytes" % (100.0 * (given or 0) / huge)
     for what, key in (("huge pages", "huge_fill"), ("4 KiB pages", "page_fill"), ("import", "import")):
@@ -61,13 +69,16 @@ def import_goals(t, f):
     t.add("structure import / filling the same bytes in fresh huge pages (%s)" % big,
           ratio(f, s + "import.seconds", s + "huge_fill.seconds"), "x", 2.5, True, note)
     t.add("rich import, default threads / construction floor (%s)" % big,
-          ratio(f, "rich." + big + ".import.seconds", "rich." + big + ".floor.seconds"), "x", 0.5, True)
+          ratio(f, "rich." + big + ".import.seconds", "rich." + big + ".floor.seconds"), "x", 0.5, True,
+          paired(f, "rich." + big + ".", "import", "floor"))
     t.add("named-id edge list / numeric-id edge list (%s, whole `vkrb info` process)" % big,
-          ratio(f, s + "edges_named.seconds", s + "edges_numeric.seconds"), "x", 1.3, True)
+          ratio(f, s + "edges_named.seconds", s + "edges_numeric.seconds"), "x", 1.3, True,
+          paired(f, s, "edges_named", "edges_numeric"))
     for m in sorted({k.split(".")[1] for k in f if k.startswith("rich.") and k.endswith(".convert.seconds")},
                     key=lambda x: int(x[:-1])):
         t.add("convert JSON -> VKRB / RapidJSON null SAX parse (%s, whole process / in process)" % m,
-              ratio(f, "rich.%s.convert.seconds" % m, "rich.%s.null_sax.seconds" % m), "x", 1.0, True)
+              ratio(f, "rich.%s.convert.seconds" % m, "rich.%s.null_sax.seconds" % m), "x", 1.0, True,
+              paired(f, "rich.%s." % m, "convert", "null_sax"))
     st = "structure.100M.stream_gz."
     if st + "seconds" in f:
         status = int(f.get(st + "exit_status", 0))

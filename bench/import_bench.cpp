@@ -972,6 +972,19 @@ void writeFigures(const Options& o) {
       f.set(key + ".output_bytes", static_cast<double>(fileBytes(streamOutput(o))));
     }
   }
+  // The goals' ratios as medians of the ratios within each round as well:
+  // "<kind>.<M>M.paired.<a>/<b>".
+  const std::pair<Role, Role> pairs[] = {{Role::IMPORT, Role::IO},
+                                         {Role::IMPORT, Role::HUGE_FILL},
+                                         {Role::IMPORT, Role::FLOOR},
+                                         {Role::EDGES_NAMED, Role::EDGES_NUMERIC},
+                                         {Role::CONVERT, Role::NULL_SAX}};
+  for (Kind k : {Kind::STRUCTURE, Kind::RICH})
+    for (unsigned int m : o.sizes)
+      for (const auto& p : pairs)
+        f.set(std::string(kindName(k)) + "." + std::to_string(m) + "M.paired." + roleKey(p.first) + "/" +
+                  roleKey(p.second),
+              pairedRatio(find(k, m, p.first), find(k, m, p.second)));
   f.text("thp_enabled", firstLine("/sys/kernel/mm/transparent_hugepage/enabled"));
   f.text("thp_defrag", firstLine("/sys/kernel/mm/transparent_hugepage/defrag"));
   f.set("sizes.small", o.sizes.front());

@@ -22,6 +22,7 @@ IMPORT_FIGURES = {
     "structure.10M.huge_fill.huge_bytes": 40e6, "thp_enabled": "always [madvise] never",
     "rich.10M.import.seconds": 0.4, "rich.10M.floor.seconds": 1.0,
     "structure.10M.edges_named.seconds": 1.2, "structure.10M.edges_numeric.seconds": 1.0,
+    "structure.10M.paired.edges_named/edges_numeric": 1.25,
     "rich.1M.convert.seconds": 0.5, "rich.1M.null_sax.seconds": 0.25,
     "structure.1M.import.seconds": 0.01, "structure.1M.edges_numeric.seconds": 0.1,
     "structure.100M.stream_gz.seconds": 40, "structure.100M.stream_gz.peak_bytes": 3000 * MIB,
@@ -83,6 +84,8 @@ class GoalTableTest(unittest.TestCase):
     def test_notes_say_what_the_system_gave_and_why_a_run_failed(self):
         table = rows()
         self.assertIn("huge pages given: 50%", find(table, "structure import / filling")[4])
+        # The median of the ratios within each round beside the ratio of the medians.
+        self.assertEqual(find(table, "named-id edge list")[4], "within rounds: 1.25x")
         self.assertIn("always [madvise] never", find(table, "structure import / filling")[4])
         stream = find(table, "streaming convert")
         self.assertEqual((stream[1], stream[3]), ("3000.00 MiB", "FAILED"))
