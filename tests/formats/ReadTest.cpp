@@ -189,6 +189,45 @@ TEST(DotRead, ClustersAreSubgraphs) {
   EXPECT_EQ(x->subGraphs()[0]->numberOfNodes(), 1u);
 }
 
+// A parse that stops early (a syntax error, or a file holding more graphs
+// than the reader takes, the last cut inside a token) leaves text of its file
+// in cgraph's scanner; the next read in the same process must start afresh
+// and read its own file exactly.
+struct StoppedDot {
+  const char* what;
+  const char* text;
+};
+
+void PrintTo(const StoppedDot& c, std::ostream* os) { *os << c.what; }
+
+class DotAfterEarlyStop : public ::testing::TestWithParam<StoppedDot> {};
+
+TEST_P(DotAfterEarlyStop, NextReadIsExact) {
+  TempFolder dir;
+  fmt_test::importWith("DOT Import", dir.write("first.dot", GetParam().text));  // read or refused: either is fine
+  const fmt_test::Imported good = fmt_test::importWith(
+      "DOT Import", dir.write("good.dot", "digraph { a [label=\"A b\"]; a -> b [w=\"2\"]; b -> c }\n"));
+  ASSERT_TRUE(good.ok) << good.error;
+  EXPECT_EQ(fmt_test::nodesText(*good.graph), "a b c");
+  EXPECT_EQ(fmt_test::edgesText(*good.graph), "a-b b-c");
+  EXPECT_EQ(fmt_test::propertyText(*good.graph, "label"), "string: a=A b |");
+  EXPECT_EQ(fmt_test::propertyText(*good.graph, "w"), "int: | 0=2");
+}
+
+const StoppedDot STOPPED_DOT[] = {
+    {"unterminated_string", "digraph { a [label=\"never closed ; b -> c }"},
+    {"unterminated_html_label", "digraph { a [label=<<b>open</b> ; b -> c }"},
+    {"unterminated_comment", "digraph { a -> b /* never closed ; c"},
+    {"syntax_error_after_a_token", "digraph { a -> ; b }"},
+    {"third_graph_left_unread", "digraph { x } digraph { y } digraph { z -> y }\n"},
+    {"third_graph_in_an_open_string", "digraph { x } digraph { y } digraph { \"open\n"},
+    {"third_graph_in_an_open_html_label", "digraph { x } digraph { y } digraph { <b> \n"},
+    {"third_graph_in_an_open_comment", "digraph { x } digraph { y } /* open\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DotAfterEarlyStop, ::testing::ValuesIn(STOPPED_DOT),
+                         [](const ::testing::TestParamInfo<StoppedDot>& info) { return std::string(info.param.what); });
+
 // Members shared by siblings, given again by a parent, and scattered ids:
 // each subgraph holds what it and its descendants name, each element once.
 TEST(DotRead, SubgraphsHoldTheirDescendantsMembersOnce) {
