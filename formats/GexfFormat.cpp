@@ -13,6 +13,7 @@
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
+#include "LongColumns.h"
 #include "TextInput.h"
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
@@ -307,7 +308,7 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   out += ">\n";
   std::size_t lost = 0;
   for (const vkr::DataSet::Entry& e : g.attributes())
-    lost += e.key() == "directed" || e.key() == "name" ? 0 : 1;
+    lost += e.key() == "directed" || e.key() == "name" || isTypeMarker(e.key()) ? 0 : 1;
   if (lost) warnings.add("GEXF holds no graph attribute but the name; " + std::to_string(lost) + " left out");
   if (!g.subGraphs().empty())
     warnings.add("GEXF holds no subgraph; " + std::to_string(g.subGraphs().size()) + " subgraph(s) left out");

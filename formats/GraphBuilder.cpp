@@ -2,6 +2,8 @@
 // subgraphs and the view properties, created in one step by finish().
 #include "GraphBuilder.h"
 
+#include "LongColumns.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -216,7 +218,7 @@ void Column::grow(unsigned int id) {
 // number when it was narrower (beyond 2^63 the double is kept as a double).
 static void retype(Value& v, Kind k) {
   if (k == Kind::LONG && v.kind != Kind::LONG) {
-    if (std::fabs(v.number) < 9.2e18) v.whole = static_cast<long long>(v.number);
+    if (v.number >= -9223372036854775808.0 && v.number < 9223372036854775808.0) v.whole = static_cast<long long>(v.number);
     else k = Kind::DOUBLE;
   }
   v.kind = k;
@@ -233,6 +235,9 @@ void Column::widen(Kind k) {
     }
     std::vector<double>().swap(num);
     std::unordered_map<unsigned int, std::string>().swap(spellings);
+    std::unordered_map<unsigned int, long long>().swap(wholes);
+  } else if (k == Kind::DOUBLE) {
+    std::unordered_map<unsigned int, long long>().swap(wholes);
   } else if (k == Kind::STRING) {
     str.resize(present.size());
     std::vector<double>().swap(num);
@@ -253,7 +258,10 @@ void Column::set(unsigned int id, const Value& v) {
   } else {
     num[id] = v.number;
     if (!v.text.empty() && v.text != valueText(v)) spellings[id] = v.text;
-    if (v.kind == Kind::LONG && static_cast<long double>(v.number) != static_cast<long double>(v.whole)) ++rounded_;
+    const bool exact = v.kind != Kind::LONG || static_cast<long double>(v.number) == static_cast<long double>(v.whole);
+    if (!exact) ++rounded_;
+    if (!exact && kind_ == Kind::LONG) wholes[id] = v.whole;
+    else if (!wholes.empty()) wholes.erase(id);
   }
 }
 
@@ -263,6 +271,12 @@ void Column::setDefault(const Value& v) {
   if (kind_ == Kind::STRING && v.kind != Kind::STRING) default_ = Value::string(valueText(v));
   else retype(default_, kind_);
   hasDefault_ = true;
+}
+
+bool Column::needsText() const {
+  if (kind_ != Kind::LONG) return false;
+  if (!wholes.empty()) return true;
+  return hasDefault_ && static_cast<long double>(default_.number) != static_cast<long double>(default_.whole);
 }
 
 bool Column::allUtf8() const {
@@ -282,8 +296,10 @@ std::string Column::asText(unsigned int id) const {
 }
 
 Value Column::storedValue(unsigned int id) const {
-  Value v{kind_, num[id], std::string()};
-  retype(v, kind_);
+  Value v{Kind::DOUBLE, num[id], std::string()};
+  const auto exact = kind_ == Kind::LONG ? wholes.find(id) : wholes.end();
+  if (exact != wholes.end()) v.kind = Kind::LONG, v.whole = exact->second;
+  else retype(v, kind_);
   return v;
 }
 
@@ -474,13 +490,20 @@ void GraphBuilder::finish(vkr::Graph& g) {
   std::vector<std::string>().swap(ids);
   std::vector<std::string>().swap(edgeIds);
 
-  createProperties(g);
+  const std::vector<std::string> longs = createProperties(g);
   createViews(g);
+  // Type markers come from the columns, not from the file's own attributes.
+  std::vector<std::string> markers;
+  for (const vkr::DataSet::Entry& e : rootAttributes)
+    if (isTypeMarker(e.key())) markers.push_back(e.key());
+  for (const std::string& key : markers) rootAttributes.remove(key);
   g.mutableAttributes() = rootAttributes;
+  for (const std::string& name : longs) markLong(g, name);
   createSubgraphs(g);
 }
 
-void GraphBuilder::createProperties(vkr::Graph& g) {
+std::vector<std::string> GraphBuilder::createProperties(vkr::Graph& g) {
+  std::vector<std::string> longs;
   for (const std::unique_ptr<Attribute>& a : attributes) {
     const Kind kind = wider(a->sides[0].kind(), a->sides[1].kind());
     for (Column& c : a->sides) c.widen(kind);
@@ -492,6 +515,14 @@ void GraphBuilder::createProperties(vkr::Graph& g) {
         fillProperty<vkr::IntegerProperty, int>(g, a->name, a->sides, toInt, defaultInt);
         break;
       case Kind::LONG:
+        // Exact as doubles: a double property; else the decimal texts. The
+        // marker keeps the type for the writers either way.
+        if (a->sides[0].needsText() || a->sides[1].needsText())
+          fillProperty<vkr::StringProperty, std::string>(g, a->name, a->sides, toText, defaultText);
+        else
+          fillProperty<vkr::DoubleProperty, double>(g, a->name, a->sides, toDouble, defaultDouble);
+        longs.push_back(a->name);
+        break;
       case Kind::DOUBLE:
         if (a->sides[0].rounded() + a->sides[1].rounded() != 0)
           warn("property \"" + a->name + "\": " + std::to_string(a->sides[0].rounded() + a->sides[1].rounded()) +
@@ -505,6 +536,7 @@ void GraphBuilder::createProperties(vkr::Graph& g) {
         break;
     }
   }
+  return longs;
 }
 
 void GraphBuilder::createViews(vkr::Graph& g) {

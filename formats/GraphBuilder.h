@@ -6,8 +6,8 @@
 //    identifier, where the format has one, goes to the edge side of it);
 //  - every other attribute becomes a property of the same name, of one type:
 //    the widest of the values seen (bool < int < long < double < string; a
-//    node or edge column of 64-bit integers becomes a double property, with
-//    a warning when a value beyond 2^53 changes; graph attributes keep them);
+//    node or edge column of integers wider than 32 bits is kept exact as
+//    LongColumns.h says; graph attributes keep them as longs);
 //  - graph-level attributes become attributes of the graph they belong to,
 //    and the directedness the boolean root attribute "directed";
 //  - positions (x, y[, z]; "pos"), colours ("color", "fillcolor",
@@ -66,6 +66,8 @@ class Column {
   const Value& defaultValue() const { return default_; }
   // How many LONG values were set whose double differs from them.
   std::size_t rounded() const { return rounded_; }
+  // Whether the column is LONG and holds a value its double would change.
+  bool needsText() const;
 
  private:
   // The stored value of a present numeric id, as a value of the column's kind.
@@ -81,6 +83,8 @@ class Column {
   // The texts numbers were read from where they differ from the number's
   // own text ("007", "1.50"): given back if the column becomes text.
   std::unordered_map<unsigned int, std::string> spellings;
+  // LONG values whose double differs from them, exact (num holds the double).
+  std::unordered_map<unsigned int, long long> wholes;
 };
 
 class GraphBuilder {
@@ -167,7 +171,8 @@ class GraphBuilder {
  private:
   struct Attribute;
   struct Subgraph;
-  void createProperties(vkr::Graph& g);
+  // Returns the names of the 64-bit integer properties created.
+  std::vector<std::string> createProperties(vkr::Graph& g);
   void createViews(vkr::Graph& g);
   void createSubgraphs(vkr::Graph& g);
   const Column* findColumn(const char* name, Side side) const;
