@@ -107,6 +107,13 @@ const Trip TRIPS[] = {
     {"graphml_long_node_value_exact", "GraphML Import", "g.graphml",
      graphml("<node id=\"a\"><data key=\"n\">1152921504606846977</data></node>"), "GraphML Export", "GraphML Import",
      "o.graphml", "string: a=1152921504606846977 |", ""},
+    // A value past 64 bits makes the column a double one: the 64-bit value
+    // beside it rounds, and the reader says so.
+    {"graphml_long_beyond_64_bits_warned", "GraphML Import", "g.graphml",
+     graphml("<node id=\"a\"><data key=\"n\">1152921504606846977</data></node>"
+             "<node id=\"b\"><data key=\"n\">18446744073709551621</data></node>"),
+     "GraphML Export", "GraphML Import", "o.graphml", "double: a=1152921504606846976 b=18446744073709551616 |",
+     "beyond 2^53"},
     {"graphml_ids_with_tab_newline_and_space_stay_apart", "GraphML Import", "g.graphml",
      graphml("<node id=\"a&#9;b\"/><node id=\"a&#10;b\"/><node id=\"a b\"/><edge source=\"a&#9;b\" target=\"a b\"/>"),
      "GraphML Export", "GraphML Import", "o.graphml", "nodes a\tb a\nb a b", ""},
