@@ -189,6 +189,28 @@ TEST(DotRead, ClustersAreSubgraphs) {
   EXPECT_EQ(x->subGraphs()[0]->numberOfNodes(), 1u);
 }
 
+// Sibling subgraphs come in file order, on every read in a process (cgraph
+// orders them by ids that follow the addresses of their names, which differ
+// once freed memory is reused).
+TEST(DotRead, SubgraphsInFileOrderOnEveryRead) {
+  TempFolder dir;
+  std::string file = "digraph {";
+  std::string expected;
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "s" + std::to_string((i * 7) % 24);
+    file += " subgraph " + name + " { n" + std::to_string(i) + " }";
+    expected += name + " ";
+  }
+  const std::string path = dir.write("s.dot", file + " }");
+  for (int read = 0; read < 4; ++read) {
+    const fmt_test::Imported r = fmt_test::importWith("DOT Import", path);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::string names;
+    for (const vkr::Graph* sub : r.graph->subGraphs()) names += sub->getName() + " ";
+    EXPECT_EQ(names, expected) << "read " << read;
+  }
+}
+
 // A parse that stops early (a syntax error, or a file holding more graphs
 // than the reader takes, the last cut inside a token) leaves text of its file
 // in cgraph's scanner; the next read in the same process must start afresh
