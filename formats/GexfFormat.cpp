@@ -304,9 +304,10 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params
   // The versions differ, in what is written here, by their namespaces and
   // version number only.
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += version == "1.3" ? "<gexf xmlns=\"http://gexf.net/1.3\" xmlns:viz=\"http://gexf.net/1.3/viz\" version=\"1.3\">\n"
-                          : "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" "
-                            "version=\"1.2\">\n";
+  out += version == "1.3"
+             ? "<gexf xmlns=\"http://gexf.net/1.3\" xmlns:viz=\"http://gexf.net/1.3/viz\" version=\"1.3\">\n"
+             : "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" "
+               "version=\"1.2\">\n";
   out += "  <graph defaultedgetype=\"";
   out += source.directed() ? "directed" : "undirected";
   out += "\" mode=\"static\"";

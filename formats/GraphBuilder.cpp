@@ -218,8 +218,10 @@ void Column::grow(unsigned int id) {
 // number when it was narrower (beyond 2^63 the double is kept as a double).
 static void retype(Value& v, Kind k) {
   if (k == Kind::LONG && v.kind != Kind::LONG) {
-    if (v.number >= -9223372036854775808.0 && v.number < 9223372036854775808.0) v.whole = static_cast<long long>(v.number);
-    else k = Kind::DOUBLE;
+    if (v.number >= -9223372036854775808.0 && v.number < 9223372036854775808.0)
+      v.whole = static_cast<long long>(v.number);
+    else
+      k = Kind::DOUBLE;
   }
   v.kind = k;
 }

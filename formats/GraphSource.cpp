@@ -116,10 +116,12 @@ void Attribute::appendNodeText(unsigned int id, std::string& out) const {
     case INT_CLASS:
       appendInt(static_cast<vkr::IntegerProperty*>(prop)->getNodeValue(n), out);
       return;
-    case DOUBLE_CLASS:
-      if (kind == Kind::LONG) appendInt(static_cast<long long>(static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n)), out);
-      else appendReal(static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n), out);
+    case DOUBLE_CLASS: {
+      const double d = static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n);
+      if (kind == Kind::LONG) appendInt(static_cast<long long>(d), out);
+      else appendReal(d, out);
       return;
+    }
     case STRING_CLASS:
       out += static_cast<vkr::StringProperty*>(prop)->getNodeValue(n);
       return;
@@ -141,10 +143,12 @@ void Attribute::appendEdgeText(unsigned int id, std::string& out) const {
     case INT_CLASS:
       appendInt(static_cast<vkr::IntegerProperty*>(prop)->getEdgeValue(e), out);
       return;
-    case DOUBLE_CLASS:
-      if (kind == Kind::LONG) appendInt(static_cast<long long>(static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e)), out);
-      else appendReal(static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e), out);
+    case DOUBLE_CLASS: {
+      const double d = static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e);
+      if (kind == Kind::LONG) appendInt(static_cast<long long>(d), out);
+      else appendReal(d, out);
       return;
+    }
     case STRING_CLASS:
       out += static_cast<vkr::StringProperty*>(prop)->getEdgeValue(e);
       return;

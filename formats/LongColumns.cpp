@@ -53,9 +53,12 @@ void markLong(vkr::Graph& root, const std::string& property) {
 
 bool holdsLongs(const vkr::Graph& root, vkr::PropertyInterface* p) {
   std::string type;
-  if (!p || !root.attributes().get<std::string>(longMarkerKey(p->getName()), type) || type != LONG_NAME) return false;
-  if (auto* s = dynamic_cast<vkr::StringProperty*>(p)) return allValues<vkr::StringProperty, const std::string&>(root, s, testText);
-  if (auto* d = dynamic_cast<vkr::DoubleProperty*>(p)) return allValues<vkr::DoubleProperty, double>(root, d, testReal);
+  if (!p || !root.attributes().get<std::string>(longMarkerKey(p->getName()), type) || type != LONG_NAME)
+    return false;
+  if (auto* s = dynamic_cast<vkr::StringProperty*>(p))
+    return allValues<vkr::StringProperty, const std::string&>(root, s, testText);
+  if (auto* d = dynamic_cast<vkr::DoubleProperty*>(p))
+    return allValues<vkr::DoubleProperty, double>(root, d, testReal);
   return false;
 }
 

@@ -33,9 +33,11 @@ std::string afterRoot(const std::string& file) {
 
 TEST_P(GexfVersions, OneThreeReadsBackAsOneTwo) {
   TempFolder dir;
-  const std::string theirs = dir.path("theirs.gexf"), old = dir.path("old.gexf"), recent = dir.path("recent.gexf");
-  const fmt_test::Shell wrote = fmt_test::run(std::string(VEKRA_PYTHON) + " " + SCRIPT + " write networkx gexf " +
-                                              GetParam().name + " " + fmt_test::quote(theirs));
+  const std::string theirs = dir.path("theirs.gexf"), old = dir.path("old.gexf"),
+                    recent = dir.path("recent.gexf");
+  const fmt_test::Shell wrote =
+      fmt_test::run(std::string(VEKRA_PYTHON) + " " + SCRIPT + " write networkx gexf " + GetParam().name +
+                    " " + fmt_test::quote(theirs));
   if (wrote.status == 3) GTEST_SKIP() << "python3 module networkx is missing";
   ASSERT_EQ(wrote.status, 0) << wrote.err;
   const RunResult a = runVkrb({"convert", "-q", theirs, old});
@@ -43,9 +45,11 @@ TEST_P(GexfVersions, OneThreeReadsBackAsOneTwo) {
   const RunResult b = runVkrb({"convert", "-q", theirs, recent, "--to", "gexf1.3"});
   ASSERT_EQ(b.status, 0) << b.err;
   const std::string oldText = readFile(old), recentText = readFile(recent);
-  EXPECT_NE(oldText.find("<gexf xmlns=\"http://www.gexf.net/1.2draft\""), std::string::npos) << oldText.substr(0, 300);
+  EXPECT_NE(oldText.find("<gexf xmlns=\"http://www.gexf.net/1.2draft\""), std::string::npos)
+      << oldText.substr(0, 300);
   EXPECT_NE(oldText.find("version=\"1.2\">"), std::string::npos);
-  EXPECT_NE(recentText.find("<gexf xmlns=\"http://gexf.net/1.3\" xmlns:viz=\"http://gexf.net/1.3/viz\" version=\"1.3\">"),
+  EXPECT_NE(recentText.find(
+                "<gexf xmlns=\"http://gexf.net/1.3\" xmlns:viz=\"http://gexf.net/1.3/viz\" version=\"1.3\">"),
             std::string::npos)
       << recentText.substr(0, 300);
   EXPECT_EQ(afterRoot(recentText), afterRoot(oldText));
@@ -63,7 +67,9 @@ TEST_P(GexfVersions, OneThreeReadsBackAsOneTwo) {
 const GexfGraph GRAPHS[] = {{"attributed"}, {"karate"}, {"multigraph"}, {"empty"}};
 
 INSTANTIATE_TEST_SUITE_P(Peers, GexfVersions, ::testing::ValuesIn(GRAPHS),
-                         [](const ::testing::TestParamInfo<GexfGraph>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<GexfGraph>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // The version is a plugin parameter: anything but 1.2 and 1.3 is refused.
 TEST(GexfVersion, UnknownVersionIsRefused) {

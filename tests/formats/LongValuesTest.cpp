@@ -45,18 +45,23 @@ void PrintTo(const LongCase& c, std::ostream* os) { *os << c.values.name << " " 
 const LongValues VALUES[] = {
     {"two_to_the_sixty_plus_one", {"1152921504606846977", "2", "3"}, {"1152921504606846977", "-5"}, "string"},
     {"negative", {"-1152921504606846977", "-1", "0"}, {"-9007199254740993", "7"}, "string"},
-    {"int64_limits", {"-9223372036854775808", "9223372036854775807", "9223372036854775806"},
-     {"9223372036854775807", "-9223372036854775807"}, "string"},
+    {"int64_limits",
+     {"-9223372036854775808", "9223372036854775807", "9223372036854775806"},
+     {"9223372036854775807", "-9223372036854775807"},
+     "string"},
     {"small_and_huge_mixed_with_gaps", {"1", "9007199254740993", ""}, {"", "-9223372036854775807"}, "string"},
     // Exact as doubles: a double property, still written as 64-bit integers.
-    {"beyond_32_bits_exact_as_doubles", {"5000000000", "-4294967296", "1"}, {"9007199254740992", "3"}, "double"},
+    {"beyond_32_bits_exact_as_doubles",
+     {"5000000000", "-4294967296", "1"},
+     {"9007199254740992", "3"},
+     "double"},
 };
 
 const struct {
   const char* format;
   const char* file;
 } FORMATS[] = {
-    {"graphml", "out.graphml"}, {"gml", "out.gml"}, {"gexf", "out.gexf"},
+    {"graphml", "out.graphml"}, {"gml", "out.gml"},    {"gexf", "out.gexf"},
     {"node-link", "out.json"},  {"csv-tables", "out"},
 };
 
@@ -69,7 +74,8 @@ std::vector<LongCase> longCases() {
 
 std::string graphmlOf(const LongValues& v) {
   std::string s =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<graphml "
+      "xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
       "<key id=\"v\" for=\"node\" attr.name=\"v\" attr.type=\"long\"/>\n"
       "<key id=\"w\" for=\"edge\" attr.name=\"w\" attr.type=\"long\"/>\n<graph edgedefault=\"directed\">\n";
   for (int n = 0; n < 3; ++n) {
@@ -91,7 +97,8 @@ std::string exactText(vkr::PropertyInterface* p, bool node, unsigned int id) {
     std::unique_ptr<vkr::DataMem> own(node ? p->getNonDefaultDataMemValue(vkr::node(id))
                                            : p->getNonDefaultDataMemValue(vkr::edge(id)));
     if (!own) return "";
-    return std::to_string(static_cast<long long>(node ? d->getNodeValue(vkr::node(id)) : d->getEdgeValue(vkr::edge(id))));
+    return std::to_string(
+        static_cast<long long>(node ? d->getNodeValue(vkr::node(id)) : d->getEdgeValue(vkr::edge(id))));
   }
   return node ? p->getNodeStringValue(vkr::node(id)) : p->getEdgeStringValue(vkr::edge(id));
 }
@@ -102,7 +109,8 @@ std::string peerLines(const LongValues& v) {
   for (int n = 0; n < 3; ++n)
     if (*v.nodes[n]) lines.push_back(std::string("n ") + NODE_IDS[n] + " v int " + v.nodes[n]);
   for (int e = 0; e < 2; ++e)
-    if (*v.edges[e]) lines.push_back(std::string("e ") + EDGE_ENDS[e][0] + " " + EDGE_ENDS[e][1] + " w int " + v.edges[e]);
+    if (*v.edges[e])
+      lines.push_back(std::string("e ") + EDGE_ENDS[e][0] + " " + EDGE_ENDS[e][1] + " w int " + v.edges[e]);
   std::sort(lines.begin(), lines.end());
   std::string out;
   for (const std::string& l : lines) out += l + "\n";
@@ -142,7 +150,8 @@ TEST_P(LongRoundTrip, ExactThroughVkrbOurReaderAndThePeer) {
   ASSERT_NE(id, nullptr);
   for (unsigned int n = 0; n < back.graph->numberOfNodes(); ++n) {
     const std::string name = id->getNodeStringValue(vkr::node(n));
-    const int k = static_cast<int>(std::find(std::begin(NODE_IDS), std::end(NODE_IDS), name) - std::begin(NODE_IDS));
+    const int k =
+        static_cast<int>(std::find(std::begin(NODE_IDS), std::end(NODE_IDS), name) - std::begin(NODE_IDS));
     ASSERT_LT(k, 3) << name;
     EXPECT_EQ(exactText(v, true, n), c.values.nodes[k]) << "node " << name;
   }
@@ -154,11 +163,12 @@ TEST_P(LongRoundTrip, ExactThroughVkrbOurReaderAndThePeer) {
     EXPECT_EQ(exactText(w, false, e), c.values.edges[k]) << "edge from " << source;
   }
 
-  const fmt_test::Shell peer =
-      fmt_test::run(std::string(VEKRA_PYTHON) + " " + PEER_SCRIPT + " " + c.format + " " + fmt_test::quote(out));
+  const fmt_test::Shell peer = fmt_test::run(std::string(VEKRA_PYTHON) + " " + PEER_SCRIPT + " " + c.format +
+                                             " " + fmt_test::quote(out));
   if (peer.status == 3) GTEST_SKIP() << "the peer of " << c.format << " is missing";
   ASSERT_EQ(peer.status, 0) << peer.err;
-  EXPECT_EQ(peer.out, peerLines(c.values)) << readFile(std::string(c.format) == "csv-tables" ? out + "/nodes.csv" : out);
+  EXPECT_EQ(peer.out, peerLines(c.values))
+      << readFile(std::string(c.format) == "csv-tables" ? out + "/nodes.csv" : out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LongRoundTrip, ::testing::ValuesIn(longCases()),
