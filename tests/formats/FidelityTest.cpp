@@ -208,6 +208,10 @@ const Trip TRIPS[] = {
     {"gml_nan_and_infinities_as_the_peers_write_them", "GML Import", "g.gml",
      "graph [ node [ id 0 a NAN b +INF c -INF d Inf e -Inf f NaN g inf ] ]", "GML Export", "GML Import", "o.gml",
      "a double: 0=nan |\nb double: 0=inf |\nc double: 0=-inf |\nd double: 0=inf |\ne double: 0=-inf |\nf double: 0=nan |", ""},
+    {"mtx_integers_past_2_to_53_exact", "Matrix Market Import", "g.mtx",
+     "%%MatrixMarket matrix coordinate integer general\n2 2 2\n1 2 1152921504606846977\n2 1 -9223372036854775808\n",
+     "Matrix Market Export", "Matrix Market Import", "o.mtx",
+     "weight string: | 0=1152921504606846977 1=-9223372036854775808", ""},
     {"gml_with_bom", "GML Import", "g.gml", "\xEF\xBB\xBF" "graph [ node [ id 1 ] ]", "GML Export", "GML Import",
      "o.gml", "nodes 1", ""},
 };
