@@ -61,6 +61,8 @@ const std::uint64_t STRING_BYTES = 64;
 const std::uint64_t MEMBER_BYTES = 12;
 const std::uint64_t ATTRIBUTE_BYTES = 96;
 const std::uint64_t PROPERTY_BYTES = 512;  // a column pair and the property made of it
+// A 64-bit value no double holds: kept beside its double, then a decimal text.
+const std::uint64_t EXACT_LONG_BYTES = 48 + STRING_BYTES;
 
 }  // namespace
 
@@ -407,6 +409,9 @@ void GraphBuilder::set(Side side, int c, unsigned int id, const Value& v) {
   const std::uint64_t entries = column.size() - before;
   if (column.kind() == Kind::STRING) budget_.charge(entries * STRING_BYTES + 2 * v.text.size());
   else budget_.charge(entries * NUMBER_BYTES);
+  if (v.kind == Kind::LONG && column.kind() == Kind::LONG &&
+      static_cast<long double>(v.number) != static_cast<long double>(v.whole))
+    budget_.charge(EXACT_LONG_BYTES);
 }
 
 void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]->sides[side].setDefault(v); }
@@ -528,7 +533,8 @@ std::vector<std::string> GraphBuilder::createProperties(vkr::Graph& g) {
       case Kind::DOUBLE:
         if (a->sides[0].rounded() + a->sides[1].rounded() != 0)
           warn("property \"" + a->name + "\": " + std::to_string(a->sides[0].rounded() + a->sides[1].rounded()) +
-               " integer(s) beyond 2^53 are stored as the nearest double (no 64-bit integer property)");
+               " integer(s) beyond 2^53 are stored as the nearest double (the column also holds numbers "
+               "that are no 64-bit integers)");
         fillProperty<vkr::DoubleProperty, double>(g, a->name, a->sides, toDouble, defaultDouble);
         break;
       case Kind::STRING:
