@@ -2,12 +2,11 @@
 // subgraphs and the view properties, created in one step by finish().
 #include "GraphBuilder.h"
 
-#include "LongColumns.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
+#include "LongColumns.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
 #include "vekra/DoubleProperty.h"
@@ -262,7 +261,8 @@ void Column::set(unsigned int id, const Value& v) {
   } else {
     num[id] = v.number;
     if (!v.text.empty() && v.text != valueText(v)) spellings[id] = v.text;
-    const bool exact = v.kind != Kind::LONG || static_cast<long double>(v.number) == static_cast<long double>(v.whole);
+    const bool exact =
+        v.kind != Kind::LONG || static_cast<long double>(v.number) == static_cast<long double>(v.whole);
     if (!exact) ++rounded_;
     if (!exact && kind_ == Kind::LONG) wholes[id] = v.whole;
     else if (!wholes.empty()) wholes.erase(id);

@@ -38,9 +38,6 @@ bool allValues(const vkr::Graph& root, P* p, bool (*test)(T)) {
   return true;
 }
 
-bool testText(const std::string& s) { return isLong(s); }
-bool testReal(double d) { return isLong(d); }
-
 }  // namespace
 
 std::string longMarkerKey(const std::string& property) { return PREFIX + property; }
@@ -56,9 +53,9 @@ bool holdsLongs(const vkr::Graph& root, vkr::PropertyInterface* p) {
   if (!p || !root.attributes().get<std::string>(longMarkerKey(p->getName()), type) || type != LONG_NAME)
     return false;
   if (auto* s = dynamic_cast<vkr::StringProperty*>(p))
-    return allValues<vkr::StringProperty, const std::string&>(root, s, testText);
+    return allValues<vkr::StringProperty, const std::string&>(root, s, isLong);
   if (auto* d = dynamic_cast<vkr::DoubleProperty*>(p))
-    return allValues<vkr::DoubleProperty, double>(root, d, testReal);
+    return allValues<vkr::DoubleProperty, double>(root, d, isLong);
   return false;
 }
 

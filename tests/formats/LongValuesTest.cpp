@@ -180,3 +180,57 @@ INSTANTIATE_TEST_SUITE_P(Formats, LongRoundTrip, ::testing::ValuesIn(longCases()
                          });
 
 }  // namespace
+
+namespace {
+
+// The marker types a column only while every value is still a 64-bit
+// integer: a value changed to anything else makes the writers fall back to
+// the property's own type, so no file declares a long it does not hold.
+struct ChangedValue {
+  const char* name;
+  const char* nodes[3];
+  const char* newValue;  // set on node a after reading
+  const char* written;   // the GraphML key's attr.type then
+};
+
+void PrintTo(const ChangedValue& c, std::ostream* os) { *os << c.name; }
+
+class LongMarker : public ::testing::TestWithParam<ChangedValue> {};
+
+TEST_P(LongMarker, TypesTheColumnOnlyWhileItHoldsLongs) {
+  const ChangedValue& c = GetParam();
+  TempFolder dir;
+  const LongValues values{c.name, {c.nodes[0], c.nodes[1], c.nodes[2]}, {"", ""}, ""};
+  const fmt_test::Imported read =
+      fmt_test::importWith("GraphML Import", dir.write("in.graphml", graphmlOf(values)));
+  ASSERT_TRUE(read.ok) << read.error;
+  vkr::PropertyInterface* v = read.graph->findProperty("v");
+  ASSERT_NE(v, nullptr);
+  if (*c.newValue) {
+    ASSERT_TRUE(v->setNodeStringValue(vkr::node(0), c.newValue));
+  }
+  const fmt_test::Exported out = fmt_test::exportWith("GraphML Export", *read.graph);
+  ASSERT_TRUE(out.ok) << out.error;
+  EXPECT_NE(out.text.find("attr.name=\"v\" attr.type=\"" + std::string(c.written) + "\""), std::string::npos)
+      << out.text;
+  EXPECT_EQ(out.text.find("vekra.type"), std::string::npos) << out.text;
+}
+
+const ChangedValue CHANGED[] = {
+    {"text_column_unchanged", {"1152921504606846977", "2", "3"}, "", "long"},
+    {"text_column_given_a_word", {"1152921504606846977", "2", "3"}, "many", "string"},
+    {"text_column_given_a_value_past_64_bits",
+     {"1152921504606846977", "2", "3"},
+     "18446744073709551616",
+     "string"},
+    {"double_column_unchanged", {"5000000000", "2", "3"}, "", "long"},
+    {"double_column_given_a_fraction", {"5000000000", "2", "3"}, "2.5", "double"},
+    {"double_column_given_two_to_the_63", {"5000000000", "2", "3"}, "9223372036854775808", "double"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, LongMarker, ::testing::ValuesIn(CHANGED),
+                         [](const ::testing::TestParamInfo<ChangedValue>& i) {
+                           return std::string(i.param.name);
+                         });
+
+}  // namespace
