@@ -212,11 +212,18 @@ class GexfReader {
     } else if (name == "color") {
       int rgb[3] = {0, 0, 0};
       const char* channels[] = {"r", "g", "b"};
-      for (int k = 0; k < 3; ++k) {
-        long long c = 0;
-        if (!attribute(channels[k], v) || !parseInteger(v, c) || c < 0 || c > 255)
-          return fail("expected r, g and b from 0 to 255 in this colour");
-        rgb[k] = static_cast<int>(c);
+      vkr::Color hex;
+      std::string r;
+      if (!attribute("r", r) && attribute("hex", v)) {  // GEXF 1.3's "#rrggbb" form
+        if (!parseColor(v, hex) || v[0] != '#') return fail("expected hex=\"#rrggbb\" in this colour");
+        for (int k = 0; k < 3; ++k) rgb[k] = hex[k];
+      } else {
+        for (int k = 0; k < 3; ++k) {
+          long long c = 0;
+          if (!attribute(channels[k], v) || !parseInteger(v, c) || c < 0 || c > 255)
+            return fail("expected r, g and b from 0 to 255 in this colour");
+          rgb[k] = static_cast<int>(c);
+        }
       }
       double alpha = 1;
       if (attribute("a", v) && (!parseReal(v, alpha, false) || alpha < 0 || alpha > 1))

@@ -12,6 +12,7 @@
 #include "FormatHarness.h"
 #include "PeerShell.h"
 #include "RunVkrb.h"
+#include "vekra/PropertyInterface.h"
 
 namespace {
 
@@ -85,6 +86,35 @@ TEST(GexfVersion, UnknownVersionIsRefused) {
   const fmt_test::Exported recent = fmt_test::exportWith("GEXF Export", *g, params);
   ASSERT_TRUE(recent.ok) << recent.error;
   EXPECT_NE(recent.text.find("version=\"1.3\""), std::string::npos);
+}
+
+// What GEXF 1.3 adds that a file may hold: a colour as hex, types such as
+// biginteger (read as text: it may pass 64 bits).
+TEST(GexfVersion, OneThreeFormsAreRead) {
+  TempFolder dir;
+  const fmt_test::Imported r = fmt_test::importWith(
+      "GEXF Import",
+      dir.write(
+          "g.gexf",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gexf xmlns=\"http://gexf.net/1.3\" "
+          "xmlns:viz=\"http://gexf.net/1.3/viz\" version=\"1.3\"><graph defaultedgetype=\"directed\">"
+          "<attributes class=\"node\"><attribute id=\"0\" title=\"big\" type=\"biginteger\"/></attributes>"
+          "<nodes><node id=\"a\"><attvalues><attvalue for=\"0\" value=\"123456789012345678901234567890\"/>"
+          "</attvalues><viz:color hex=\"#0a0b0c\" a=\"0.5\"/></node>"
+          "<node id=\"b\"><viz:color hex=\"#fff\"/></node></nodes><edges/></graph></gexf>"));
+  ASSERT_TRUE(r.ok) << r.error;
+  vkr::PropertyInterface* color = r.graph->findProperty("color");
+  vkr::PropertyInterface* big = r.graph->findProperty("big");
+  ASSERT_TRUE(color && big);
+  EXPECT_EQ(color->getNodeStringValue(vkr::node(0)), "#0a0b0c80");
+  EXPECT_EQ(color->getNodeStringValue(vkr::node(1)), "#ffffff");
+  EXPECT_EQ(big->getTypename(), "string");
+  EXPECT_EQ(big->getNodeStringValue(vkr::node(0)), "123456789012345678901234567890");
+  const fmt_test::Imported bad = fmt_test::importWith(
+      "GEXF Import", dir.write("bad.gexf",
+                               "<gexf version=\"1.3\"><graph><nodes><node id=\"a\"><viz:color hex=\"red\"/>"
+                               "</node></nodes></graph></gexf>"));
+  EXPECT_FALSE(bad.ok);
 }
 
 }  // namespace
