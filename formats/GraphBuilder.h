@@ -27,10 +27,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "IdIndex.h"
 #include <utility>
 #include <vector>
 
+#include "IdIndex.h"
+#include "NumberedIds.h"
 #include "ReadBudget.h"
 #include "ReadProgress.h"
 #include "ValueText.h"
@@ -172,14 +173,21 @@ class GraphBuilder {
   void createSubgraphs(vkr::Graph& g);
   const Column* findColumn(const char* name, Side side) const;
   unsigned int newNode(std::string_view id);
+  // Whether prefix is the one whose numbered identifiers are in prefixedNumbers.
+  bool isNumberPrefix(std::string_view prefix) const;
 
   std::vector<std::string> ids;
   std::vector<std::string> edgeIds;
-  IdIndex byText;  // identifiers that are not canonical numbers (or too large for byNumber)
-  std::vector<unsigned int> byNumber;  // canonical decimal identifiers, dense
-  // Nodes 0..identityCount-1 are written as those numbers (files numbering
-  // their nodes in order): found without a look at byNumber.
-  std::size_t identityCount = 0;
+  // Where a node is found by its identifier. A canonical decimal number is in
+  // plainNumbers; a prefix and such a number, with the prefix of the first
+  // identifier of that form, in prefixedNumbers; every other identifier
+  // (and a number beyond the tables' cap) in byText. A lookup tries the
+  // table of its form, then byText.
+  NumberedIds plainNumbers;
+  NumberedIds prefixedNumbers;
+  std::string numberPrefix;
+  bool prefixChosen = false;
+  IdIndex byText;
   std::vector<std::pair<vkr::node, vkr::node>> ends;
   std::vector<std::unique_ptr<Attribute>> attributes;
   std::unordered_map<std::string, int> attributeIndex;
