@@ -293,7 +293,13 @@ unsigned int GraphBuilder::newNode(std::string_view id) {
   return n;
 }
 
-bool GraphBuilder::isNumberPrefix(std::string_view prefix) const { return prefixChosen && prefix == numberPrefix; }
+bool GraphBuilder::isNumberPrefix(std::string_view prefix) const {
+  // Byte by byte: a prefix is a few bytes, shorter than a call to memcmp.
+  if (!prefixChosen || prefix.size() != numberPrefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (prefix[i] != numberPrefix[i]) return false;
+  return true;
+}
 
 unsigned int GraphBuilder::findNode(std::string_view id) const {
   std::string_view prefix;

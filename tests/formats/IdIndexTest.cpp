@@ -1,13 +1,18 @@
-// The identifier index of the text readers against a std::map model:
-// inlined short texts, long texts compared in the list, texts that differ
-// only in length or in a zero byte, across many growths.
+// The identifier indexes of the text readers against std::map models: the
+// hashed index (inlined short texts, long texts compared in the list, texts
+// that differ only in length or in a zero byte, across many growths) and the
+// dense table of numbered identifiers (how texts split, the identity run,
+// the cap).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "IdIndex.h"
+#include "NumberedIds.h"
 
 namespace {
 
@@ -34,6 +39,83 @@ TEST(IdIndex, FindsEveryTextItHoldsAndNoOther) {
   index.clear();
   EXPECT_TRUE(index.empty());
   EXPECT_EQ(index.find("n1", texts), IdIndex::ABSENT);
+}
+
+}  // namespace
+
+namespace {
+
+using vkfmt::NumberedIds;
+
+struct SplitCase {
+  const char* name;
+  std::string text;
+  bool numbered;
+  std::string prefix;
+  std::size_t number;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+// Every text splits into at most one (prefix, number): a text that does not
+// split must never share a table slot with one that does.
+const SplitCase SPLITS[] = {
+    {"plain", "17", true, "", 17},
+    {"zero", "0", true, "", 0},
+    {"prefixed", "n17", true, "n", 17},
+    {"prefixed zero", "n0", true, "n", 0},
+    {"prefix ending in a non-digit after digits", "a1b2", true, "a1b", 2},
+    {"nine digits", "n123456789", true, "n", 123456789},
+    {"leading zero", "n017", false, "", 0},
+    {"plain leading zero", "007", false, "", 0},
+    {"ten digits", "n1234567890", false, "", 0},
+    {"eleven digits", "x12345678901", false, "", 0},
+    {"empty", "", false, "", 0},
+    {"prefix only", "n", false, "", 0},
+    {"sign is a prefix", "-5", true, "-", 5},
+    {"zero byte prefix", std::string("\0" "7", 2), true, std::string(1, '\0'), 7},
+    {"digits then text", "12a", false, "", 0},
+};
+
+class NumberedSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(NumberedSplit, GivesPrefixAndNumberOrNothing) {
+  const SplitCase& c = GetParam();
+  std::string_view prefix = "unchanged";
+  std::size_t v = 99;
+  ASSERT_EQ(NumberedIds::split(c.text, prefix, v), c.numbered);
+  if (!c.numbered) return;
+  EXPECT_EQ(prefix, c.prefix);
+  EXPECT_EQ(v, c.number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NumberedSplit, ::testing::ValuesIn(SPLITS),
+                         [](const ::testing::TestParamInfo<SplitCase>& i) {
+                           std::string n = i.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+// Numbers in order become the identity run, numbers out of order take the
+// array, and a number at or beyond the cap is refused and never found.
+TEST(NumberedIds, FindsWhatItHoldsWithinTheCap) {
+  NumberedIds ids;
+  EXPECT_EQ(ids.find(0), NumberedIds::ABSENT);
+  const std::size_t cap = 1000;
+  std::map<std::size_t, std::uint32_t> model;
+  std::uint32_t node = 0;
+  for (std::size_t v : {0, 1, 2, 500, 3, 999, 7, 4}) {
+    ASSERT_TRUE(ids.insert(v, node, cap)) << v;
+    model[v] = node++;
+  }
+  EXPECT_FALSE(ids.insert(1000, node, cap));
+  EXPECT_FALSE(ids.insert(5000000, node, cap));
+  for (std::size_t v = 0; v < 1100; ++v) {
+    const auto it = model.find(v);
+    EXPECT_EQ(ids.find(v), it == model.end() ? NumberedIds::ABSENT : it->second) << v;
+  }
+  EXPECT_EQ(ids.find(std::size_t(1) << 40), NumberedIds::ABSENT);
 }
 
 }  // namespace
