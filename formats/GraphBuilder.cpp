@@ -74,6 +74,12 @@ bool allUtf8(const std::vector<std::string>& texts) {
   return true;
 }
 
+bool allUtf8(const IdTexts& texts) {
+  for (std::size_t n = 0; n < texts.size(); ++n)
+    if (!isUtf8(texts.text(n))) return false;
+  return true;
+}
+
 bool allUtf8(const vkr::DataSet& ds) {
   for (const vkr::DataSet::Entry e : ds) {
     if (!isUtf8(e.key())) return false;
@@ -289,7 +295,7 @@ unsigned int GraphBuilder::newNode(std::string_view id) {
   const unsigned int n = static_cast<unsigned int>(ids.size());
   if (n == NONE - 1) throw std::length_error("too many nodes");
   budget_.charge(NODE_BYTES + 2 * id.size() + budget_.perNode());
-  ids.emplace_back(id);
+  ids.append(id);
   return n;
 }
 
@@ -445,7 +451,7 @@ bool GraphBuilder::decodeLatin1IfNotUtf8() {
     utf8 = isUtf8(subgraphs[i]->name) && allUtf8(subgraphs[i]->attributes);
   if (utf8) return false;
 
-  for (std::string& t : ids) t = latin1ToUtf8(t);
+  ids.transform(latin1ToUtf8);
   for (std::string& t : edgeIds) t = latin1ToUtf8(t);
   byText.clear();  // keyed by the undecoded texts: no lookups after the read
   attributeIndex.clear();
@@ -472,10 +478,15 @@ void GraphBuilder::finish(vkr::Graph& g) {
   std::vector<std::pair<vkr::node, vkr::node>>().swap(ends);
 
   vkr::StringProperty* id = g.getLocalProperty<vkr::StringProperty>("id");
-  for (unsigned int n = 0; n < ids.size(); ++n) id->setNodeValue(vkr::node(n), ids[n]);
+  std::string text;
+  for (unsigned int n = 0; n < ids.size(); ++n) {
+    const std::string_view t = ids.text(n);
+    text.assign(t.data(), t.size());
+    id->setNodeValue(vkr::node(n), text);
+  }
   for (unsigned int e = 0; e < edgeIds.size(); ++e)
     if (!edgeIds[e].empty()) id->setEdgeValue(vkr::edge(e), edgeIds[e]);
-  std::vector<std::string>().swap(ids);
+  ids.clear();
   std::vector<std::string>().swap(edgeIds);
 
   createProperties(g);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "IdIndex.h"
+#include "IdTexts.h"
 #include "NumberedIds.h"
 #include "ReadBudget.h"
 #include "ReadProgress.h"
@@ -99,7 +100,8 @@ class GraphBuilder {
   // A new node with that identifier, even when another node has it.
   unsigned int addNode(std::string_view id);
   unsigned int nodeCount() const { return static_cast<unsigned int>(ids.size()); }
-  const std::string& nodeId(unsigned int n) const { return ids[n]; }
+  // Valid until the next node is created.
+  std::string_view nodeId(unsigned int n) const { return ids.text(n); }
 
   unsigned int addEdge(unsigned int source, unsigned int target);
   // Whether id is a canonical decimal number (no sign, no leading zero, at
@@ -176,7 +178,7 @@ class GraphBuilder {
   // Whether prefix is the one whose numbered identifiers are in prefixedNumbers.
   bool isNumberPrefix(std::string_view prefix) const;
 
-  std::vector<std::string> ids;
+  IdTexts ids;
   std::vector<std::string> edgeIds;
   // Where a node is found by its identifier. A canonical decimal number is in
   // plainNumbers; a prefix and such a number, with the prefix of the first

@@ -2,7 +2,7 @@
 // hashed index (inlined short texts, long texts compared in the list, texts
 // that differ only in length or in a zero byte, across many growths) and the
 // dense table of numbered identifiers (how texts split, the identity run,
-// the cap).
+// the cap), and the buffer holding the texts.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,7 +19,7 @@ namespace {
 using vkfmt::IdIndex;
 
 TEST(IdIndex, FindsEveryTextItHoldsAndNoOther) {
-  std::vector<std::string> texts;
+  vkfmt::IdTexts texts;
   std::map<std::string, std::uint32_t> model;
   IdIndex index;
   const std::string tricky[] = {"", std::string(1, '\0'), std::string(2, '\0'), "a", std::string("a\0", 2),
@@ -27,7 +27,7 @@ TEST(IdIndex, FindsEveryTextItHoldsAndNoOther) {
   auto add = [&](const std::string& t) {
     ASSERT_EQ(index.find(t, texts), IdIndex::ABSENT) << t;
     const std::uint32_t n = static_cast<std::uint32_t>(texts.size());
-    texts.push_back(t);
+    texts.append(t);
     index.insert(t, n);
     model.emplace(t, n);
   };
@@ -39,6 +39,26 @@ TEST(IdIndex, FindsEveryTextItHoldsAndNoOther) {
   index.clear();
   EXPECT_TRUE(index.empty());
   EXPECT_EQ(index.find("n1", texts), IdIndex::ABSENT);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts come back byte for byte, whatever their length or bytes, after many
+// growths of the buffer and after a transform.
+TEST(IdTexts, GiveEveryTextBackAsAppended) {
+  std::vector<std::string> model = {"", std::string("\0a\0", 3), "n1", std::string(300, 'x'), "", "caf\xe9"};
+  for (int i = 0; i < 5000; ++i) model.push_back("v" + std::to_string(i * 7919));
+  vkfmt::IdTexts texts;
+  for (const std::string& t : model) texts.append(t);
+  ASSERT_EQ(texts.size(), model.size());
+  for (std::size_t n = 0; n < model.size(); ++n) ASSERT_EQ(texts.text(n), model[n]) << n;
+  texts.transform([](std::string_view t) { return std::string(t) + "!"; });
+  ASSERT_EQ(texts.size(), model.size());
+  for (std::size_t n = 0; n < model.size(); ++n) ASSERT_EQ(texts.text(n), model[n] + "!") << n;
+  texts.clear();
+  EXPECT_EQ(texts.size(), 0u);
 }
 
 }  // namespace
