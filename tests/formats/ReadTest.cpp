@@ -84,10 +84,10 @@ const ReadCase READS[] = {
      "<node id=\"n1\"/>\n<edge id=\"e0\" source=\"n0\" target=\"n1\"><data key=\"d1\">1.0</data></edge>\n"
      "<edge source=\"n1\" target=\"n1\"/>\n</graph>\n</graphml>\n",
      "n0 n1", "n0-n1 n1-n1", "weight=double: | 0=1", "((bool \"directed\" false)(string \"title\" \"T & U\"))"},
-    {"GraphML numbered ids declared, met in edges, or only in edges", "GraphML Import", "g.graphml",
+    {"GraphML numbered ids declared, met in edges, declared after an edge", "GraphML Import", "g.graphml",
      "<graphml><graph edgedefault=\"directed\"><node id=\"n2\"/><node id=\"n0\"/><node id=\"x\"/>"
      "<edge source=\"n0\" target=\"n2\"/><edge source=\"n7\" target=\"x\"/>"
-     "<edge source=\"n02\" target=\"n7\"/></graph></graphml>",
+     "<edge source=\"n02\" target=\"n7\"/><node id=\"n7\"/></graph></graphml>",
      "n2 n0 x n7 n02", "n0-n2 n7-x n02-n7", "", nullptr},
     {"GraphML key defaults", "GraphML Import", "g.graphml",
      "<graphml><key id=\"d0\" for=\"node\" attr.name=\"color\" attr.type=\"string\"><default>yellow</default></key>"
