@@ -66,14 +66,7 @@ const std::uint64_t EXACT_LONG_BYTES = 48 + STRING_BYTES;
 }  // namespace
 
 bool GraphBuilder::canonicalNumber(std::string_view text, std::size_t& v) {
-  if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
-  std::size_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + static_cast<std::size_t>(c - '0');
-  }
-  v = n;
-  return true;
+  return NumberedIds::canonical(text, v);
 }
 
 namespace {
@@ -81,6 +74,12 @@ namespace {
 bool allUtf8(const std::vector<std::string>& texts) {
   for (const std::string& t : texts)
     if (!isUtf8(t)) return false;
+  return true;
+}
+
+bool allUtf8(const IdTexts& texts) {
+  for (std::size_t n = 0; n < texts.size(); ++n)
+    if (!isUtf8(texts.text(n))) return false;
   return true;
 }
 
@@ -316,34 +315,50 @@ unsigned int GraphBuilder::newNode(std::string_view id) {
   const unsigned int n = static_cast<unsigned int>(ids.size());
   if (n == NONE - 1) throw std::length_error("too many nodes");
   budget_.charge(NODE_BYTES + 2 * id.size() + budget_.perNode());
-  ids.emplace_back(id);
+  ids.append(id);
   return n;
 }
 
+bool GraphBuilder::isNumberPrefix(std::string_view prefix) const {
+  // Byte by byte: a prefix is a few bytes, shorter than a call to memcmp.
+  if (!prefixChosen || prefix.size() != numberPrefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (prefix[i] != numberPrefix[i]) return false;
+  return true;
+}
+
 unsigned int GraphBuilder::findNode(std::string_view id) const {
+  std::string_view prefix;
   std::size_t v = 0;
-  if (canonicalNumber(id, v) && v < identityCount) return static_cast<unsigned int>(v);
-  if (canonicalNumber(id, v) && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
+  if (NumberedIds::split(id, prefix, v)) {
+    const NumberedIds* table = prefix.empty() ? &plainNumbers : isNumberPrefix(prefix) ? &prefixedNumbers : nullptr;
+    const unsigned int n = table ? table->find(v) : NONE;
+    if (n != NONE) return n;
+  }
   const unsigned int n = byText.find(id, ids);
   return n == IdIndex::ABSENT ? NONE : n;
 }
 
 unsigned int GraphBuilder::nodeFor(std::string_view id) {
+  std::string_view prefix;
   std::size_t v = 0;
-  const bool number = canonicalNumber(id, v);
-  if (number && v < identityCount) return static_cast<unsigned int>(v);
-  if (number && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
+  const bool numbered = NumberedIds::split(id, prefix, v);
+  NumberedIds* table = nullptr;
+  if (numbered) table = prefix.empty() ? &plainNumbers : isNumberPrefix(prefix) ? &prefixedNumbers : nullptr;
+  if (table) {
+    const unsigned int found = table->find(v);
+    if (found != NONE) return found;
+  }
   const unsigned int found = byText.find(id, ids);
   if (found != IdIndex::ABSENT) return found;
   const unsigned int n = newNode(id);
-  const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
-  if (number && v < cap) {
-    if (v >= byNumber.size()) byNumber.resize(std::max(v + 1, byNumber.size() * 2), NONE);
-    byNumber[v] = n;
-    if (v == n && n == identityCount) ++identityCount;
-  } else {
-    byText.insert(id, n);
+  if (numbered && !table && !prefixChosen) {
+    numberPrefix = std::string(prefix);
+    prefixChosen = true;
+    table = &prefixedNumbers;
   }
+  const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
+  if (!table || !table->insert(v, n, cap)) byText.insert(id, n);
   return n;
 }
 
@@ -352,15 +367,10 @@ unsigned int GraphBuilder::addNode(std::string_view id) { return newNode(id); }
 void GraphBuilder::addNumberedEdges(const std::vector<std::uint32_t>& numbers) {
   unsigned int source = 0;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i + LOOK_AHEAD < numbers.size() && numbers[i + LOOK_AHEAD] < byNumber.size())
-      __builtin_prefetch(&byNumber[numbers[i + LOOK_AHEAD]]);
+    if (i + LOOK_AHEAD < numbers.size()) plainNumbers.prefetch(numbers[i + LOOK_AHEAD]);
     const std::size_t v = numbers[i];
-    unsigned int n;
-    if (v < identityCount) {
-      n = static_cast<unsigned int>(v);
-    } else if (v < byNumber.size() && byNumber[v] != NONE) {
-      n = byNumber[v];
-    } else {
+    unsigned int n = plainNumbers.find(v);
+    if (n == NONE) {
       char text[16];
       const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
       n = nodeFor(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
@@ -464,7 +474,7 @@ bool GraphBuilder::decodeLatin1IfNotUtf8() {
     utf8 = isUtf8(subgraphs[i]->name) && allUtf8(subgraphs[i]->attributes);
   if (utf8) return false;
 
-  for (std::string& t : ids) t = latin1ToUtf8(t);
+  ids.transform(latin1ToUtf8);
   for (std::string& t : edgeIds) t = latin1ToUtf8(t);
   byText.clear();  // keyed by the undecoded texts: no lookups after the read
   attributeIndex.clear();
@@ -491,10 +501,15 @@ void GraphBuilder::finish(vkr::Graph& g) {
   std::vector<std::pair<vkr::node, vkr::node>>().swap(ends);
 
   vkr::StringProperty* id = g.getLocalProperty<vkr::StringProperty>("id");
-  for (unsigned int n = 0; n < ids.size(); ++n) id->setNodeValue(vkr::node(n), ids[n]);
+  std::string text;
+  for (unsigned int n = 0; n < ids.size(); ++n) {
+    const std::string_view t = ids.text(n);
+    text.assign(t.data(), t.size());
+    id->setNodeValue(vkr::node(n), text);
+  }
   for (unsigned int e = 0; e < edgeIds.size(); ++e)
     if (!edgeIds[e].empty()) id->setEdgeValue(vkr::edge(e), edgeIds[e]);
-  std::vector<std::string>().swap(ids);
+  ids.clear();
   std::vector<std::string>().swap(edgeIds);
 
   const std::vector<std::string> longs = createProperties(g);

@@ -27,10 +27,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "IdIndex.h"
 #include <utility>
 #include <vector>
 
+#include "IdIndex.h"
+#include "IdTexts.h"
+#include "NumberedIds.h"
 #include "ReadBudget.h"
 #include "ReadProgress.h"
 #include "ValueText.h"
@@ -102,7 +104,8 @@ class GraphBuilder {
   // A new node with that identifier, even when another node has it.
   unsigned int addNode(std::string_view id);
   unsigned int nodeCount() const { return static_cast<unsigned int>(ids.size()); }
-  const std::string& nodeId(unsigned int n) const { return ids[n]; }
+  // Valid until the next node is created.
+  std::string_view nodeId(unsigned int n) const { return ids.text(n); }
 
   unsigned int addEdge(unsigned int source, unsigned int target);
   // Whether id is a canonical decimal number (no sign, no leading zero, at
@@ -177,14 +180,21 @@ class GraphBuilder {
   void createSubgraphs(vkr::Graph& g);
   const Column* findColumn(const char* name, Side side) const;
   unsigned int newNode(std::string_view id);
+  // Whether prefix is the one whose numbered identifiers are in prefixedNumbers.
+  bool isNumberPrefix(std::string_view prefix) const;
 
-  std::vector<std::string> ids;
+  IdTexts ids;
   std::vector<std::string> edgeIds;
-  IdIndex byText;  // identifiers that are not canonical numbers (or too large for byNumber)
-  std::vector<unsigned int> byNumber;  // canonical decimal identifiers, dense
-  // Nodes 0..identityCount-1 are written as those numbers (files numbering
-  // their nodes in order): found without a look at byNumber.
-  std::size_t identityCount = 0;
+  // Where a node is found by its identifier. A canonical decimal number is in
+  // plainNumbers; a prefix and such a number, with the prefix of the first
+  // identifier of that form, in prefixedNumbers; every other identifier
+  // (and a number beyond the tables' cap) in byText. A lookup tries the
+  // table of its form, then byText.
+  NumberedIds plainNumbers;
+  NumberedIds prefixedNumbers;
+  std::string numberPrefix;
+  bool prefixChosen = false;
+  IdIndex byText;
   std::vector<std::pair<vkr::node, vkr::node>> ends;
   std::vector<std::unique_ptr<Attribute>> attributes;
   std::unordered_map<std::string, int> attributeIndex;
