@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CsvField.h"
+#include "EdgeBlocks.h"
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
@@ -352,11 +353,14 @@ void warnLeftOut(const GraphSource& source, const std::vector<const Attribute*>&
 // A white-space edge list writes "source target [weight]" lines and no
 // header (as NetworkX reads them); CSV and TSV write a header row
 // "source,target,..." and every edge attribute as a column, weight first.
-bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-                   std::string& why) {
-  (void)why;
+bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, const vkr::DataSet* params,
+                     Warnings& warnings, std::string& why) {
   const char sep = separatorFor("", params);
   GraphSource source(g, sep == ' ' ? "an edge list" : sep == ',' ? "CSV" : "TSV", warnings);
+  if (edges.streamed()) {
+    why = whyNotStreamed(source);
+    if (!why.empty()) return false;
+  }
   std::vector<const Attribute*> columns;
   for (const Attribute& a : source.attributes())
     if (a.onEdges && (a.name == "weight" || sep != ' ')) columns.push_back(&a);
@@ -377,10 +381,9 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     }
     out += '\n';
   }
-  const unsigned int edges = g.numberOfEdges();
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
-  for (unsigned int first = 0; first < edges; first += static_cast<unsigned int>(block.size())) {
-    const unsigned int got = g.copyEnds(first, static_cast<unsigned int>(block.size()), block.data());
+  unsigned int first = 0;  // the edge id of block[0]
+  for (unsigned int got; (got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) != 0; first += got) {
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int s = block[k].first.id, t = block[k].second.id;
       touched[s] = touched[t] = 1;
@@ -404,6 +407,7 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     out.clear();
     if (!os) return false;
   }
+  if (edges.failed()) return false;
   // A node without an edge is a line of one field.
   for (unsigned int n = 0; n < nodes; ++n) {
     if (touched[n]) continue;
@@ -416,6 +420,12 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   }
   os.write(out.data(), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(os);
+}
+
+bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+                   std::string& why) {
+  EdgeBlocks edges(g);
+  return writeEdgeListOf(g, edges, os, params, warnings, why);
 }
 
 namespace {
@@ -439,7 +449,7 @@ extern const ExportFormat EDGE_LIST_EXPORT = {
 
 namespace {
 ImportFactory<EDGE_LIST_IMPORT> importFactory;
-ExportFactory<EDGE_LIST_EXPORT> exportFactory;
+ExportFactory<EDGE_LIST_EXPORT, StreamingExport<writeEdgeListOf>> exportFactory;
 }  // namespace
 
 }  // namespace vkfmt

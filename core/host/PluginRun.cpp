@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "vekra/DataSet.h"
+#include "vekra/EdgeStream.h"
 #include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
@@ -83,8 +84,25 @@ PluginRunResult runImportPlugin(const std::string& pluginName, Graph& target, co
   return result;
 }
 
+std::unique_ptr<EdgeStream> runImportAllButEdges(const std::string& pluginName, Graph& target,
+                                                 const DataSet& parameters, std::string& messages) {
+  SimplePluginProgress progress;
+  MessageCapture capture(HeldMessages::WITH_WARNINGS);
+  std::unique_ptr<EdgeStream> edges;
+  try {
+    DataSet ownParameters(parameters);
+    AlgorithmContext context(&target, &ownParameters, &progress);
+    std::unique_ptr<Plugin> plugin(PluginLister::instance()->getPluginObject(pluginName, &context));
+    if (ImportModule* import = dynamic_cast<ImportModule*>(plugin.get())) edges = import->importAllButEdges();
+  } catch (const std::bad_alloc&) {
+    edges.reset();
+  }
+  messages = capture.text();
+  return edges;
+}
+
 PluginRunResult runExportPlugin(const std::string& pluginName, Graph& graph, std::ostream& out,
-                                const DataSet& parameters, HeldMessages held) {
+                                const DataSet& parameters, HeldMessages held, EdgeStream* edges) {
   PluginRunResult result;
   SimplePluginProgress progress;
   MessageCapture capture(held);  // a failure is told by reason alone
@@ -98,7 +116,7 @@ PluginRunResult runExportPlugin(const std::string& pluginName, Graph& graph, std
       result.reason = "\"" + pluginName + "\" is not an export plugin";
       return result;
     }
-    result.ok = exporter->exportGraph(out);
+    result.ok = edges != nullptr ? exporter->exportStreamed(out, *edges) : exporter->exportGraph(out);
     exportErrno = errno;
     if (result.ok) {
       result.messages = capture.text();
