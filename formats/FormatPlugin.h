@@ -132,6 +132,7 @@ template <StreamedWriteSignature& WRITE>
 class StreamingExport : public FormatExport {
  public:
   using FormatExport::FormatExport;
+  bool writesEdgeStreams() const override { return true; }
   bool exportStreamed(std::ostream& os, vkr::EdgeStream& edges) override {
     if (!exportable()) return false;
     Warnings warnings;

@@ -17,6 +17,7 @@
 #include "vekra/Compression.h"
 #include "vekra/DataSet.h"
 #include "vekra/EdgeStream.h"
+#include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Messages.h"
@@ -272,6 +273,12 @@ bool streamGraphFile(const ImportRequest& input, const ExportRequest& output, Pl
     loadPlugins();
     FileFormat to;
     if (!chooseOutputFormat(output.path, output.format, to, why, output.hint)) return false;
+    const ExportModule* writer =
+        dynamic_cast<const ExportModule*>(PluginLister::instance()->pluginInformation(to.exportPlugin));
+    if (writer == nullptr || !writer->writesEdgeStreams()) {
+      why = "the " + to.name + " writer takes the whole graph";
+      return false;
+    }
     if (input.format == FOLDER_FORMAT) {
       why = "the input is a folder";
       return false;

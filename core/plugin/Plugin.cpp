@@ -93,6 +93,7 @@ std::string ExportModule::icon() const { return ":/vekra/gui/icons/32/plugin_imp
 std::string ExportModule::category() const { return EXPORT_CATEGORY; }
 std::string ExportModule::fileExtension() const { return ""; }
 std::string ExportModule::getGroup() const { return "Export"; }
+bool ExportModule::writesEdgeStreams() const { return false; }
 bool ExportModule::exportStreamed(std::ostream&, EdgeStream&) { return false; }
 std::vector<FormatDeclaration> ExportModule::formats() const {
   const std::string extension = fileExtension();

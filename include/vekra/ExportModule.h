@@ -34,6 +34,9 @@ class VEKRA_API ExportModule : public Plugin {
   virtual std::vector<FormatDeclaration> formats() const;
   // Writes graph to os; false when it could not be written completely.
   virtual bool exportGraph(std::ostream& os) = 0;
+  // Whether exportStreamed() can write some graphs (a cheap test a host
+  // makes before reading anything for it). Default: false.
+  virtual bool writesEdgeStreams() const;
   // Writes graph, a root graph without edges, with the edges of edges, as
   // exportGraph() would write graph holding them. Refuses (false, before
   // writing anything) a graph the stream cannot complete exactly for this
