@@ -62,8 +62,6 @@ struct GraphCase {
 
 void PrintTo(const GraphCase& c, std::ostream* os) { *os << c.name; }
 
-const char* const NO_GRAPH_PARTS = R"("attributes": [], "properties": [], "subgraphs": [])";
-
 const GraphCase GRAPHS[] = {
     {"Empty", R"({"nodes": 0, "edges": [], "graph": {"id": 0, "attributes": [], "properties": [], "subgraphs": []}})",
      true},
