@@ -72,7 +72,13 @@ const GraphCase GRAPHS[] = {
     {"NamedByIdProperty",
      R"({"nodes": 4, "edges": [[0, 1], [1, 2], [3, 0]], "graph": {"id": 0, "attributes": [], "properties": [)"
      R"({"name": "id", "type": "string", "nodeDefault": "", "edgeDefault": "",)"
-     R"( "nodeValues": [[0, "alpha"], [1, "b c"], [2, "d,\"e\""], [3, "n7"]], "edgeValues": []}], "subgraphs": []}})",
+     R"( "nodeValues": [[0, "alpha"], [1, "b-c"], [2, "\u00e9t\u00e9"], [3, "n7"]], "edgeValues": []}], "subgraphs": []}})",
+     true},
+    // Only CSV can quote these: the edge list and TSV writers fail on them.
+    {"IdsOnlyCsvHolds",
+     R"({"nodes": 3, "edges": [[0, 1], [1, 2]], "graph": {"id": 0, "attributes": [], "properties": [)"
+     R"({"name": "id", "type": "string", "nodeDefault": "", "edgeDefault": "",)"
+     R"( "nodeValues": [[0, "b c"], [1, "d,\"e\""], [2, "#f"]], "edgeValues": []}], "subgraphs": []}})",
      true},
     {"IdsNotDistinct",
      R"({"nodes": 3, "edges": [[0, 1], [1, 2]], "graph": {"id": 0, "attributes": [], "properties": [)"
@@ -130,10 +136,15 @@ TEST_P(StreamedConvert, WritesWhatTheWholeGraphPathWrites) {
     wholeArgs.insert(wholeArgs.end(), output.begin() + 1, output.end());
     const RunResult s = runVkrb(streamArgs);
     const RunResult w = convertWhole(vkrb, wholeArgs);
-    ASSERT_EQ(w.status, 0) << w.err;
-    EXPECT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.status, w.status) << s.err;
+    std::string wholeErr = w.err;  // a failure line names the output
+    for (std::size_t at; (at = wholeErr.find("w-" + output[0])) != std::string::npos;) wholeErr[at] = 's';
+    EXPECT_EQ(withoutVerboseLines(s), wholeErr);
+    if (w.status != 0) {
+      EXPECT_FALSE(exists(dir.path("s-" + output[0])));
+      continue;
+    }
     EXPECT_EQ(streamed(s), c.streams) << s.err;
-    EXPECT_EQ(withoutVerboseLines(s), w.err);
     const std::string bytes = contentOf(dir.path("s-" + output[0]));
     EXPECT_TRUE(bytes == contentOf(dir.path("w-" + output[0]))) << bytes;
   }
