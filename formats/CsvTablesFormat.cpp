@@ -85,8 +85,9 @@ bool writeNodes(const GraphSource& source, std::ostream& os) {
     appendCsvField(out, a->name, ',');
   }
   out += '\n';
+  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
   for (unsigned int n = 0; n < source.graph().numberOfNodes(); ++n) {
-    appendTableField(out, source.nodeId(n), Kind::STRING);
+    appendTableField(out, source.nodeId(n, scratch), Kind::STRING);
     for (const Attribute* a : columns) {
       out += ',';
       if (!a->writtenOnNode(n)) continue;
@@ -110,12 +111,13 @@ bool writeEdges(const GraphSource& source, EdgeBlocks& edges, std::ostream& os) 
   }
   out += '\n';
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
+  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
   unsigned int e = 0;
   for (unsigned int got; (got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) != 0;) {
     for (unsigned int k = 0; k < got; ++k, ++e) {
-      appendTableField(out, source.nodeId(block[k].first.id), Kind::STRING);
+      appendTableField(out, source.nodeId(block[k].first.id, scratch), Kind::STRING);
       out += ',';
-      appendTableField(out, source.nodeId(block[k].second.id), Kind::STRING);
+      appendTableField(out, source.nodeId(block[k].second.id, scratch), Kind::STRING);
       for (const Attribute* a : columns) {
         out += ',';
         if (!a->writtenOnEdge(e)) continue;

@@ -389,8 +389,9 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
   std::vector<unsigned char> touched(nodes, 0);
   // Only CSV quotes a field: an identifier that a white-space or tab list
   // would split, join or take for a comment fails the export.
+  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
   for (unsigned int n = 0; n < nodes && sep != ','; ++n) {
-    if (plainCsvField(source.nodeId(n), sep)) continue;
+    if (plainCsvField(source.nodeId(n, scratch), sep)) continue;
     why = std::string(sep == ' ' ? "an edge list" : "TSV") + " cannot hold the node identifier " +
           shownIdentifier(source.nodeId(n)) +
           " (it holds the separator or a line break, starts with # or %, or has a blank at an end): write CSV instead, "
@@ -413,9 +414,9 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int s = block[k].first.id, t = block[k].second.id;
       touched[s] = touched[t] = 1;
-      appendCsvField(out, source.nodeId(s), sep);
+      appendCsvField(out, source.nodeId(s, scratch), sep);
       out += sep;
-      appendCsvField(out, source.nodeId(t), sep);
+      appendCsvField(out, source.nodeId(t, scratch), sep);
       std::size_t pending = 0;  // separators owed to columns without a value
       for (const Attribute* a : columns) {
         ++pending;
@@ -437,7 +438,7 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
   // A node without an edge is a line of one field.
   for (unsigned int n = 0; n < nodes; ++n) {
     if (touched[n]) continue;
-    appendCsvField(out, source.nodeId(n), sep);
+    appendCsvField(out, source.nodeId(n, scratch), sep);
     out += '\n';
     if (out.size() > (1 << 16)) {
       os.write(out.data(), static_cast<std::streamsize>(out.size()));
