@@ -400,6 +400,13 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
   }
   std::string out, text;
   out.reserve(1 << 16);
+  // The reader drops one byte order mark at the start of a file: a white-space
+  // list whose first id starts with one gets one of its own before it.
+  const unsigned int edges = g.numberOfEdges();
+  if (sep == ' ' && nodes != 0) {
+    const std::string& first = source.nodeId(edges != 0 ? g.ends(vkr::edge(0)).first.id : 0);
+    if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) out += "\xEF\xBB\xBF";
+  }
   if (sep != ' ') {
     out += std::string("source") + sep + "target";
     for (const Attribute* a : columns) {
