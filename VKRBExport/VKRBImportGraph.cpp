@@ -236,7 +236,8 @@ class NodeValuesOnly : public vkrb::ValueListSink {
 };
 
 // The edge section of an open file, read block by block through the
-// import's own edge decoding. Holds the file and one 64 KiB buffer.
+// import's own edge decoding. Holds the file and one 64 KiB buffer; tells
+// the progress object of its import how far it has read.
 class FileEdgeStream : public vkr::EdgeStream {
  public:
   unsigned int size() const override { return header.numEdges; }
@@ -251,6 +252,7 @@ class FileEdgeStream : public vkr::EdgeStream {
     }
     if (broken) return 0;
     given += n;
+    meter.at(sizeof(VKRBHeader) + std::uint64_t(given) * sizeof(EdgeEnds));
     return n;
   }
 
@@ -277,6 +279,7 @@ class FileEdgeStream : public vkr::EdgeStream {
     if (!vkrb::readAttributeSection(in, graph, 0)) return false;
     in.clear();
     in.seekg(static_cast<std::streamoff>(sizeof(VKRBHeader)));
+    meter = vkrb::ReadMeter(progress, fileBytes);
     return !in.fail();
   }
 
@@ -284,6 +287,7 @@ class FileEdgeStream : public vkr::EdgeStream {
   vkrb::FileInput file;  // declared before in, which reads it
   std::istream in{&file};
   VKRBHeader header;
+  vkrb::ReadMeter meter{nullptr, 0};  // the host's progress object, told per block
   unsigned int given = 0;
   bool broken = false;
 };

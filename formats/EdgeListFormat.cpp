@@ -400,11 +400,12 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
   }
   std::string out, text;
   out.reserve(1 << 16);
+  std::vector<std::pair<vkr::node, vkr::node>> block(4096);
+  unsigned int got = edges.next(block.data(), static_cast<unsigned int>(block.size()));
   // The reader drops one byte order mark at the start of a file: a white-space
   // list whose first id starts with one gets one of its own before it.
-  const unsigned int edges = g.numberOfEdges();
   if (sep == ' ' && nodes != 0) {
-    const std::string& first = source.nodeId(edges != 0 ? g.ends(vkr::edge(0)).first.id : 0);
+    const std::string& first = source.nodeId(got != 0 ? block[0].first.id : 0, scratch);
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) out += "\xEF\xBB\xBF";
   }
   if (sep != ' ') {
@@ -415,9 +416,8 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
     }
     out += '\n';
   }
-  std::vector<std::pair<vkr::node, vkr::node>> block(4096);
-  unsigned int first = 0;  // the edge id of block[0]
-  for (unsigned int got; (got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) != 0; first += got) {
+  for (unsigned int first = 0; got != 0;  // first: the edge id of block[0]
+       first += got, got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) {
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int s = block[k].first.id, t = block[k].second.id;
       touched[s] = touched[t] = 1;

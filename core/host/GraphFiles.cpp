@@ -308,7 +308,7 @@ bool streamGraphFile(const ImportRequest& input, const ExportRequest& output, Pl
     std::unique_ptr<Graph> graph(newGraph());
     std::string importMessages;
     std::unique_ptr<EdgeStream> edges =
-        runImportAllButEdges(choice.format.importPlugin, *graph, parameters, importMessages);
+        runImportAllButEdges(choice.format.importPlugin, *graph, parameters, importMessages, input.progress);
     if (!edges) {
       why = "the " + choice.format.name + " reader does not stream this file";
       return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <utility>
 
 #include "vekra/DataSet.h"
 #include "vekra/EdgeStream.h"
@@ -39,6 +40,20 @@ class MessageCapture {
  private:
   const bool warnings;
   std::ostringstream captured;
+};
+
+// A plugin's edge stream with the progress object it reports to.
+class ProgressOwningStream : public EdgeStream {
+ public:
+  ProgressOwningStream(std::unique_ptr<PluginProgress> progress, std::unique_ptr<EdgeStream> stream)
+      : progress(std::move(progress)), stream(std::move(stream)) {}
+  unsigned int size() const override { return stream->size(); }
+  unsigned int next(std::pair<node, node>* ends, unsigned int max) override { return stream->next(ends, max); }
+  bool failed() const override { return stream->failed(); }
+
+ private:
+  std::unique_ptr<PluginProgress> progress;  // declared first: outlives stream
+  std::unique_ptr<EdgeStream> stream;
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -85,8 +100,12 @@ PluginRunResult runImportPlugin(const std::string& pluginName, Graph& target, co
 }
 
 std::unique_ptr<EdgeStream> runImportAllButEdges(const std::string& pluginName, Graph& target,
-                                                 const DataSet& parameters, std::string& messages) {
-  SimplePluginProgress progress;
+                                                 const DataSet& parameters, std::string& messages,
+                                                 PluginProgress* callerProgress) {
+  // The progress object a stream reports to while it is read: the caller's,
+  // else one the returned stream owns.
+  auto ownProgress = std::make_unique<SimplePluginProgress>();
+  PluginProgress& progress = callerProgress != nullptr ? *callerProgress : *ownProgress;
   MessageCapture capture(HeldMessages::WITH_WARNINGS);
   std::unique_ptr<EdgeStream> edges;
   try {
@@ -94,6 +113,7 @@ std::unique_ptr<EdgeStream> runImportAllButEdges(const std::string& pluginName, 
     AlgorithmContext context(&target, &ownParameters, &progress);
     std::unique_ptr<Plugin> plugin(PluginLister::instance()->getPluginObject(pluginName, &context));
     if (ImportModule* import = dynamic_cast<ImportModule*>(plugin.get())) edges = import->importAllButEdges();
+    if (edges && callerProgress == nullptr) edges.reset(new ProgressOwningStream(std::move(ownProgress), std::move(edges)));
   } catch (const std::bad_alloc&) {
     edges.reset();
   }

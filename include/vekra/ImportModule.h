@@ -51,7 +51,8 @@ class VEKRA_API ImportModule : public Plugin {
   // graph importGraph() gives. Null when the import cannot do that, for any
   // reason, faults of the input included; graph then holds an unspecified
   // part of the input and is to be discarded (importGraph() on a fresh graph
-  // tells what is wrong, if anything). Default: null.
+  // tells what is wrong, if anything). The stream tells how far it has read
+  // to pluginProgress, which must outlive it. Default: null.
   virtual std::unique_ptr<EdgeStream> importAllButEdges();
 
   Graph* graph;

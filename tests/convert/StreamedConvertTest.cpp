@@ -74,6 +74,12 @@ const GraphCase GRAPHS[] = {
      R"({"name": "id", "type": "string", "nodeDefault": "", "edgeDefault": "",)"
      R"( "nodeValues": [[0, "alpha"], [1, "b-c"], [2, "\u00e9t\u00e9"], [3, "n7"]], "edgeValues": []}], "subgraphs": []}})",
      true},
+    // The reader drops a byte order mark at the start: the writer adds one.
+    {"FirstIdWithByteOrderMark",
+     R"({"nodes": 2, "edges": [[0, 1]], "graph": {"id": 0, "attributes": [], "properties": [)"
+     R"({"name": "id", "type": "string", "nodeDefault": "", "edgeDefault": "",)"
+     R"( "nodeValues": [[0, "\ufeffa"], [1, "b"]], "edgeValues": []}], "subgraphs": []}})",
+     true},
     // Only CSV can quote these: the edge list and TSV writers fail on them.
     {"IdsOnlyCsvHolds",
      R"({"nodes": 3, "edges": [[0, 1], [1, 2]], "graph": {"id": 0, "attributes": [], "properties": [)"

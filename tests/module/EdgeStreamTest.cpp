@@ -1,9 +1,10 @@
 // importAllButEdges: the nodes and the later sections read, the edges handed
 // over in blocks of any size in file order (across the reader's 1000-record
-// blocks), and the files it refuses to stream: subgraphs, edge values (the
+// blocks) with the position told, and the files it refuses to stream: subgraphs, edge values (the
 // bitmap-path strings too), faulty files, a target that is not empty.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,12 +30,22 @@ VkrbBuilder withEdges(unsigned nodes, unsigned edges) {
   return b;
 }
 
-// The stream of the file's bytes, graph filled with all but the edges.
-std::unique_ptr<vkr::EdgeStream> streamOf(vkr::Graph* graph, const std::string& bytes) {
+// The last position a stream told.
+class Told : public vkr::SimplePluginProgress {
+ public:
+  void progress(std::uint64_t step, std::uint64_t max) override {
+    at = step;
+    of = max;
+  }
+  std::uint64_t at = 0, of = 0;
+};
+
+// The stream of the file's bytes, graph filled with all but the edges;
+// the stream reports to progress, which must outlive it.
+std::unique_ptr<vkr::EdgeStream> streamOf(vkr::Graph* graph, const std::string& bytes, vkr::PluginProgress& progress) {
   vkr::DataSet parameters;
   parameters.set<std::string>("file::filename", memoryFilePath(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                                bytes.size()));
-  vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(graph, &parameters, &progress);
   VKRBImport import(&context);
   std::ostringstream errors;  // a refusal may tell why, as the import would
@@ -60,7 +71,8 @@ TEST_P(VKRBEdgeStream, GivesTheEdgesInFileOrder) {
   b.noSubgraphs().u32(1).property("degree", 0, "int").u32(0).u32(0).values({{3, u32Bytes(5)}}).noValues();
   b.attributes(0, "((string \"name\" \"g\"))");
   auto g = newRoot();
-  std::unique_ptr<vkr::EdgeStream> stream = streamOf(g.get(), b.data());
+  Told told;
+  std::unique_ptr<vkr::EdgeStream> stream = streamOf(g.get(), b.data(), told);
   ASSERT_TRUE(stream);
   EXPECT_EQ(g->numberOfNodes(), nodes);
   EXPECT_EQ(g->numberOfEdges(), 0u);
@@ -82,6 +94,10 @@ TEST_P(VKRBEdgeStream, GivesTheEdgesInFileOrder) {
   }
   EXPECT_EQ(given, c.edges);
   EXPECT_FALSE(stream->failed());
+  if (c.edges != 0) {
+    EXPECT_EQ(told.at, 16u + 8u * c.edges);
+    EXPECT_EQ(told.of, b.size());
+  }
   EXPECT_EQ(stream->next(block.data(), c.askFor), 0u);
 }
 
@@ -128,7 +144,8 @@ class VKRBEdgeStreamRefusal : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(VKRBEdgeStreamRefusal, GivesNoStream) {
   auto g = newRoot();
-  EXPECT_FALSE(streamOf(g.get(), GetParam().bytes));
+  vkr::SimplePluginProgress progress;
+  EXPECT_FALSE(streamOf(g.get(), GetParam().bytes, progress));
   auto whole = newRoot();
   EXPECT_EQ(importBytes(whole.get(), GetParam().bytes).result, GetParam().imports);
 }
@@ -141,7 +158,8 @@ TEST(VKRBEdgeStreamControl, NodeValuesAndEdgeDefaultsStream) {
   b.noSubgraphs().u32(1).property("w", 0, "int").u32(0).u32(7).values({{1, u32Bytes(2)}}).noValues();
   b.attributes(0);
   auto g = newRoot();
-  EXPECT_TRUE(streamOf(g.get(), b.data()));
+  vkr::SimplePluginProgress progress;
+  EXPECT_TRUE(streamOf(g.get(), b.data(), progress));
 }
 
 TEST(VKRBEdgeStreamControl, AnEndOutOfRangeFailsTheStream) {
@@ -150,7 +168,8 @@ TEST(VKRBEdgeStreamControl, AnEndOutOfRangeFailsTheStream) {
   for (unsigned i = 0; i < 1001; ++i) b.edge(i % 4, 0);
   b.edge(0, 4).noSubgraphs().noProperties().attributes(0);
   auto g = newRoot();
-  std::unique_ptr<vkr::EdgeStream> stream = streamOf(g.get(), b.data());
+  vkr::SimplePluginProgress progress;
+  std::unique_ptr<vkr::EdgeStream> stream = streamOf(g.get(), b.data(), progress);
   ASSERT_TRUE(stream);
   std::vector<std::pair<vkr::node, vkr::node>> block(1000);
   EXPECT_EQ(stream->next(block.data(), 1000), 1000u);
@@ -165,7 +184,8 @@ TEST(VKRBEdgeStreamControl, ATargetHoldingNodesIsRefused) {
   b.noSubgraphs().noProperties().attributes(0);
   auto g = newRoot();
   g->createNodes(1);
-  EXPECT_FALSE(streamOf(g.get(), b.data()));
+  vkr::SimplePluginProgress progress;
+  EXPECT_FALSE(streamOf(g.get(), b.data(), progress));
 }
 
 }  // namespace

@@ -94,8 +94,9 @@ VEKRA_API PluginRunResult exportGraphFile(const ExportRequest& request, Graph& g
 // write), the input is no plain regular file, the output is written in
 // place, or anything failed. Nothing was written or told then (an old
 // output stays whole): the caller converts the whole graph, which gives the
-// same output or tells the fault. input.held and input.progress are unused;
-// every message is held. Never throws.
+// same output or tells the fault. input.progress, when given, is told how
+// far the edges were read; input.held is unused: every message is held.
+// Never throws.
 VEKRA_API bool streamGraphFile(const ImportRequest& input, const ExportRequest& output, PluginRunResult& result,
                                std::string& why);
 

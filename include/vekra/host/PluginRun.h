@@ -53,9 +53,11 @@ VEKRA_API PluginRunResult runImportPlugin(const std::string& pluginName, Graph& 
 // The import plugin's importAllButEdges() into target (an empty root graph),
 // run as runImportPlugin runs an import, every message held: the stream, or
 // null (then target is to be discarded). messages receives what the run
-// told (errors and warnings), for a caller that keeps the result.
+// told (errors and warnings), for a caller that keeps the result. progress,
+// when given, is told how far the stream has read; it must outlive it.
 VEKRA_API std::unique_ptr<EdgeStream> runImportAllButEdges(const std::string& pluginName, Graph& target,
-                                                           const DataSet& parameters, std::string& messages);
+                                                           const DataSet& parameters, std::string& messages,
+                                                           PluginProgress* progress = nullptr);
 
 // Writes graph to out with the export plugin named pluginName. A failure's
 // reason is the plugin's first error line, else "the output was not written
