@@ -99,6 +99,12 @@ const GraphCase GRAPHS[] = {
      R"( {"name": "degree", "type": "int", "nodeDefault": 0, "edgeDefault": 0,)"
      R"( "nodeValues": [[0, 1], [1, 2], [2, 1]], "edgeValues": []}], "subgraphs": []}})",
      true},
+    {"LongNodeValues",
+     R"({"nodes": 2, "edges": [[0, 1]], "graph": {"id": 0, "attributes": [)"
+     R"({"name": "vekra.type:big", "type": "string", "value": "long"}], "properties": [)"
+     R"({"name": "big", "type": "string", "nodeDefault": "", "edgeDefault": "",)"
+     R"( "nodeValues": [[0, "9007199254740993"], [1, "-5"]], "edgeValues": []}], "subgraphs": []}})",
+     true},
     {"EdgeWeights",
      R"({"nodes": 3, "edges": [[0, 1], [1, 2]], "graph": {"id": 0, "attributes": [], "properties": [)"
      R"({"name": "weight", "type": "double", "nodeDefault": 0, "edgeDefault": 0,)"
