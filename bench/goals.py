@@ -79,7 +79,7 @@ def import_goals(t, f):
         t.add("convert JSON -> VKRB / RapidJSON null SAX parse (%s, whole process / in process)" % m,
               ratio(f, "rich.%s.convert.seconds" % m, "rich.%s.null_sax.seconds" % m), "x", 1.0, True,
               paired(f, "rich.%s." % m, "convert", "null_sax"))
-    st = "structure.100M.stream_gz."
+    st = "flat.100M.stream_gz."
     if st + "seconds" in f:
         status = int(f.get(st + "exit_status", 0))
         note = "%.2f s; " % f[st + "seconds"] + ("exit status 0, %.0f MB written" % (f.get(st + "output_bytes", 0) / 1e6)

@@ -13,7 +13,8 @@
 //     with transparent huge pages requested, and refused;
 //   - `vkrb info FILE` and, for rich files, `vkrb dump FILE` as whole processes;
 //   - `vkrb info` of the structure graph's text edge list, ids 0.. and n0..;
-//   - `vkrb convert` of a 100M-edge structure file to .edges.gz under
+//   - `vkrb convert` of a 100M-edge flat file (the structure graph without
+//     its subgraphs, which an edge list cannot hold) to .edges.gz under
 //     --max-memory 256M, once, as a whole process;
 //   - the peers on the structure graph: igraph_create from the file's edge
 //     records, igraph_read_graph_edgelist from a text edge list, and
@@ -145,7 +146,7 @@ int childGenerate(const std::string& kind, unsigned int edges, const std::string
                   const std::string& edgeList) {
   if (!loadModule()) return 1;
   std::unique_ptr<vkr::Graph> g(kind == "strings" ? buildEmptyStrings(edges)
-                                                  : vbench::buildSynthetic(edges, kind == "rich", SEED));
+                                                  : vbench::buildSynthetic(edges, kind == "rich", SEED, kind != "flat"));
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), nullptr, &progress);
   std::unique_ptr<vkr::Plugin> plugin(
@@ -378,10 +379,11 @@ bool exists(const std::string& path) {
 
 std::string streamOutput(const Options& o) { return o.dataDir + "/streamed-100M.edges.gz"; }
 
-// STRINGS: one vector<string> of empty strings, as many as the size's edges.
-enum class Kind { STRUCTURE, RICH, STRINGS };
+// STRINGS: one vector<string> of empty strings, as many as the size's edges;
+// FLAT: the structure graph without its subgraphs (nodes and edges only).
+enum class Kind { STRUCTURE, RICH, STRINGS, FLAT };
 const char* kindName(Kind k) {
-  return k == Kind::RICH ? "rich" : k == Kind::STRINGS ? "strings" : "structure";
+  return k == Kind::RICH ? "rich" : k == Kind::STRINGS ? "strings" : k == Kind::FLAT ? "flat" : "structure";
 }
 
 std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) {
@@ -580,16 +582,16 @@ unsigned long long freeBytes(const std::string& dir) {
   return statvfs(dir.c_str(), &fs) == 0 ? static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize : 0;
 }
 
-// Writes the structure file (and its numeric and named edge lists when
-// withText) of m million edges unless they exist.
-bool writeStructure(const Options& o, unsigned int m, bool withText) {
-  const std::string file = dataFile(o, Kind::STRUCTURE, m, ".vkrb");
+// Writes the structure file (or the flat one; and the numeric and named edge
+// lists when withText) of m million edges unless they exist.
+bool writeStructure(const Options& o, unsigned int m, bool withText, Kind kind = Kind::STRUCTURE) {
+  const std::string file = dataFile(o, kind, m, ".vkrb");
   const std::string text = dataFile(o, Kind::STRUCTURE, m, ".edges.txt");
   const std::string named = dataFile(o, Kind::STRUCTURE, m, ".named.edges.txt");
   if (!exists(file) || (withText && !exists(text))) {
     std::fprintf(stderr, "writing %s ...\n", file.c_str());
     const double start = vbench::now();
-    std::vector<std::string> argv{selfPath(), "--child", "generate", "structure", std::to_string(m * 1000000u), file};
+    std::vector<std::string> argv{selfPath(), "--child", "generate", kindName(kind), std::to_string(m * 1000000u), file};
     if (withText) argv.push_back(text);
     if (!vbench::runChild(argv).ok) return false;
     std::fprintf(stderr, "  written in %.0f s\n", vbench::now() - start);
@@ -608,14 +610,14 @@ bool prepareData(const Options& o) {
     return false;
   }
   if (o.linear50m && !writeStructure(o, LINEAR_MILLIONS, true)) return false;
-  if (o.stream100m && !exists(dataFile(o, Kind::STRUCTURE, STREAM_MILLIONS, ".vkrb"))) {
+  if (o.stream100m && !exists(dataFile(o, Kind::FLAT, STREAM_MILLIONS, ".vkrb"))) {
     // The file (about 0.8 GB), the convert's output (about as much) and room to spare.
     if (freeBytes(o.dataDir) < (4ull << 30)) {
       std::fprintf(stderr, "bench_import_bench: less than 4 GiB free in %s: the 100M-edge case needs it (--no-100m skips it)\n",
                    o.dataDir.c_str());
       return false;
     }
-    if (!writeStructure(o, STREAM_MILLIONS, false)) return false;
+    if (!writeStructure(o, STREAM_MILLIONS, false, Kind::FLAT)) return false;
   }
   for (unsigned int m : o.sizes) {
     if (!writeStructure(o, m, true)) return false;
@@ -745,14 +747,14 @@ void registerCases(const Options& o) {
     // Whole process, once: a failure (status, first line of its message) is
     // the figure, not an error of the benchmark.
     const unsigned int m = STREAM_MILLIONS;
-    Case* c = addCase("vkrb convert to .edges.gz --max-memory 256M (whole process)", Kind::STRUCTURE, m,
+    Case* c = addCase("vkrb convert to .edges.gz --max-memory 256M (whole process)", Kind::FLAT, m,
                       Role::STREAM_GZ,
                       {"/bin/sh", "-c", "exec \"$0\" convert \"$1\" \"$2\" --max-memory 256M 2>\"$3\"",
-                       VEKRA_BENCH_VKRB, dataFile(o, Kind::STRUCTURE, m, ".vkrb"), streamOutput(o),
+                       VEKRA_BENCH_VKRB, dataFile(o, Kind::FLAT, m, ".vkrb"), streamOutput(o),
                        streamOutput(o) + ".stderr"},
                       "", 1);
     c->mayFail = true;
-    c->input = dataFile(o, Kind::STRUCTURE, m, ".vkrb");
+    c->input = dataFile(o, Kind::FLAT, m, ".vkrb");
   }
 }
 

@@ -25,8 +25,8 @@ IMPORT_FIGURES = {
     "structure.10M.paired.edges_named/edges_numeric": 1.25,
     "rich.1M.convert.seconds": 0.5, "rich.1M.null_sax.seconds": 0.25,
     "structure.1M.import.seconds": 0.01, "structure.1M.edges_numeric.seconds": 0.1,
-    "structure.100M.stream_gz.seconds": 40, "structure.100M.stream_gz.peak_bytes": 3000 * MIB,
-    "structure.100M.stream_gz.exit_status": 3, "structure.100M.stream_gz.message": "vkrb: over | the budget",
+    "flat.100M.stream_gz.seconds": 40, "flat.100M.stream_gz.peak_bytes": 3000 * MIB,
+    "flat.100M.stream_gz.exit_status": 3, "flat.100M.stream_gz.message": "vkrb: over | the budget",
 }
 
 FORMAT_FIGURES = {
@@ -91,7 +91,7 @@ class GoalTableTest(unittest.TestCase):
         self.assertEqual((stream[1], stream[3]), ("3000.00 MiB", "FAILED"))
         self.assertIn("FAILED, exit status 3", stream[4])
         # A run refused at once has a small peak: still no goal met.
-        small = dict(IMPORT_FIGURES, **{"structure.100M.stream_gz.peak_bytes": 14 * MIB})
+        small = dict(IMPORT_FIGURES, **{"flat.100M.stream_gz.peak_bytes": 14 * MIB})
         t = goals.Table()
         goals.import_goals(t, small)
         self.assertEqual([row[3] for row in t.rows if row[0].startswith("streaming convert")], ["FAILED"])
