@@ -31,7 +31,11 @@ TEST(DenseSlots, GrowsAtBothEndsLikeADeque) {
   const std::vector<Step> steps = {
       {'b', 1, 1},   {'p', 1, 2},  {'a', 3, 3},  {'p', 40, 4}, {'r', 1000, 0}, {'b', 1, 5},
       {'a', 100, 6}, {'p', 1, 7},  {'a', 0, 8},  {'p', 0, 9},  {'b', 1, 10},   {'p', 500, 11},
-      {'r', 0, 0},   {'a', 2000, 12}};
+      {'r', 0, 0},   {'a', 2000, 12},
+      // Past 2 MiB the block is mapped memory: growth by remapping at the
+      // back, a fresh mapped block for the front, a hint that remaps once.
+      {'a', 600000, 13}, {'b', 1, 14}, {'p', 300000, 15}, {'r', 2000000, 0}, {'a', 1500000, 16},
+      {'p', 1, 17}};
   DenseSlots<int> slots;
   std::deque<int> model;
   for (size_t k = 0; k < steps.size(); ++k) {

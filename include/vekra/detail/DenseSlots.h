@@ -1,11 +1,11 @@
 // DenseSlots<T>: the dense storage of a MutableContainer. One contiguous
 // block of slots of a trivially copyable T that grows at either end: appends
 // go into spare room at the back, prepends into spare room kept at the front.
-// Slot k is reached by one offset computation. Blocks below LARGE_BYTES come
-// from operator new like every other object of the container; larger ones
-// from malloc and grow by realloc, which the C library serves by remapping
-// the pages of a large block instead of copying them (no second copy alive
-// while it grows, no pages touched twice).
+// Slot k is reached by one offset computation. The block is a PageBlock:
+// from 2 MiB on it is mapped memory with huge pages requested, grown by
+// remapping its pages (no copy, no second block alive while it grows, one
+// page fault per 2 MiB where the system gives huge pages); smaller blocks
+// live in the C library's heap.
 //
 // Every operation that grows the block either succeeds or throws
 // std::bad_alloc leaving the slots as they were. Growing may move the block,
@@ -21,6 +21,8 @@
 #include <new>
 #include <type_traits>
 
+#include "vekra/detail/PageBlock.h"
+
 namespace vkr {
 
 template <typename T>
@@ -32,9 +34,9 @@ class DenseSlots {
   typedef const T* const_iterator;
 
   DenseSlots() : block(nullptr), front(0), count(0), capacity(0) {}
-  // n slots holding value, in a block of exactly n slots.
+  // n slots holding value, in a block of room for n slots (more when mapped).
   DenseSlots(std::size_t n, const T& value) : DenseSlots() { append(n, value); }
-  ~DenseSlots() { release(block, capacity); }
+  ~DenseSlots() = default;
 
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
@@ -98,7 +100,7 @@ class DenseSlots {
 
   // Releases every slot and the block.
   void clear() {
-    release(block, capacity);
+    PageBlock().swap(storage);
     block = nullptr;
     front = count = capacity = 0;
   }
@@ -115,39 +117,13 @@ class DenseSlots {
     resizeBlock(wanted);
   }
 
-  static constexpr std::size_t LARGE_BYTES = std::size_t(1) << 20;
-  static bool isLarge(std::size_t slots) { return slots * sizeof(T) >= LARGE_BYTES; }
-
-  static T* allocate(std::size_t slots) {
-    if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    if (!isLarge(slots)) return static_cast<T*>(::operator new(slots * sizeof(T)));
-    void* p = std::malloc(slots * sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(p);
-  }
-  static void release(T* p, std::size_t slots) {
-    if (p == nullptr) return;
-    if (isLarge(slots))
-      std::free(p);
-    else
-      ::operator delete(p);
-  }
-
   // The block becomes one of slots slots (never fewer than front + count),
   // the slots in use staying at their offsets.
   void resizeBlock(std::size_t slots) {
     if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    if (block != nullptr && isLarge(capacity) && isLarge(slots)) {
-      void* moved = std::realloc(block, slots * sizeof(T));
-      if (moved == nullptr) throw std::bad_alloc();
-      block = static_cast<T*>(moved);
-    } else {
-      T* fresh = allocate(slots);
-      if (count != 0) std::memcpy(fresh + front, block + front, count * sizeof(T));
-      release(block, capacity);
-      block = fresh;
-    }
-    capacity = slots;
+    storage.reserve(slots * sizeof(T));
+    block = static_cast<T*>(storage.data());
+    capacity = storage.capacity() / sizeof(T);
   }
 
   // A new block with room for need slots at the front, and as much again as
@@ -158,15 +134,19 @@ class DenseSlots {
     const std::size_t back = capacity - front - count;
     const std::size_t slots = room + count + back;
     if (slots < room) throw std::bad_alloc();
-    T* fresh = allocate(slots);
-    if (count != 0) std::memcpy(fresh + room, block + front, count * sizeof(T));
-    release(block, capacity);
-    block = fresh;
+    if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    PageBlock fresh;
+    fresh.reserve(slots * sizeof(T));
+    T* moved = static_cast<T*>(fresh.data());
+    if (count != 0) std::memcpy(moved + room, block + front, count * sizeof(T));
+    storage.swap(fresh);
+    block = moved;
     front = room;
-    capacity = slots;
+    capacity = storage.capacity() / sizeof(T);
   }
 
-  T* block;
+  PageBlock storage;
+  T* block;              // storage's bytes
   std::size_t front;     // slots of spare room before the first slot
   std::size_t count;     // slots in use
   std::size_t capacity;  // slots of the block
