@@ -5,6 +5,7 @@
 // stores, and the size hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -69,16 +70,20 @@ TEST(DenseSlots, AValueTakenFromItsOwnSlotsSurvivesTheGrowth) {
 }
 
 TEST(ObjectPool, ObjectsNeverMoveAndReleasedCellsAreReused) {
+  // Enough objects for chunks of the heap and, past 2 MiB, mapped ones.
+  // (A cell holds an object or a pointer.)
+  constexpr int count = 700000;
+  static_assert(std::max(sizeof(Tracked), sizeof(void*)) * count > (4u << 20), "the objects span mapped chunks");
   const int live0 = Tracked::live;
   {
     ObjectPool<Tracked> pool;
     std::vector<Tracked*> objects;
-    for (int k = 0; k < 20000; ++k) objects.push_back(pool.make(Tracked(k)));
-    for (int k = 0; k < 20000; ++k) ASSERT_EQ(objects[k]->v, k);  // none moved or overwritten
-    EXPECT_EQ(Tracked::live, live0 + 20000);
+    for (int k = 0; k < count; ++k) objects.push_back(pool.make(Tracked(k)));
+    for (int k = 0; k < count; ++k) ASSERT_EQ(objects[k]->v, k);  // none moved or overwritten
+    EXPECT_EQ(Tracked::live, live0 + count);
     Tracked* freed = objects[123];
     pool.release(freed);
-    EXPECT_EQ(Tracked::live, live0 + 19999);
+    EXPECT_EQ(Tracked::live, live0 + count - 1);
     EXPECT_EQ(pool.make(Tracked(-1)), freed);  // the cell comes back first
     for (Tracked* p : objects) pool.release(p);
   }
