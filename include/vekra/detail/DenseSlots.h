@@ -1,11 +1,11 @@
 // DenseSlots<T>: the dense storage of a MutableContainer. One contiguous
 // block of slots of a trivially copyable T that grows at either end: appends
 // go into spare room at the back, prepends into spare room kept at the front.
-// Slot k is reached by one offset computation. The block is a PageBlock:
-// from 2 MiB on it is mapped memory with huge pages requested, grown by
-// remapping its pages (no copy, no second block alive while it grows, one
-// page fault per 2 MiB where the system gives huge pages); smaller blocks
-// live in the C library's heap.
+// Slot k is reached by one offset computation. Blocks below LARGE_BYTES come
+// from operator new like every other object of the container; larger ones
+// are a PageBlock: from 2 MiB on mapped memory with huge pages requested,
+// grown by remapping its pages (no copy, no second block alive while it
+// grows, one page fault per 2 MiB where the system gives huge pages).
 //
 // Every operation that grows the block either succeeds or throws
 // std::bad_alloc leaving the slots as they were. Growing may move the block,
@@ -36,7 +36,7 @@ class DenseSlots {
   DenseSlots() : block(nullptr), front(0), count(0), capacity(0) {}
   // n slots holding value, in a block of room for n slots (more when mapped).
   DenseSlots(std::size_t n, const T& value) : DenseSlots() { append(n, value); }
-  ~DenseSlots() = default;
+  ~DenseSlots() { releaseSmall(); }
 
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
@@ -100,6 +100,7 @@ class DenseSlots {
 
   // Releases every slot and the block.
   void clear() {
+    releaseSmall();
     PageBlock().swap(storage);
     block = nullptr;
     front = count = capacity = 0;
@@ -117,12 +118,34 @@ class DenseSlots {
     resizeBlock(wanted);
   }
 
-  // The block becomes one of slots slots (never fewer than front + count),
-  // the slots in use staying at their offsets.
+  static constexpr std::size_t LARGE_BYTES = std::size_t(1) << 20;
+  static bool isLarge(std::size_t slots) { return slots * sizeof(T) >= LARGE_BYTES; }
+
+  // The block, when it came from operator new (a large one is storage's).
+  void releaseSmall() {
+    if (block != nullptr && !isLarge(capacity)) ::operator delete(block);
+  }
+
+  // The block becomes one of at least slots slots (never fewer than front +
+  // count), the slots in use staying at their offsets.
   void resizeBlock(std::size_t slots) {
     if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    storage.reserve(slots * sizeof(T));
-    block = static_cast<T*>(storage.data());
+    if (!isLarge(slots)) {
+      T* fresh = static_cast<T*>(::operator new(slots * sizeof(T)));
+      if (count != 0) std::memcpy(fresh + front, block + front, count * sizeof(T));
+      releaseSmall();
+      block = fresh;
+      capacity = slots;
+      return;
+    }
+    const bool wasSmall = !isLarge(capacity);
+    storage.reserve(slots * sizeof(T));  // empty before the first large size
+    T* large = static_cast<T*>(storage.data());
+    if (wasSmall) {
+      if (count != 0) std::memcpy(large + front, block + front, count * sizeof(T));
+      releaseSmall();
+    }
+    block = large;
     capacity = storage.capacity() / sizeof(T);
   }
 
@@ -133,16 +156,23 @@ class DenseSlots {
     const std::size_t room = need + count;
     const std::size_t back = capacity - front - count;
     const std::size_t slots = room + count + back;
-    if (slots < room) throw std::bad_alloc();
-    if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    PageBlock fresh;
-    fresh.reserve(slots * sizeof(T));
-    T* moved = static_cast<T*>(fresh.data());
+    if (slots < room || slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    PageBlock fresh;  // the new block when large; the old one's when it goes
+    T* moved = nullptr;
+    std::size_t made = slots;
+    if (isLarge(slots)) {
+      fresh.reserve(slots * sizeof(T));
+      moved = static_cast<T*>(fresh.data());
+      made = fresh.capacity() / sizeof(T);
+    } else {
+      moved = static_cast<T*>(::operator new(slots * sizeof(T)));
+    }
     if (count != 0) std::memcpy(moved + room, block + front, count * sizeof(T));
-    storage.swap(fresh);
+    releaseSmall();
+    if (isLarge(made)) storage.swap(fresh);
     block = moved;
     front = room;
-    capacity = storage.capacity() / sizeof(T);
+    capacity = made;
   }
 
   PageBlock storage;
