@@ -4,8 +4,8 @@
 // quietly gets ordinary pages), and it grows by moving its page tables
 // (mremap), so growing copies nothing and never holds an old and a new block
 // at once; a huge page fault fills 2 MiB where a small one fills 4 KiB.
-// Smaller blocks live in the C library's heap. The storage of the edge store
-// and of the containers' dense slots.
+// Smaller blocks live in the C library's heap. The storage of the edge store,
+// of the containers' large dense slots and of their object pools' large chunks.
 #ifndef VEKRA_PAGEBLOCK_H
 #define VEKRA_PAGEBLOCK_H
 
