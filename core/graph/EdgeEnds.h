@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "vekra/detail/PageBlock.h"
+#include "PageBlock.h"
 #include "vekra/Node.h"
 
 namespace vkr {

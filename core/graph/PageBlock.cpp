@@ -1,5 +1,5 @@
 // PageBlock: mapping, huge-page advice and growth by remapping.
-#include "vekra/detail/PageBlock.h"
+#include "PageBlock.h"
 
 #include <sys/mman.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 namespace vkr {
+namespace core {
 namespace {
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
@@ -37,12 +37,6 @@ PageBlock::~PageBlock() {
     munmap(bytes, size);
   else
     std::free(bytes);
-}
-
-void PageBlock::swap(PageBlock& other) noexcept {
-  std::swap(bytes, other.bytes);
-  std::swap(size, other.size);
-  std::swap(mapped, other.mapped);
 }
 
 void PageBlock::reserve(std::size_t wanted) {
@@ -83,4 +77,5 @@ void PageBlock::reserve(std::size_t wanted) {
   size = next;
 }
 
+}  // namespace core
 }  // namespace vkr

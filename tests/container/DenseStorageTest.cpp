@@ -33,8 +33,8 @@ TEST(DenseSlots, GrowsAtBothEndsLikeADeque) {
       {'b', 1, 1},   {'p', 1, 2},  {'a', 3, 3},  {'p', 40, 4}, {'r', 1000, 0}, {'b', 1, 5},
       {'a', 100, 6}, {'p', 1, 7},  {'a', 0, 8},  {'p', 0, 9},  {'b', 1, 10},   {'p', 500, 11},
       {'r', 0, 0},   {'a', 2000, 12},
-      // Past 2 MiB the block is mapped memory: growth by remapping at the
-      // back, a fresh mapped block for the front, a hint that remaps once.
+      // Past 1 MiB the block leaves operator new for the C library's
+      // reallocation: growth at the back, a fresh block for the front, a hint.
       {'a', 600000, 13}, {'b', 1, 14}, {'p', 300000, 15}, {'r', 2000000, 0}, {'a', 1500000, 16},
       {'p', 1, 17}};
   DenseSlots<int> slots;
@@ -70,8 +70,8 @@ TEST(DenseSlots, AValueTakenFromItsOwnSlotsSurvivesTheGrowth) {
 }
 
 TEST(ObjectPool, ObjectsNeverMoveAndReleasedCellsAreReused) {
-  // Enough objects for chunks of the heap and, past 2 MiB, mapped ones.
-  // (A cell holds an object or a pointer.)
+  // Enough objects for many chunks, up to the largest (a cell holds an
+  // object or a pointer).
   constexpr int count = 700000;
   static_assert(std::max(sizeof(Tracked), sizeof(void*)) * count > (4u << 20), "the objects span mapped chunks");
   const int live0 = Tracked::live;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EdgeEnds.h"
-#include "vekra/detail/PageBlock.h"
+#include "PageBlock.h"
 
 namespace {
 
@@ -84,12 +84,12 @@ TEST(EdgeEnds, GrowthFromTheHeapIntoMappedBlocksKeepsEveryPair) {
     ASSERT_EQ(store[e].first.id, e / 1000) << e;
     ASSERT_EQ(store[e].second.id, e % 1000) << e;
   }
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&store[0]) % vkr::PageBlock::HUGE_PAGE, 0u)
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&store[0]) % vkr::core::PageBlock::HUGE_PAGE, 0u)
       << "a mapped block starts at a huge-page boundary";
 }
 
 TEST(PageBlock, ReserveKeepsTheBytesAcrossEverySizeClass) {
-  vkr::PageBlock block;
+  vkr::core::PageBlock block;
   const size_t sizes[] = {1, 4096, (2u << 20) - 1, 2u << 20, (5u << 20) + 3, 64u << 20};
   size_t filled = 0;
   for (size_t wanted : sizes) {

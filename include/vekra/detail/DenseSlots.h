@@ -3,9 +3,9 @@
 // go into spare room at the back, prepends into spare room kept at the front.
 // Slot k is reached by one offset computation. Blocks below LARGE_BYTES come
 // from operator new like every other object of the container; larger ones
-// are a PageBlock: from 2 MiB on mapped memory with huge pages requested,
-// grown by remapping its pages (no copy, no second block alive while it
-// grows, one page fault per 2 MiB where the system gives huge pages).
+// from malloc and grow by realloc, which the C library serves by remapping
+// the pages of a large block instead of copying them (no second copy alive
+// while it grows, no pages touched twice).
 //
 // Every operation that grows the block either succeeds or throws
 // std::bad_alloc leaving the slots as they were. Growing may move the block,
@@ -21,8 +21,6 @@
 #include <new>
 #include <type_traits>
 
-#include "vekra/detail/PageBlock.h"
-
 namespace vkr {
 
 template <typename T>
@@ -34,9 +32,9 @@ class DenseSlots {
   typedef const T* const_iterator;
 
   DenseSlots() : block(nullptr), front(0), count(0), capacity(0) {}
-  // n slots holding value, in a block of room for n slots (more when mapped).
+  // n slots holding value, in a block of exactly n slots.
   DenseSlots(std::size_t n, const T& value) : DenseSlots() { append(n, value); }
-  ~DenseSlots() { releaseSmall(); }
+  ~DenseSlots() { release(block, capacity); }
 
   std::size_t size() const { return count; }
   bool empty() const { return count == 0; }
@@ -100,8 +98,7 @@ class DenseSlots {
 
   // Releases every slot and the block.
   void clear() {
-    releaseSmall();
-    PageBlock().swap(storage);
+    release(block, capacity);
     block = nullptr;
     front = count = capacity = 0;
   }
@@ -121,32 +118,36 @@ class DenseSlots {
   static constexpr std::size_t LARGE_BYTES = std::size_t(1) << 20;
   static bool isLarge(std::size_t slots) { return slots * sizeof(T) >= LARGE_BYTES; }
 
-  // The block, when it came from operator new (a large one is storage's).
-  void releaseSmall() {
-    if (block != nullptr && !isLarge(capacity)) ::operator delete(block);
+  static T* allocate(std::size_t slots) {
+    if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    if (!isLarge(slots)) return static_cast<T*>(::operator new(slots * sizeof(T)));
+    void* p = std::malloc(slots * sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  static void release(T* p, std::size_t slots) {
+    if (p == nullptr) return;
+    if (isLarge(slots))
+      std::free(p);
+    else
+      ::operator delete(p);
   }
 
-  // The block becomes one of at least slots slots (never fewer than front +
-  // count), the slots in use staying at their offsets.
+  // The block becomes one of slots slots (never fewer than front + count),
+  // the slots in use staying at their offsets.
   void resizeBlock(std::size_t slots) {
     if (slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    if (!isLarge(slots)) {
-      T* fresh = static_cast<T*>(::operator new(slots * sizeof(T)));
+    if (block != nullptr && isLarge(capacity) && isLarge(slots)) {
+      void* moved = std::realloc(block, slots * sizeof(T));
+      if (moved == nullptr) throw std::bad_alloc();
+      block = static_cast<T*>(moved);
+    } else {
+      T* fresh = allocate(slots);
       if (count != 0) std::memcpy(fresh + front, block + front, count * sizeof(T));
-      releaseSmall();
+      release(block, capacity);
       block = fresh;
-      capacity = slots;
-      return;
     }
-    const bool wasSmall = !isLarge(capacity);
-    storage.reserve(slots * sizeof(T));  // empty before the first large size
-    T* large = static_cast<T*>(storage.data());
-    if (wasSmall) {
-      if (count != 0) std::memcpy(large + front, block + front, count * sizeof(T));
-      releaseSmall();
-    }
-    block = large;
-    capacity = storage.capacity() / sizeof(T);
+    capacity = slots;
   }
 
   // A new block with room for need slots at the front, and as much again as
@@ -156,27 +157,16 @@ class DenseSlots {
     const std::size_t room = need + count;
     const std::size_t back = capacity - front - count;
     const std::size_t slots = room + count + back;
-    if (slots < room || slots > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    PageBlock fresh;  // the new block when large; the old one's when it goes
-    T* moved = nullptr;
-    std::size_t made = slots;
-    if (isLarge(slots)) {
-      fresh.reserve(slots * sizeof(T));
-      moved = static_cast<T*>(fresh.data());
-      made = fresh.capacity() / sizeof(T);
-    } else {
-      moved = static_cast<T*>(::operator new(slots * sizeof(T)));
-    }
-    if (count != 0) std::memcpy(moved + room, block + front, count * sizeof(T));
-    releaseSmall();
-    if (isLarge(made)) storage.swap(fresh);
-    block = moved;
+    if (slots < room) throw std::bad_alloc();
+    T* fresh = allocate(slots);
+    if (count != 0) std::memcpy(fresh + room, block + front, count * sizeof(T));
+    release(block, capacity);
+    block = fresh;
     front = room;
-    capacity = made;
+    capacity = slots;
   }
 
-  PageBlock storage;
-  T* block;              // storage's bytes
+  T* block;
   std::size_t front;     // slots of spare room before the first slot
   std::size_t count;     // slots in use
   std::size_t capacity;  // slots of the block

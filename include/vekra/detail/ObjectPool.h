@@ -14,11 +14,8 @@
 #define VEKRA_OBJECTPOOL_H
 
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <utility>
-
-#include "vekra/detail/PageBlock.h"
 
 namespace vkr {
 
@@ -29,10 +26,7 @@ class ObjectPool {
   ~ObjectPool() {
     while (chunks != nullptr) {
       Chunk* next = chunks->next;
-      if (chunks->mapped != nullptr)
-        delete chunks->mapped;  // holds the chunk itself
-      else
-        ::operator delete(chunks);
+      ::operator delete(chunks);
       chunks = next;
     }
   }
@@ -75,13 +69,11 @@ class ObjectPool {
   };
   struct Chunk {
     Chunk* next;
-    PageBlock* mapped;  // the block holding this chunk; null for a heap chunk
   };
   // The cells of a chunk start at this offset, aligned for T.
   static constexpr std::size_t HEAD =
       (sizeof(Chunk) + alignof(Cell) - 1) / alignof(Cell) * alignof(Cell);
-  // From this size on a chunk is one PageBlock, and chunks grow no more.
-  static constexpr std::size_t MAPPED_BYTES = PageBlock::HUGE_PAGE;
+  static constexpr std::size_t MAX_CELLS = 8192;
 
   Cell* take() {
     if (freeCells != nullptr) {
@@ -97,24 +89,13 @@ class ObjectPool {
     freeCells = cell;
   }
   void addChunk() {
-    const std::size_t bytes = HEAD + nextCells * sizeof(Cell);
-    Chunk* chunk = nullptr;
-    std::size_t cells = nextCells;
-    if (bytes >= MAPPED_BYTES) {
-      std::unique_ptr<PageBlock> block(new PageBlock);
-      block->reserve(bytes);
-      chunk = static_cast<Chunk*>(block->data());
-      cells = (block->capacity() - HEAD) / sizeof(Cell);
-      chunk->mapped = block.release();
-    } else {
-      chunk = static_cast<Chunk*>(::operator new(bytes));
-      chunk->mapped = nullptr;
-      nextCells *= 2;
-    }
+    void* raw = ::operator new(HEAD + nextCells * sizeof(Cell));
+    Chunk* chunk = static_cast<Chunk*>(raw);
     chunk->next = chunks;
     chunks = chunk;
-    cursor = reinterpret_cast<Cell*>(reinterpret_cast<unsigned char*>(chunk) + HEAD);
-    limit = cursor + cells;
+    cursor = reinterpret_cast<Cell*>(static_cast<unsigned char*>(raw) + HEAD);
+    limit = cursor + nextCells;
+    if (nextCells < MAX_CELLS) nextCells *= 2;
   }
 
   Chunk* chunks;      // every chunk, newest first

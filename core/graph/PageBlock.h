@@ -4,18 +4,16 @@
 // quietly gets ordinary pages), and it grows by moving its page tables
 // (mremap), so growing copies nothing and never holds an old and a new block
 // at once; a huge page fault fills 2 MiB where a small one fills 4 KiB.
-// Smaller blocks live in the C library's heap. The storage of the edge store,
-// of the containers' large dense slots and of their object pools' large chunks.
-#ifndef VEKRA_PAGEBLOCK_H
-#define VEKRA_PAGEBLOCK_H
+// Smaller blocks live in the C library's heap. Internal to the core.
+#ifndef VEKRA_CORE_PAGEBLOCK_H
+#define VEKRA_CORE_PAGEBLOCK_H
 
 #include <cstddef>
 
-#include "vekra/Export.h"
-
 namespace vkr {
+namespace core {
 
-class VEKRA_API PageBlock {
+class PageBlock {
  public:
   PageBlock() = default;
   PageBlock(const PageBlock&) = delete;
@@ -31,9 +29,6 @@ class VEKRA_API PageBlock {
   // std::bad_alloc, changing nothing, when the memory cannot be had.
   void reserve(std::size_t wanted);
 
-  // Exchanges the blocks of two PageBlocks.
-  void swap(PageBlock& other) noexcept;
-
   // The size from which a block is mapped, and its alignment.
   static constexpr std::size_t HUGE_PAGE = std::size_t(2) << 20;
 
@@ -43,6 +38,7 @@ class VEKRA_API PageBlock {
   bool mapped = false;
 };
 
+}  // namespace core
 }  // namespace vkr
 
 #endif
