@@ -23,6 +23,11 @@ namespace vkr {
 namespace {
 
 const std::size_t CHUNK = 1 << 16;
+// A decompressed input goes through the pipe in blocks this large, and the
+// pipe is asked to hold one: the decoder then works a block or two ahead of a
+// reader that takes blocks of this size, instead of waiting for it to drain
+// 64 KiB at a time (kernel memory: the pipe's block; ours: one block).
+const std::size_t DECODED_BLOCK = 1 << 20;
 
 std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -153,7 +158,7 @@ struct InputFile::State {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    std::string buf(CHUNK, '\0');
+    std::string buf(unpack ? DECODED_BLOCK : CHUNK, '\0');
     if (pushOut(head.data(), head.size())) {
       while (unpack || waitFor(fd, POLLIN)) {
         const ssize_t n = readMore(&buf[0], buf.size());
@@ -175,6 +180,9 @@ struct InputFile::State {
     handed = ends[0];
     pipeWrite = ends[1];
     fcntl(pipeWrite, F_SETFL, fcntl(pipeWrite, F_GETFL) | O_NONBLOCK);
+    // Best effort: a pipe refused a larger size (a user's pipe memory used
+    // up) keeps its own and still works, only with less overlap.
+    if (unpack) fcntl(pipeWrite, F_SETPIPE_SZ, static_cast<int>(DECODED_BLOCK));
     pump = std::thread([this] { run(); });
     path = procPath(handed);
     return true;

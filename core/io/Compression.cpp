@@ -314,15 +314,45 @@ DecompressingBuf::~DecompressingBuf() {}
 
 DecompressingBuf::int_type DecompressingBuf::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (ended || failed() || !fill()) {
+  std::size_t made = 0;
+  if (ended || failed() || !decode(&out[0], out.size(), made)) {
     ended = true;
     return traits_type::eof();
   }
+  setg(&out[0], &out[0], &out[0] + made);
   return traits_type::to_int_type(*gptr());
 }
 
-bool DecompressingBuf::fill() {
-  const std::string name = compressionName(kind);
+std::streamsize DecompressingBuf::xsgetn(char* s, std::streamsize n) {
+  std::streamsize done = 0;
+  while (done < n) {
+    const std::streamsize buffered = egptr() - gptr();
+    if (buffered > 0) {
+      const std::streamsize take = std::min(buffered, n - done);
+      std::memcpy(s + done, gptr(), static_cast<std::size_t>(take));
+      gbump(static_cast<int>(take));
+      done += take;
+      continue;
+    }
+    if (ended || failed()) break;
+    // A request at least as large as the buffer is decoded in place: one
+    // copy fewer. The codecs take 32-bit sizes.
+    const std::size_t want = static_cast<std::size_t>(n - done);
+    if (want < out.size()) {
+      if (traits_type::eq_int_type(underflow(), traits_type::eof())) break;
+      continue;
+    }
+    std::size_t made = 0;
+    if (!decode(s + done, std::min<std::size_t>(want, std::size_t(1) << 30), made)) {
+      ended = true;
+      break;
+    }
+    done += static_cast<std::streamsize>(made);
+  }
+  return done;
+}
+
+bool DecompressingBuf::decode(char* into, std::size_t room, std::size_t& made) {
   for (;;) {
     if (inPos == inEnd && !sourceEnded) {
       const std::ptrdiff_t n = source.read(&in[0], in.size());
@@ -343,12 +373,12 @@ bool DecompressingBuf::fill() {
       }
       memberOpen = true;
     }
-    std::size_t used = 0, made = 0;
-    const CompressionCodec::Result r =
-        codec->step(in.data() + inPos, inEnd - inPos, used, &out[0], out.size(), made, sourceEnded);
+    std::size_t used = 0;
+    made = 0;
+    const CompressionCodec::Result r = codec->step(in.data() + inPos, inEnd - inPos, used, into, room, made, sourceEnded);
     inPos += used;
     if (r == CompressionCodec::FAILED) {
-      error_ = name + " data corrupt: " + codec->why;
+      error_ = std::string(compressionName(kind)) + " data corrupt: " + codec->why;
       return false;
     }
     if (r == CompressionCodec::END) memberOpen = false;
@@ -364,11 +394,10 @@ bool DecompressingBuf::fill() {
                  "): refused as a decompression bomb";
         return false;
       }
-      setg(&out[0], &out[0], &out[0] + made);
       return true;
     }
     if (r == CompressionCodec::MORE && sourceEnded && inPos == inEnd && used == 0) {
-      error_ = "truncated " + name + " data";
+      error_ = "truncated " + std::string(compressionName(kind)) + " data";
       return false;
     }
   }

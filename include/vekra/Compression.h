@@ -98,9 +98,14 @@ class VEKRA_API DecompressingBuf : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  // Requests at least as large as the internal buffer are decoded straight
+  // into the caller's buffer.
+  std::streamsize xsgetn(char* s, std::streamsize n) override;
 
  private:
-  bool fill();
+  // Decodes the next bytes into room bytes at into; made tells how many
+  // (more than 0 on true). false at the end of the data or on an error.
+  bool decode(char* into, std::size_t room, std::size_t& made);
   Compression kind;
   std::unique_ptr<CompressionCodec> codec;
   ByteSource& source;

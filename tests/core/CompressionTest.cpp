@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -51,14 +52,24 @@ struct Outcome {
   std::string error;
 };
 
-Outcome decompress(Compression kind, const std::string& bytes, vkr::DecompressionLimit limit = {}) {
+// Odd-sized reads cross the buffers' edges.
+const std::vector<std::size_t> SMALL_READS = {7777};
+// Reads below, at and above the buffer's 64 KiB, in turn: the large ones are
+// decoded straight into the caller's block, the rest through the buffer.
+const std::vector<std::size_t> MIXED_READS = {1, 65536, 7777, 1 << 20, 3, 65537, 200000};
+
+Outcome decompress(Compression kind, const std::string& bytes, vkr::DecompressionLimit limit = {},
+                   const std::vector<std::size_t>& reads = SMALL_READS) {
   std::stringbuf source(bytes);
   vkr::StreambufSource in(&source);
   vkr::DecompressingBuf buf(kind, in, std::string_view(), limit);
   std::ostringstream out;
-  std::vector<char> block(7777);  // odd-sized reads cross the buffers' edges
-  for (std::streamsize n; (n = buf.sgetn(block.data(), static_cast<std::streamsize>(block.size()))) > 0;)
+  std::vector<char> block(*std::max_element(reads.begin(), reads.end()));
+  for (std::size_t i = 0;; ++i) {
+    const std::streamsize n = buf.sgetn(block.data(), static_cast<std::streamsize>(reads[i % reads.size()]));
+    if (n <= 0) break;
     out.write(block.data(), n);
+  }
   return {out.str(), buf.error()};
 }
 
@@ -78,9 +89,12 @@ TEST_P(CompressionCodecs, RoundTripsAcrossBufferEdges) {
     const std::string text = sample(size);
     const std::string packed = compress(GetParam().kind, text);
     EXPECT_EQ(vkr::compressionOfHead(packed), GetParam().kind) << size;
-    const Outcome back = decompress(GetParam().kind, packed);
-    EXPECT_EQ(back.error, "") << size;
-    EXPECT_TRUE(back.text == text) << size << " bytes came back as " << back.text.size();
+    for (const auto* reads : {&SMALL_READS, &MIXED_READS}) {
+      const Outcome back = decompress(GetParam().kind, packed, {}, *reads);
+      EXPECT_EQ(back.error, "") << size;
+      EXPECT_TRUE(back.text == text) << size << " bytes came back as " << back.text.size() << " reading "
+                                     << reads->size() << " sizes in turn";
+    }
   }
 }
 
@@ -111,8 +125,10 @@ TEST_P(CompressionCodecs, ReadsConcatenatedMembersInOrder) {
 TEST_P(CompressionCodecs, FailsOnTruncationAtEveryByte) {
   const std::string packed = compress(GetParam().kind, sample(3000));
   for (std::size_t cut = 0; cut < packed.size(); ++cut) {
-    const Outcome back = decompress(GetParam().kind, packed.substr(0, cut));
-    EXPECT_NE(back.error, "") << "cut at " << cut << " of " << packed.size();
+    for (const auto* reads : {&SMALL_READS, &MIXED_READS}) {
+      const Outcome back = decompress(GetParam().kind, packed.substr(0, cut), {}, *reads);
+      EXPECT_NE(back.error, "") << "cut at " << cut << " of " << packed.size();
+    }
   }
 }
 
@@ -139,9 +155,11 @@ TEST_P(CompressionCodecs, StopsADecompressionBomb) {
   }
   vkr::DecompressionLimit small;
   small.maxBytes = 1 << 20;
-  const Outcome capped = decompress(GetParam().kind, packed, small);
-  EXPECT_NE(capped.error.find("larger than the limit of 1.00 MiB"), std::string::npos) << capped.error;
-  EXPECT_LE(capped.text.size(), std::size_t(1) << 20);
+  for (const auto* reads : {&SMALL_READS, &MIXED_READS}) {
+    const Outcome capped = decompress(GetParam().kind, packed, small, *reads);
+    EXPECT_NE(capped.error.find("larger than the limit of 1.00 MiB"), std::string::npos) << capped.error;
+    EXPECT_LE(capped.text.size(), std::size_t(1) << 20);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, CompressionCodecs, ::testing::ValuesIn(CODECS),
