@@ -1,8 +1,12 @@
 // vkr::InputFile over compressed inputs: the head and the whole content are
 // the decompressed bytes, streamed or copied for a reader that seeks, from a
-// file or a pipe; a truncated stream and a bomb stop with their own reason.
+// file or a pipe; a truncated stream and a bomb stop with their own reason;
+// a reader that stops early ends the decoding.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <sstream>
@@ -90,6 +94,34 @@ TEST_P(CompressedInput, TruncatedStreamTellsWhy) {
     EXPECT_EQ(reason, "truncated xz data");  // the copy for a seeking reader stops there
   }
   if (writer.joinable()) writer.join();
+}
+
+// The decoder works ahead of its reader; a reader that goes after a few
+// bytes ends it without a failure, whatever it had decoded.
+TEST_P(CompressedInput, AReaderThatStopsEarlyEndsTheDecoding) {
+  if (GetParam().seekable) GTEST_SKIP() << "a copy for a seeking reader is made whole before it reads";
+  signal(SIGPIPE, SIG_IGN);  // the FIFO's writer loses its reader
+  const std::string text = sample();
+  for (vkr::Compression kind : {vkr::Compression::BZIP2, vkr::Compression::ZSTD}) {
+    TempFolder dir;
+    std::thread writer;
+    const std::string path = served(dir, dir.write("g.txt.z", packed(kind, text)), writer);
+    {
+      vkr::InputFile input;
+      std::string reason, pluginPath;
+      ASSERT_TRUE(input.open(path, reason)) << reason;
+      ASSERT_TRUE(input.pluginPath(false, pluginPath, reason)) << reason;
+      const int fd = ::open(pluginPath.c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      char some[10];
+      EXPECT_EQ(::read(fd, some, sizeof some), 10);
+      EXPECT_EQ(std::string(some, sizeof some), text.substr(0, sizeof some));
+      ::close(fd);
+      EXPECT_EQ(input.finish(), 0);
+      EXPECT_EQ(input.failure(), "") << vkr::compressionName(kind);
+    }
+    if (writer.joinable()) writer.join();
+  }
 }
 
 const Case CASES[] = {{"file_streamed", false, false},
