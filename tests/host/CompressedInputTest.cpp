@@ -58,6 +58,13 @@ class CompressedInput : public ::testing::TestWithParam<Case> {
     writer = std::thread([fifo, file] { std::ofstream(fifo, std::ios::binary) << readPath(file); });
     return fifo;
   }
+  // Opens path into input for a reader that streams: the reader's path, ""
+  // when it cannot be opened.
+  static std::string streamed(vkr::InputFile& input, const std::string& path) {
+    std::string reason, pluginPath;
+    EXPECT_TRUE(input.open(path, reason) && input.pluginPath(false, pluginPath, reason)) << reason;
+    return pluginPath;
+  }
 };
 
 TEST_P(CompressedInput, IsItsDecompressedBytes) {
@@ -105,13 +112,10 @@ TEST_P(CompressedInput, AReaderThatStopsEarlyEndsTheDecoding) {
   for (vkr::Compression kind : {vkr::Compression::BZIP2, vkr::Compression::ZSTD}) {
     TempFolder dir;
     std::thread writer;
-    const std::string path = served(dir, dir.write("g.txt.z", packed(kind, text)), writer);
     {
       vkr::InputFile input;
-      std::string reason, pluginPath;
-      ASSERT_TRUE(input.open(path, reason)) << reason;
-      ASSERT_TRUE(input.pluginPath(false, pluginPath, reason)) << reason;
-      const int fd = ::open(pluginPath.c_str(), O_RDONLY);
+      const int fd = ::open(streamed(input, served(dir, dir.write("g.txt.z", packed(kind, text)), writer)).c_str(),
+                            O_RDONLY);
       ASSERT_GE(fd, 0);
       char some[10];
       EXPECT_EQ(::read(fd, some, sizeof some), 10);
