@@ -171,32 +171,46 @@ class PieceMerger {
 
 // A block of the file: the bytes carried over from the block before (a line
 // it did not end, a row whose quoted field goes on) and those read after
-// them; the whole lines in it, [0, cut), split into pieces.
+// them; the whole lines in it, [0, cut), split into pieces. Blocks are
+// reused: their bytes and pieces keep their memory.
 struct Block {
   struct Piece {
-    std::size_t start, end;
+    std::size_t start = 0, end = 0;
     ParsedPiece parsed;
     bool parse = true;  // false: parsed already (the lines before the first row)
   };
   std::vector<char> bytes;
   std::size_t cut = 0;
   bool atEnd = false;  // cut is the end of the file
-  std::vector<Piece> pieces;
+  std::vector<Piece> pieces;  // the first count of them
+  std::size_t count = 0;
 
+  void clear() {
+    bytes.clear();
+    count = 0;
+  }
+  Piece& addPiece(std::size_t start, std::size_t end, bool parse) {
+    if (count == pieces.size()) pieces.emplace_back();
+    Piece& p = pieces[count++];
+    p.start = start;
+    p.end = end;
+    p.parse = parse;
+    p.parsed.clear();
+    return p;
+  }
+  Piece& last() { return pieces[count - 1]; }
+  const Piece& last() const { return pieces[count - 1]; }
   std::string_view text(std::size_t start, std::size_t end) const {
     return std::string_view(bytes.data() + start, end - start);
   }
   void parse(Piece& p, char sep, const ColumnMap& map) const {
-    p.parsed = ParsedPiece();
+    p.parsed.clear();
     parsePiece(text(p.start, p.end), atEnd && p.end == cut, sep, map, p.parsed);
   }
+  bool endsIncomplete() const { return count > 0 && last().parsed.incomplete; }
   // Where the next block starts: the row the last piece could not end, else
   // the bytes after the last whole line.
-  std::size_t carryFrom() const {
-    if (!pieces.empty() && pieces.back().parsed.incomplete) return pieces.back().start + pieces.back().parsed.used;
-    return cut;
-  }
-  bool endsIncomplete() const { return !pieces.empty() && pieces.back().parsed.incomplete; }
+  std::size_t carryFrom() const { return endsIncomplete() ? last().start + last().parsed.used : cut; }
   std::size_t bytesHeld() const {
     std::size_t n = bytes.capacity();
     for (const Piece& p : pieces) n += p.parsed.bytesHeld();
@@ -206,17 +220,15 @@ struct Block {
 
 // Pieces of about pieceBytes over text [start, b.cut), each ending after a '\n'.
 void splitIntoPieces(Block& b, std::size_t start, std::size_t pieceBytes) {
-  std::size_t count = 0;
-  for (std::size_t at = start; at < b.cut; ++count) {
+  for (std::size_t at = start; at < b.cut;) {
     std::size_t end = std::min(b.cut, at + pieceBytes);
     if (end < b.cut) {
       const void* nl = std::memchr(b.bytes.data() + end - 1, '\n', b.cut - (end - 1));
       end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b.bytes.data()) + 1 : b.cut;
     }
-    b.pieces.push_back({at, end, ParsedPiece(), true});
+    b.addPiece(at, end, true);
     at = end;
   }
-  (void)count;
 }
 
 // The block's memory charged to the budget as it changes: the most the two
@@ -272,8 +284,7 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
   bool firstRowPending = true, inputEnded = false, first = true;
   for (int current = 0;; current ^= 1) {
     Block& b = blocks[current];
-    b.bytes.clear();
-    b.pieces.clear();
+    b.clear();
     if (previous) b.bytes.assign(previous->bytes.begin() + previous->carryFrom(), previous->bytes.end());
     // Read until the block holds a whole line (at least) past what it carries.
     for (std::size_t target = std::max(blockBytes, 2 * b.bytes.size());; target *= 2) {
@@ -303,35 +314,33 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
     first = false;
     std::size_t dataStart = 0;
     if (firstRowPending) {
-      Block::Piece lead{0, 0, ParsedPiece(), false};
+      Block::Piece& lead = b.addPiece(0, 0, false);
       const FirstRow found = findFirstRow(b.text(0, b.cut), b.atEnd, sep, map, dataStart, lead.parsed.lines);
       lead.end = lead.parsed.used = dataStart;
       lead.parsed.incomplete = found == FirstRow::INCOMPLETE;
       firstRowPending = found == FirstRow::NOT_YET || found == FirstRow::INCOMPLETE;
-      b.pieces.push_back(std::move(lead));
     }
     if (!firstRowPending) splitIntoPieces(b, dataStart, pieceBytes);
     bool merged = true;
-    vkr::runTasks(b.pieces.size() + 1, threads, [&](std::size_t i) {
+    vkr::runTasks(b.count + 1, threads, [&](std::size_t i) {
       if (i == 0) {
-        for (std::size_t k = 0; previous && merged && k < previous->pieces.size(); ++k)
+        for (std::size_t k = 0; previous && merged && k < previous->count; ++k)
           merged = merger.merge(previous->pieces[k].parsed, error);
       } else if (b.pieces[i - 1].parse) {
         b.parse(b.pieces[i - 1], sep, map);
       }
     });
     if (!merged) return false;
-    if (previous) previous->pieces.clear();
     // A piece that ends inside a row started the next one inside that row.
-    for (std::size_t k = 0; k + 1 < b.pieces.size() && !b.pieces[k].parsed.failed; ++k) {
+    for (std::size_t k = 0; k + 1 < b.count && !b.pieces[k].parsed.failed; ++k) {
       if (!b.pieces[k].parsed.incomplete) continue;
       b.pieces[k + 1].start = b.pieces[k].start + b.pieces[k].parsed.used;
       b.parse(b.pieces[k + 1], sep, map);
     }
     previous = &b;
     if (!inputEnded) continue;
-    for (const Block::Piece& p : b.pieces)
-      if (!merger.merge(p.parsed, error)) return false;
+    for (std::size_t k = 0; k < b.count; ++k)
+      if (!merger.merge(b.pieces[k].parsed, error)) return false;
     if (in.failed()) {
       error = b.endsIncomplete() ? path + ": read error" : in.failure();
       return false;

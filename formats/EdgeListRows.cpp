@@ -218,6 +218,21 @@ Split splitRow(LineCursor& lines, std::string_view line, char sep, Fields& field
 
 }  // namespace
 
+void ParsedPiece::clear() {
+  numbers.clear();
+  rows.clear();
+  names.clear();
+  values.clear();
+  valueColumns.clear();
+  scratch.clear();
+  used = 0;
+  lines = 0;
+  incomplete = failed = false;
+  errorLine = 0;
+  errorColumn = 0;
+  errorText.clear();
+}
+
 std::size_t ParsedPiece::bytesHeld() const {
   std::size_t bytes = numbers.capacity() * sizeof(std::uint32_t) + rows.capacity() * sizeof(Row) +
                       names.capacity() * sizeof(std::string_view) + values.capacity() * sizeof(Value) +

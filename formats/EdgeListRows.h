@@ -57,12 +57,14 @@ struct ParsedPiece {
   std::size_t errorColumn = 0;
   std::string errorText;
 
+  // Empties the piece, keeping its memory for the next one.
+  void clear();
   // A rough count of the bytes held, for the read budget.
   std::size_t bytesHeld() const;
 };
 
 // Parses text, whole lines (the last one ends with '\n' unless atEnd: the end
-// of the file), with the columns of map and separator sep, into out (empty).
+// of the file), with the columns of map and separator sep, into out (empty or cleared).
 void parsePiece(std::string_view text, bool atEnd, char sep, const ColumnMap& map, ParsedPiece& out);
 
 // Looks for the first row of a file in text (as for parsePiece): lines

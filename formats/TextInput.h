@@ -54,7 +54,8 @@ class TextInput {
   bool nextLine(std::string_view& line);
   // For readers of bytes (XML): up to size bytes (decompressed) into buffer,
   // starting after what nextLine() returned; 0 at the end or on a read
-  // error (then failed()). Not to be mixed with nextLine() afterwards.
+  // error (then failed()); a read of at least a block's size goes straight
+  // into buffer. Not to be mixed with nextLine() afterwards.
   std::size_t read(char* buffer, std::size_t size);
   bool failed() const { return readError; }
   // After failed(): "path: " and why (the budget passed, a read error,
