@@ -27,6 +27,8 @@ struct ThreadCase {
   const char* nodesStart;
 };
 
+void PrintTo(const ThreadCase& c, std::ostream* os) { *os << c.name; }
+
 std::string numericText() {
   std::string s = "# numbered, with weights, blanks and comments\n";
   for (int i = 0; i < 300; ++i) {
