@@ -24,6 +24,7 @@
 #include "vekra/PluginLibraryLoader.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
+#include "vekra/WorkerThreads.h"
 
 #ifndef VKRFUZZ_FORMAT_MODULE
 #error "VKRFUZZ_FORMAT_MODULE names the format module file"
@@ -167,8 +168,47 @@ std::string readGraphML(const std::uint8_t* data, std::size_t size) {
 }
 std::string readGml(const std::uint8_t* data, std::size_t size) { return importWith("GML Import", data, size, "GML Export"); }
 std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size, "DOT Export"); }
+namespace {
+
+// What the plugin makes of the file with the extra parameters on that many
+// threads: its error, its warnings and the dump of the graph read.
+std::string outcomeText(const char* pluginName, const std::string& path, const vkr::DataSet& extra,
+                        unsigned int threads) {
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  vkr::DataSet parameters(extra);
+  parameters.set<std::string>("file::filename", path);
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(g.get(), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
+  if (import == nullptr) return "no plugin";
+  std::ostringstream messages;
+  vkr::setThreadErrorOutput(&messages);
+  vkr::setThreadWarningOutput(&messages);
+  vkr::setWorkerThreads(threads);
+  const bool ok = import->importGraph();
+  vkr::setWorkerThreads(0);
+  vkr::setThreadErrorOutput(nullptr);
+  vkr::setThreadWarningOutput(nullptr);
+  std::string dump;
+  if (ok) dumpText(*g, dump);
+  return (ok ? "read\n" : "failed: " + progress.error() + "\n") + messages.str() + dump;
+}
+
+}  // namespace
+
+// Also: pieces of a few bytes on three threads read what one piece on one
+// thread reads.
 std::string readEdgeList(const std::uint8_t* data, std::size_t size) {
-  return importWith("Edge List Import", data, size, "Edge List Export");
+  const std::string problem = importWith("Edge List Import", data, size, "Edge List Export");
+  if (!problem.empty() || !vkr::PluginLister::instance()->pluginExists("Edge List Import")) return problem;
+  const std::string path = memoryFilePath(data, size);
+  vkr::DataSet smallPieces;
+  smallPieces.set<std::string>("text::piece size", "5");
+  const std::string one = outcomeText("Edge List Import", path, vkr::DataSet(), 1);
+  const std::string three = outcomeText("Edge List Import", path, smallPieces, 3);
+  if (one != three) return "pieces of 5 bytes on 3 threads read otherwise than one thread:\n" + one + "\n---\n" + three;
+  return std::string();
 }
 
 namespace {
