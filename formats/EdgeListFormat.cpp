@@ -107,7 +107,13 @@ class PieceMerger {
   // False with error set at a row that cannot be read or once the budget is
   // passed.
   bool merge(const ParsedPiece& p, std::string& error) {
-    std::size_t at = 0;
+    // A piece of numbered edges only goes to the builder as it is.
+    const bool whole = p.rows.empty() && p.numbers.size() >= NUMBERED_BLOCK / 2;
+    if (whole) {
+      handOver();
+      builder.addNumberedEdges(p.numbers);
+    }
+    std::size_t at = whole ? p.numbers.size() : 0;
     for (const ParsedPiece::Row& row : p.rows) {
       addNumbers(p.numbers.data() + at, row.numbersAt - at);
       at = row.numbersAt;
