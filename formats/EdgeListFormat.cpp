@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CsvField.h"
@@ -260,6 +261,23 @@ class HeldMemory {
   std::size_t held = 0;
 };
 
+// Reserves the builder's edges for a file of size bytes at the density of
+// edges in its first block, and a little more, so that the edge array is
+// not copied as it grows. Only a reservation, within a quarter of the
+// budget: the edges are charged as they come.
+void reserveEdges(const Block& first, std::uint64_t size, GraphBuilder& builder) {
+  std::uint64_t edges = 0;
+  for (std::size_t k = 0; k < first.count; ++k) {
+    const ParsedPiece& p = first.pieces[k].parsed;
+    edges += p.numbers.size() / 2;
+    for (const ParsedPiece::Row& row : p.rows) edges += row.kind == ParsedPiece::Row::EDGE;
+  }
+  if (first.cut == 0 || size <= first.cut || edges == 0) return;
+  const double expected = static_cast<double>(edges) * (static_cast<double>(size) / first.cut) * 1.02 + 1024;
+  const double most = static_cast<double>(builder.budget().limit()) / 4 / sizeof(std::pair<vkr::node, vkr::node>);
+  if (expected < std::min<double>(most, GraphBuilder::NONE)) builder.reserveEdges(static_cast<std::size_t>(expected));
+}
+
 }  // namespace
 
 // The file is read in blocks of whole lines; each block is split into pieces
@@ -343,6 +361,7 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
       b.pieces[k + 1].start = b.pieces[k].start + b.pieces[k].parsed.used;
       b.parse(b.pieces[k + 1], sep, map);
     }
+    if (!previous && !inputEnded) reserveEdges(b, in.plainSize(), builder);
     previous = &b;
     if (!inputEnded) continue;
     for (std::size_t k = 0; k < b.count; ++k)

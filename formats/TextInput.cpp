@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "vekra/Compression.h"
 
 namespace vkfmt {
@@ -61,6 +63,8 @@ bool TextInput::open(const std::string& path, std::string& why, ReadProgress* to
     why = path + ": " + std::strerror(errno);
     return false;
   }
+  struct stat st;
+  fileSize = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   block.resize(BLOCK_SIZE);
   progress = told;
   if (progress) progress->start(file);
