@@ -100,7 +100,7 @@ int propertyOf(const ColumnMap& map, std::size_t k, GraphBuilder& builder) {
 // numbers their lines for the error messages.
 class PieceMerger {
  public:
-  PieceMerger(GraphBuilder& builder, ColumnMap& map, const std::string& path)
+  PieceMerger(GraphBuilder& builder, const ColumnMap& map, const std::string& path)
       : builder(builder), map(map), path(path) {
     numbered.reserve(NUMBERED_BLOCK);
   }
@@ -164,14 +164,16 @@ class PieceMerger {
   void setValues(unsigned int e, const ParsedPiece& p, const ParsedPiece::Row& row) {
     for (std::uint32_t i = row.value; i < row.value + row.valueCount; ++i) {
       const std::size_t k = p.valueColumns[i];
-      while (map.property.size() <= k) map.property.push_back(propertyOf(map, map.property.size(), builder));
-      if (map.property[k] >= 0) builder.set(GraphBuilder::EDGES, map.property[k], e, p.values[i]);
+      while (property.size() <= k) property.push_back(propertyOf(map, property.size(), builder));
+      if (property[k] >= 0) builder.set(GraphBuilder::EDGES, property[k], e, p.values[i]);
     }
   }
 
   GraphBuilder& builder;
-  ColumnMap& map;
+  const ColumnMap& map;
   const std::string& path;
+  // The edge property of each column (-1: none), made as columns are met.
+  std::vector<int> property;
   std::vector<std::uint32_t> numbered;
   unsigned long lines = 0;  // of the pieces merged
 };

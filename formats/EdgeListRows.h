@@ -17,12 +17,10 @@
 namespace vkfmt {
 
 // How the columns of the file map to the graph: which field is the source,
-// which the target, and the edge property of every other field (-1: none,
-// filled in as columns are met when the rows reach the builder).
+// which the target, and the names of the header row, when there is one.
 struct ColumnMap {
   std::size_t source = 0, target = 1;
-  std::vector<int> property;
-  std::vector<std::string> names;  // of the header, when there is one
+  std::vector<std::string> names;
 };
 
 // What one piece holds, in file order. Numbered edges (both ends canonical
