@@ -58,7 +58,7 @@ namespace {
 // on the worker threads, this many to a block read at once: a piece's parse
 // dwarfs handing it to a thread, and the two blocks held with what their
 // pieces parse to stay a few tens of MB.
-const std::size_t PIECE_BYTES = 1u << 20;
+const std::size_t PIECE_BYTES = 1u << 18;
 const std::size_t PIECES_PER_BLOCK = 16;
 const std::size_t MIN_BLOCK_BYTES = 1u << 16;
 
