@@ -295,13 +295,14 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
   const char sep = separatorFor(path, params);
   builder.setDirected(true);
   // Blocks within an eighth of the budget, so that a small budget still
-  // reads what fits in it.
+  // reads what fits in it; on one thread a block is one piece, handed over
+  // while what it parsed to is still in the cache.
   std::size_t pieceBytes = pieceBytesOf(params);
   const std::size_t blockLimit = static_cast<std::size_t>(
       std::max<std::uint64_t>(MIN_BLOCK_BYTES, std::min<std::uint64_t>(builder.budget().limit() / 8, SIZE_MAX)));
   if (pieceBytes * PIECES_PER_BLOCK > blockLimit) pieceBytes = std::max<std::size_t>(1, blockLimit / PIECES_PER_BLOCK);
-  const std::size_t blockBytes = pieceBytes * PIECES_PER_BLOCK;
   const unsigned int threads = vkr::workerThreads();
+  const std::size_t blockBytes = pieceBytes * (threads > 1 ? PIECES_PER_BLOCK : 1);
   ColumnMap map;
   PieceMerger merger(builder, map, path);
   HeldMemory held(builder.budget());
