@@ -11,6 +11,7 @@
 
 #include "FormatHarness.h"
 #include "GraphText.h"
+#include "PeerShell.h"
 #include "vekra/Compression.h"
 #include "vekra/WorkerThreads.h"
 
@@ -178,6 +179,34 @@ TEST_P(EdgeListThreads, ReadTheSameOnAnyThreadCountAndPieceSize) {
   EXPECT_EQ(unpacked.ok, one.ok);
   EXPECT_EQ(unpacked.error, one.error);
   EXPECT_EQ(unpacked.graph, one.graph);
+}
+
+// A CSV as pandas writes it (its index column, CR-LF ends, a text column
+// with line breaks and quotes) reads the same on any thread count.
+TEST(EdgeListThreadsPeer, PandasCsvReadsTheSameOnAnyThreadCount) {
+  const std::string path = testFolder().path("pandas-threads.csv");
+  const fmt_test::Shell made = fmt_test::run(
+      std::string(VEKRA_PYTHON) + " -c 'import sys, pandas as pd\n"
+      "n = 400\n"
+      "pd.DataFrame({\"source\": [\"s%d\" % (i % 37) for i in range(n)], \"target\": [i % 11 for i in range(n)],\n"
+      "  \"note\": [(\"two\\nlines, \\\"%d\\\"\" % i) if i % 3 == 0 else \"x%d\" % i for i in range(n)],\n"
+      "  \"weight\": [i * 0.5 for i in range(n)]}).to_csv(sys.argv[1], lineterminator=\"\\r\\n\")' " +
+      fmt_test::quote(path));
+  if (made.status != 0) GTEST_SKIP() << "pandas does not write here: " << made.err;
+  const Outcome one = readWith(path, 1, nullptr);
+  ASSERT_TRUE(one.ok) << one.error;
+  std::unique_ptr<vkr::Graph> g = std::move(fmt_test::importWith("Edge List Import", path).graph);
+  EXPECT_EQ(g->numberOfEdges(), 400u);
+  const std::string notes = "string: | 0=two\nlines, \"0\" 1=x1 2=x2 3=two\nlines, \"3\" 4=x4";
+  EXPECT_EQ(fmt_test::propertyText(*g, "note").substr(0, notes.size()), notes);
+  for (const char* pieceBytes : {"3", "50"})
+    for (unsigned int threads : {3u, 8u}) {
+      const Outcome many = readWith(path, threads, pieceBytes);
+      SCOPED_TRACE(std::string("piece size ") + pieceBytes + ", threads " + std::to_string(threads));
+      EXPECT_EQ(many.ok, one.ok);
+      EXPECT_EQ(many.warnings, one.warnings);
+      EXPECT_EQ(many.graph, one.graph);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EdgeListThreads, ::testing::ValuesIn(CASES),
