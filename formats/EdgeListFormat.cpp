@@ -166,7 +166,7 @@ class PieceMerger {
     for (std::uint32_t i = row.value; i < row.value + row.valueCount; ++i) {
       const std::size_t k = p.valueColumns[i];
       while (property.size() <= k) property.push_back(propertyOf(map, property.size(), builder));
-      if (property[k] >= 0) builder.set(GraphBuilder::EDGES, property[k], e, p.values[i]);
+      if (property[k] >= 0) builder.setText(GraphBuilder::EDGES, property[k], e, p.values[i]);
     }
   }
 

@@ -235,9 +235,8 @@ void ParsedPiece::clear() {
 
 std::size_t ParsedPiece::bytesHeld() const {
   std::size_t bytes = numbers.capacity() * sizeof(std::uint32_t) + rows.capacity() * sizeof(Row) +
-                      names.capacity() * sizeof(std::string_view) + values.capacity() * sizeof(Value) +
+                      names.capacity() * sizeof(std::string_view) + values.capacity() * sizeof(std::string_view) +
                       valueColumns.capacity() * sizeof(std::uint32_t);
-  for (const Value& v : values) bytes += v.text.capacity();
   for (const std::string& s : scratch) bytes += sizeof(std::string) + s.capacity();
   return bytes;
 }
@@ -259,7 +258,7 @@ void parsePiece(std::string_view text, bool atEnd, char sep, const ColumnMap& ma
     row.value = static_cast<std::uint32_t>(out.values.size());
     for (std::size_t k = 0; k < fields.f.size(); ++k) {
       if (k == map.source || k == map.target || fields.f[k].empty()) continue;
-      out.values.push_back(inferValue(fields.f[k]));
+      out.values.push_back(fields.f[k]);
       out.valueColumns.push_back(static_cast<std::uint32_t>(k));
     }
     row.valueCount = static_cast<std::uint32_t>(out.values.size()) - row.value;
@@ -277,7 +276,7 @@ void parsePiece(std::string_view text, bool atEnd, char sep, const ColumnMap& ma
         ParsedPiece::Row& row = newRow(ParsedPiece::Row::VALUES);
         row.value = static_cast<std::uint32_t>(out.values.size());
         row.valueCount = 1;
-        out.values.push_back(inferValue(w));
+        out.values.push_back(w);
         out.valueColumns.push_back(2);
       }
       out.numbers.push_back(s);

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ValueText.h"
 
 namespace vkfmt {
 
@@ -38,7 +37,7 @@ struct ParsedPiece {
   std::vector<std::uint32_t> numbers;
   std::vector<Row> rows;
   std::vector<std::string_view> names;
-  std::vector<Value> values;
+  std::vector<std::string_view> values;  // texts, like names
   std::vector<std::uint32_t> valueColumns;
   std::deque<std::string> scratch;  // the unquoted text of quoted fields
   // Bytes of the text read and lines in them: all of it, or up to the row
