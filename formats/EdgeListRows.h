@@ -24,8 +24,8 @@ struct ColumnMap {
 
 // What one piece holds, in file order. Numbered edges (both ends canonical
 // decimal numbers) are two entries of numbers each; every other row, and a
-// numbered edge with further fields, is a Row. Views in names point into the
-// piece's text or into scratch: the piece's text must outlive it.
+// numbered edge with further fields, is a Row. The views in names and values
+// point into the piece's text or into scratch: the text must outlive them.
 struct ParsedPiece {
   struct Row {
     enum Kind : std::uint8_t { VALUES, NODE, EDGE };
