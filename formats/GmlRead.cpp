@@ -1,0 +1,700 @@
+// The GML reader: the file is held a window at a time; a bracket- and
+// quote-aware scan of each window finds where the graph's top-level records
+// (node [ ... ], edge [ ... ]) may be split, those pieces are tokenized and
+// parsed on the worker threads into records, and the records are handed to
+// the builder in file order. Whatever the thread count, the pieces are the
+// same, so node numbering, values, warnings and error messages are too.
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "GmlFormat.h"
+#include "GraphBuilder.h"
+#include "TextInput.h"
+#include "vekra/DataSet.h"
+#include "vekra/WorkerThreads.h"
+
+namespace vkfmt {
+namespace {
+
+// Deepest list nesting the reader accepts.
+const unsigned int MAX_GML_DEPTH = 64;
+// Text parsed as one task, and the window it is cut from (pieces per window).
+const std::size_t DEFAULT_PIECE_SIZE = std::size_t(1) << 18;
+const std::size_t PIECES_PER_WINDOW = 32;
+
+enum TokenType { T_END, T_KEY, T_INT, T_REAL, T_STRING, T_OPEN, T_CLOSE, T_BAD };
+
+// A token; text views the window (or own, for a string whose line ends
+// were \r\n) and stays valid until the window moves on.
+struct Token {
+  TokenType type = T_END;
+  std::string_view text;
+  std::string own;
+  long long integer = 0;
+  double real = 0;
+  unsigned long line = 0;
+  std::size_t column = 0;
+};
+
+unsigned char classOf(char c) { return CHAR_CLASS[static_cast<unsigned char>(c)]; }
+
+// The file's text a window at a time. A window ends after a line end that
+// is outside any string (or at the end of the file), so no token is cut;
+// a window without one grows. Its memory is charged to the budget.
+class GmlWindow {
+ public:
+  GmlWindow(TextInput& in, ReadBudget& budget, std::size_t capacity) : in(in), budget(budget) {
+    budget.charge(capacity);
+    data.resize(capacity);
+  }
+  ~GmlWindow() { budget.release(data.size()); }
+
+  // Drops the text before the cut and reads on; false at the end of the
+  // input, or on a failure (then failed()).
+  bool next() {
+    std::memmove(data.data(), data.data() + cutAt, filled - cutAt);
+    filled -= cutAt;
+    cutAt = 0;
+    ++generation_;
+    for (;;) {
+      while (!eof && filled < data.size()) {
+        const std::size_t got = in.read(data.data() + filled, data.size() - filled);
+        if (got == 0) {
+          eof = true;
+          failed_ = in.failed();
+        }
+        filled += got;
+      }
+      if (first) {
+        first = false;
+        if (filled >= 3 && std::memcmp(data.data(), "\xEF\xBB\xBF", 3) == 0) {
+          std::memmove(data.data(), data.data() + 3, filled - 3);
+          filled -= 3;
+          bom_ = true;
+          if (!eof) continue;
+        }
+      }
+      if (failed_) return false;
+      if (eof) {
+        cutAt = filled;
+        return filled > 0;
+      }
+      cutAt = lastCut();
+      if (cutAt > 0) return true;
+      // A string longer than the window: twice the room, the old and the
+      // new block held while it grows.
+      if (budget.exceeded() || !budget.charge(2 * data.size())) {
+        failed_ = true;
+        return false;
+      }
+      budget.release(data.size());
+      data.resize(data.size() * 2);
+    }
+  }
+
+  const char* begin() const { return data.data(); }
+  const char* cut() const { return data.data() + cutAt; }
+  bool failed() const { return failed_; }
+  // Whether the file started with a UTF-8 byte order mark (left out).
+  bool bom() const { return bom_; }
+  // Changes with every next().
+  unsigned long generation() const { return generation_; }
+
+ private:
+  // Just past the last line end outside strings and comments; 0 if none.
+  std::size_t lastCut() const {
+    std::size_t last = 0;
+    bool inString = false, inComment = false;
+    for (std::size_t i = 0; i < filled; ++i) {
+      const char c = data[i];
+      if (inString) {
+        inString = c != '"';
+      } else if (c == '\n') {
+        inComment = false;
+        last = i + 1;
+      } else if (!inComment) {
+        inString = c == '"';
+        inComment = c == '#';
+      }
+    }
+    return last;
+  }
+
+  TextInput& in;
+  ReadBudget& budget;
+  std::vector<char> data;
+  std::size_t filled = 0, cutAt = 0;
+  bool eof = false, first = true, failed_ = false, bom_ = false;
+  unsigned long generation_ = 0;
+};
+
+// Tokens of [p, end): of a window (read on past its cut) or of one piece.
+class Lexer {
+ public:
+  Lexer(GmlWindow* window, const char* p, const char* end, unsigned long line, const char* lineStart)
+      : window(window), p(p), end(end), lineStart(lineStart), line(line) {}
+
+  // false on a failure to read.
+  bool next(Token& t) {
+    for (;;) {
+      while (p < end) {
+        const unsigned char c = classOf(*p);
+        if (c == C_SPACE) {
+          ++p;
+        } else if (c == C_NEWLINE) {
+          ++p;
+          ++line;
+          lineStart = p;
+        } else if (c == C_COMMENT) {
+          const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+          p = nl ? static_cast<const char*>(nl) : end;
+        } else {
+          return token(t);
+        }
+      }
+      if (!window || !window->next()) {
+        t.type = T_END;
+        // The number of the last line, as counted by lines read.
+        t.line = p == lineStart && !(line == 1 && window && window->bom()) ? line - 1 : line;
+        t.column = 0;
+        return !(window && window->failed());
+      }
+      p = lineStart = window->begin();
+      end = window->cut();
+    }
+  }
+
+  const char* position() const { return p; }
+  const char* limit() const { return end; }
+  unsigned long lineNumber() const { return line; }
+  const char* currentLineStart() const { return lineStart; }
+  // Goes on from q, the start of line number l, in the same window.
+  void moveTo(const char* q, unsigned long l) {
+    p = lineStart = q;
+    line = l;
+  }
+
+ private:
+  bool token(Token& t) {
+    t.line = line;
+    t.column = static_cast<std::size_t>(p - lineStart);
+    const char c = *p;
+    switch (classOf(c)) {
+      case C_OPEN:
+        ++p;
+        t.type = T_OPEN;
+        return true;
+      case C_CLOSE:
+        ++p;
+        t.type = T_CLOSE;
+        return true;
+      case C_QUOTE:
+        return readString(t);
+      default:
+        break;
+    }
+    const char* start = p;
+    while (p < end && classOf(*p) == C_OTHER) ++p;
+    const std::string_view word(start, static_cast<std::size_t>(p - start));
+    t.text = word;
+    if (isGmlKeyStart(word[0])) {
+      bool key = true;
+      for (char k : word) key = key && isGmlKeyChar(k);
+      t.type = key ? T_KEY : T_BAD;
+    } else if (parseInteger(word, t.integer)) {
+      t.type = T_INT;
+    } else if (parseReal(word, t.real, false)) {
+      t.type = T_REAL;
+    } else {
+      t.type = T_BAD;
+    }
+    return true;
+  }
+
+  // A string ends at the next '"', on this line or a later one; a \r before
+  // a line end in it is left out.
+  bool readString(Token& t) {
+    const char* start = p + 1;
+    const void* q = std::memchr(start, '"', static_cast<std::size_t>(end - start));
+    if (!q) {
+      t.type = T_BAD;
+      t.text = "\"";
+      p = end;
+      return true;
+    }
+    const char* close = static_cast<const char*>(q);
+    t.type = T_STRING;
+    t.text = std::string_view(start, static_cast<std::size_t>(close - start));
+    bool crlf = false;
+    for (const char* k = start; k < close; ++k)
+      if (*k == '\n') {
+        crlf = crlf || (k > start && k[-1] == '\r');
+        ++line;
+        lineStart = k + 1;
+      }
+    if (crlf) {
+      t.own.clear();
+      for (std::size_t k = 0; k < t.text.size(); ++k)
+        if (!(t.text[k] == '\r' && k + 1 < t.text.size() && t.text[k + 1] == '\n')) t.own += t.text[k];
+      t.text = t.own;
+    }
+    p = close + 1;
+    return true;
+  }
+
+  GmlWindow* window;
+  const char* p;
+  const char* end;
+  const char* lineStart;
+  unsigned long line;
+};
+
+struct Field {
+  std::string name;
+  Value value;
+};
+
+// One entry of the graph list: its key, place and fields (a range of
+// Parsed::fields); node and edge lists are flattened into their fields.
+struct Item {
+  enum Kind { NODE, EDGE, OTHER } kind;
+  std::string key;  // OTHER only
+  unsigned long line;
+  std::size_t column;
+  std::size_t first, count;
+};
+
+// What the parse of a piece (or of one entry) gives: entries up to the
+// first fault, and the fault's message.
+struct Parsed {
+  std::vector<Item> items;
+  std::vector<Field> fields;
+  std::uint64_t bytes = 0;  // held by the fields, charged when handed over
+  bool failed = false;
+  std::string error;
+  void clear() {
+    items.clear();
+    fields.clear();
+    bytes = 0;
+    failed = false;
+    error.clear();
+  }
+};
+
+// The syntax of GML over one lexer. budget, when given, is checked before
+// each token (a piece is parsed without it: its fields are charged whole).
+class Syntax {
+ public:
+  Syntax(Lexer& lex, const std::string& path, const ReadBudget* budget) : lex(lex), path(path), budget(budget) {}
+
+  enum Step { ENTRY, CLOSED, DONE, FAILED };
+
+  // The next entry of the graph list into out; CLOSED at its ']', DONE at
+  // the end of the text (only where allowed: a piece), FAILED with
+  // out.error.
+  Step entry(Parsed& out, bool endAllowed) {
+    if (!advance()) return stopped(out), FAILED;
+    if (tok.type == T_CLOSE) return CLOSED;
+    if (tok.type == T_END && endAllowed) return DONE;
+    if (tok.type != T_KEY) return fault("expected a key or ']'", out), FAILED;
+    Item item{Item::OTHER, std::string(), tok.line, tok.column, out.fields.size(), 0};
+    const std::string_view key = tok.text;
+    if (key == "node" || key == "edge") {
+      item.kind = key == "node" ? Item::NODE : Item::EDGE;
+      if (!advance()) return stopped(out), FAILED;
+      if (tok.type != T_OPEN)
+        return fault(std::string("expected '[' after ") + (item.kind == Item::NODE ? "node" : "edge"), out), FAILED;
+      if (!parseList("", out, 2)) return FAILED;
+    } else {
+      item.key = std::string(key);
+      if (!parseValue(item.key, out, 2)) return FAILED;
+    }
+    item.count = out.fields.size() - item.first;
+    out.items.push_back(std::move(item));
+    return ENTRY;
+  }
+
+  // The value after the key name (the current token): list values are
+  // flattened into fields "name.inner".
+  bool parseValue(const std::string& name, Parsed& out, unsigned int depth) {
+    if (!advance()) return stopped(out);
+    double d = 0;
+    // NaN and the infinities as the peers write them: NAN, +INF, -INF, Inf, NaN...
+    if ((tok.type == T_KEY || tok.type == T_BAD) && parseReal(tok.text, d, true)) {
+      keep(out, name, Value::real(d));
+      return true;
+    }
+    switch (tok.type) {
+      case T_INT:
+        keep(out, name, Value::integer(tok.integer));
+        return true;
+      case T_REAL:
+        keep(out, name, Value::real(tok.real));
+        return true;
+      case T_STRING:
+        keep(out, name, Value{Kind::STRING, 0, decodeGmlString(tok.text)});
+        return true;
+      case T_OPEN:
+        if (depth >= MAX_GML_DEPTH) return fault("expected lists nested at most 64 deep", out);
+        return parseList(name + ".", out, depth + 1);
+      default:
+        return fault("expected a value (a number, a string or a list) for " + name, out);
+    }
+  }
+
+  bool parseList(const std::string& prefix, Parsed& out, unsigned int depth) {
+    for (;;) {
+      if (!advance()) return stopped(out);
+      if (tok.type == T_CLOSE) return true;
+      if (tok.type != T_KEY) return fault("expected a key or ']'", out);
+      if (prefix.empty()) {
+        if (!parseValue(std::string(tok.text), out, depth)) return false;
+      } else {
+        std::string name = prefix;
+        name += tok.text;
+        if (!parseValue(name, out, depth)) return false;
+      }
+    }
+  }
+
+  // The next token; false when the read failed (or the budget passed).
+  bool advance() {
+    if ((budget && budget->exceeded()) || !lex.next(tok)) {
+      lexFailed = true;
+      return false;
+    }
+    return true;
+  }
+
+  // The message of a fault at the current token.
+  std::string& fail(const std::string& what, std::string& error) const {
+    std::string found;
+    switch (tok.type) {
+      case T_END: found = "the end of the file"; break;
+      case T_OPEN: found = "'['"; break;
+      case T_CLOSE: found = "']'"; break;
+      case T_STRING: found = "a string"; break;
+      case T_BAD: found = tok.text == "\"" ? "an unterminated string" : "'" + std::string(tok.text) + "'"; break;
+      default: found = "'" + std::string(tok.text) + "'";
+    }
+    error = path + ":" + std::to_string(tok.line) + ":" + std::to_string(tok.column + 1) + ": " + what + ", found " +
+            found;
+    return error;
+  }
+
+  Token tok;
+  bool lexFailed = false;  // error is the input's failure, told by the caller
+
+ private:
+  // A fault at the current token (false); a failed read (false, lexFailed).
+  bool fault(const std::string& what, Parsed& out) {
+    fail(what, out.error);
+    out.failed = true;
+    return false;
+  }
+  bool stopped(Parsed& out) {
+    out.failed = true;
+    return false;
+  }
+
+  void keep(Parsed& out, const std::string& name, Value v) {
+    // A field, the room the vector keeps for more, the field's texts.
+    out.bytes += 2 * sizeof(Field) + name.size() + v.text.size();
+    out.fields.push_back({name, std::move(v)});
+  }
+
+  Lexer& lex;
+  const std::string& path;
+  const ReadBudget* budget;
+};
+
+// Where the graph list's text from p (at the start of an entry) may be cut
+// into pieces of at least pieceSize bytes: after a line end that follows an
+// entry closed by ']', outside strings and comments. Stops at the ']' that
+// closes the graph list. Each cut comes with the number of line ends before it.
+struct Cut {
+  const char* at;
+  unsigned long lines;
+};
+std::vector<Cut> findCuts(const char* p, const char* end, std::size_t pieceSize) {
+  std::vector<Cut> cuts;
+  const char* pieceStart = p;
+  unsigned long lines = 0;
+  std::size_t depth = 0;
+  bool clean = true;  // at the graph list's own level, right after an entry's ']'
+  for (const char* q = p; q < end; ++q) {
+    switch (classOf(*q)) {
+      case C_SPACE:
+        break;
+      case C_NEWLINE:
+        ++lines;
+        if (depth == 0 && clean && static_cast<std::size_t>(q + 1 - pieceStart) >= pieceSize) {
+          pieceStart = q + 1;
+          cuts.push_back({pieceStart, lines});
+        }
+        break;
+      case C_QUOTE: {
+        const void* close = std::memchr(q + 1, '"', static_cast<std::size_t>(end - q - 1));
+        if (!close) return cuts;
+        for (const char* k = q + 1; k < close; ++k) lines += *k == '\n';
+        q = static_cast<const char*>(close);
+        clean = clean && depth > 0;
+        break;
+      }
+      case C_COMMENT: {
+        const void* nl = std::memchr(q, '\n', static_cast<std::size_t>(end - q));
+        if (!nl) return cuts;
+        q = static_cast<const char*>(nl) - 1;
+        break;
+      }
+      case C_OPEN:
+        clean = clean && depth > 0;
+        ++depth;
+        break;
+      case C_CLOSE:
+        if (depth == 0) return cuts;
+        if (--depth == 0) clean = true;
+        break;
+      default:
+        clean = clean && depth > 0;
+        break;
+    }
+  }
+  return cuts;
+}
+
+// The text of a node or edge reference; ints without an allocation.
+std::string_view idText(const Value& v, char (&digits)[24], std::string& spare) {
+  if (v.kind == Kind::INT || v.kind == Kind::LONG) {
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v.whole);
+    return std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
+  }
+  if (v.kind == Kind::STRING) return v.text;
+  spare = valueText(v);
+  return spare;
+}
+
+class GmlParser {
+ public:
+  GmlParser(TextInput& in, GraphBuilder& b, std::size_t pieceSize)
+      : in(in), b(b), pieceSize(pieceSize), window(in, b.budget(), pieceSize * PIECES_PER_WINDOW),
+        lex(&window, nullptr, nullptr, 1, nullptr), syntax(lex, in.path(), &b.budget()) {}
+
+  bool parse(std::string& error) {
+    bool sawGraph = false;
+    while (syntax.advance()) {
+      if (syntax.tok.type == T_END) break;
+      if (syntax.tok.type != T_KEY) return syntax.fail("expected a key", error), false;
+      const std::string key(syntax.tok.text);
+      if (key == "graph") {
+        if (!syntax.advance()) return readFailed(error);
+        if (syntax.tok.type != T_OPEN) return syntax.fail("expected '[' after graph", error), false;
+        if (sawGraph) {
+          b.warn("only the first graph of the file is read");
+          scratch.clear();
+          if (!syntax.parseList("", scratch, 1)) return failedIn(scratch, error);
+          continue;
+        }
+        sawGraph = true;
+        if (!parseGraph(error)) return false;
+        continue;
+      }
+      scratch.clear();
+      if (!syntax.parseValue(key, scratch, 1)) return failedIn(scratch, error);
+    }
+    if (syntax.lexFailed) return readFailed(error);
+    if (!sawGraph) return syntax.fail("expected a graph [ ... ] list", error), false;
+    for (const Pending& p : pending) {
+      const unsigned int s = b.findNode(p.source), t = b.findNode(p.target);
+      if (s == GraphBuilder::NONE || t == GraphBuilder::NONE) {
+        error = in.path() + ":" + std::to_string(p.line) + ": edge refers to the undeclared node " +
+                (s == GraphBuilder::NONE ? p.source : p.target);
+        return false;
+      }
+      b.setEdgeEnds(p.edge, s, t);
+    }
+    return true;
+  }
+
+ private:
+  struct Pending {
+    unsigned int edge;
+    std::string source, target;
+    unsigned long line;
+  };
+
+  bool readFailed(std::string& error) {
+    error = in.failure();
+    return false;
+  }
+  bool failedIn(const Parsed& p, std::string& error) {
+    if (syntax.lexFailed) return readFailed(error);
+    error = p.error;
+    return false;
+  }
+
+  bool parseGraph(std::string& error) {
+    b.setDirected(false);  // GML's default, unless the graph says "directed 1"
+    unsigned long scanned = 0;
+    for (;;) {
+      if (window.generation() != scanned) {
+        scanned = window.generation();
+        if (!parsePieces(error)) return false;
+      }
+      scratch.clear();
+      switch (syntax.entry(scratch, false)) {
+        case Syntax::CLOSED: return true;
+        case Syntax::ENTRY: break;
+        default: return failedIn(scratch, error);
+      }
+      b.budget().charge(scratch.bytes);
+      const bool ok = handOver(scratch, error);
+      b.budget().release(scratch.bytes);
+      if (!ok) return false;
+    }
+  }
+
+  // From an entry's start: the rest of the window, as far as it can be cut,
+  // parsed in pieces on the worker threads and handed over in order.
+  bool parsePieces(std::string& error) {
+    const std::vector<Cut> cuts = findCuts(lex.position(), lex.limit(), pieceSize);
+    if (cuts.empty()) return true;
+    pieces.resize(cuts.size());
+    const unsigned long line = lex.lineNumber();
+    const char* firstLineStart = lex.currentLineStart();
+    vkr::runTasks(cuts.size(), vkr::workerThreads(), [&](std::size_t i) {
+      Parsed& out = pieces[i];
+      out.clear();
+      const char* from = i == 0 ? lex.position() : cuts[i - 1].at;
+      Lexer piece(nullptr, from, cuts[i].at, i == 0 ? line : line + cuts[i - 1].lines,
+                  i == 0 ? firstLineStart : from);
+      Syntax s(piece, in.path(), nullptr);
+      while (s.entry(out, true) == Syntax::ENTRY) {
+      }
+    });
+    lex.moveTo(cuts.back().at, line + cuts.back().lines);
+    std::uint64_t held = 0;
+    for (const Parsed& p : pieces) held += p.bytes;
+    b.budget().charge(held);
+    bool ok = !b.budget().exceeded();
+    if (!ok) error = in.failure();
+    for (std::size_t i = 0; i < pieces.size() && ok; ++i) {
+      ok = handOver(pieces[i], error);
+      b.budget().release(pieces[i].bytes);
+      pieces[i].fields.clear();
+    }
+    return ok;
+  }
+
+  // The parsed entries to the builder, then the parse's own fault if any.
+  bool handOver(const Parsed& p, std::string& error) {
+    bool ok = true;
+    for (const Item& item : p.items) {
+      const Field* fields = p.fields.data() + item.first;
+      ok = item.kind == Item::NODE   ? addNode(fields, item.count, item.line, item.column, error)
+           : item.kind == Item::EDGE ? addEdge(fields, item.count, item.line, error)
+                                     : (graphEntry(fields, item.count), true);
+      if (!ok) break;
+    }
+    if (ok && p.failed) {
+      error = p.error;
+      ok = false;
+    }
+    return ok;
+  }
+
+  void graphEntry(const Field* fields, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const Field& f = fields[k];
+      if (f.name == "directed" && f.value.kind == Kind::INT) b.setDirected(f.value.number != 0);
+      else b.setGraphAttribute(0, f.name, f.value);
+    }
+  }
+
+  bool addNode(const Field* fields, std::size_t count, unsigned long line, std::size_t column, std::string& error) {
+    const Field* id = nullptr;
+    for (std::size_t k = 0; k < count; ++k)
+      if (fields[k].name == "id") id = &fields[k];
+    if (!id) {
+      error = in.path() + ":" + std::to_string(line) + ":" + std::to_string(column + 1) +
+              ": expected an id in this node";
+      return false;
+    }
+    char digits[24];
+    std::string spare;
+    const std::string_view text = idText(id->value, digits, spare);
+    const unsigned int before = b.nodeCount();
+    const unsigned int n = b.nodeFor(text);
+    if (b.nodeCount() == before) {
+      error = in.path() + ":" + std::to_string(line) + ":" + std::to_string(column + 1) + ": the node id " +
+              std::string(text) + " is declared twice";
+      return false;
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      if (&fields[k] != id) b.set(GraphBuilder::NODES, columnOf(nodeColumns, k, fields[k].name), n, fields[k].value);
+    return true;
+  }
+
+  bool addEdge(const Field* fields, std::size_t count, unsigned long line, std::string& error) {
+    const Field* ends[2] = {nullptr, nullptr};
+    for (std::size_t k = 0; k < count; ++k) {
+      if (fields[k].name == "source") ends[0] = &fields[k];
+      if (fields[k].name == "target") ends[1] = &fields[k];
+    }
+    if (!ends[0] || !ends[1]) {
+      error = in.path() + ":" + std::to_string(line) + ": expected a source and a target in this edge";
+      return false;
+    }
+    char digits[2][24];
+    std::string spare[2];
+    const std::string_view s = idText(ends[0]->value, digits[0], spare[0]);
+    const std::string_view t = idText(ends[1]->value, digits[1], spare[1]);
+    const unsigned int sn = b.findNode(s), tn = b.findNode(t);
+    const unsigned int e = b.addEdge(sn, tn);
+    if (sn == GraphBuilder::NONE || tn == GraphBuilder::NONE) {
+      b.budget().charge(sizeof(Pending) + s.size() + t.size());
+      pending.push_back({e, std::string(s), std::string(t), line});
+    }
+    for (std::size_t k = 0; k < count; ++k)
+      if (&fields[k] != ends[0] && &fields[k] != ends[1])
+        b.set(GraphBuilder::EDGES, columnOf(edgeColumns, k, fields[k].name), e, fields[k].value);
+    return true;
+  }
+
+  // The builder's column of name, the k-th field of its element: elements
+  // mostly list the same names in the same order, so the name seen at k
+  // last time is tried first.
+  int columnOf(std::vector<std::pair<std::string, int>>& seen, std::size_t k, const std::string& name) {
+    if (k >= seen.size()) seen.resize(k + 1, {std::string(), -1});
+    if (seen[k].second < 0 || seen[k].first != name) seen[k] = {name, b.column(name)};
+    return seen[k].second;
+  }
+
+  TextInput& in;
+  GraphBuilder& b;
+  const std::size_t pieceSize;
+  GmlWindow window;
+  Lexer lex;
+  Syntax syntax;
+  Parsed scratch;
+  std::vector<Parsed> pieces;
+  std::vector<Pending> pending;
+  std::vector<std::pair<std::string, int>> nodeColumns, edgeColumns;
+};
+
+}  // namespace
+
+bool readGml(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error) {
+  TextInput in;
+  if (!in.open(path, error, &builder.readProgress())) return false;
+  in.setBudget(&builder.budget());
+  // A test hook: small pieces make every file cross piece and window borders.
+  unsigned int pieceSize = 0;
+  if (!params || !params->get<unsigned int>(GML_PIECE_SIZE_PARAMETER, pieceSize) || pieceSize == 0)
+    pieceSize = DEFAULT_PIECE_SIZE;
+  GmlParser parser(in, builder, pieceSize);
+  return parser.parse(error);
+}
+
+}  // namespace vkfmt
