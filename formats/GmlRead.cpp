@@ -5,6 +5,11 @@
 // the builder in file order. Whatever the thread count, the pieces are the
 // same, so node numbering, values, warnings and error messages are too.
 #include <charconv>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#include <climits>
+#include <deque>
 #include <cstring>
 #include <vector>
 
@@ -39,9 +44,10 @@ struct Token {
 
 unsigned char classOf(char c) { return CHAR_CLASS[static_cast<unsigned char>(c)]; }
 
-// The file's text a window at a time. A window ends after a line end that
-// is outside any string (or at the end of the file), so no token is cut;
-// a window without one grows. Its memory is charged to the budget.
+// The file's text a window at a time. A window ends after its last line
+// end (or at the end of the file), so that no word or comment is cut; a
+// string may be, and is then kept whole into the next window. A window
+// without a line end grows. Its memory is charged to the budget.
 class GmlWindow {
  public:
   GmlWindow(TextInput& in, ReadBudget& budget, std::size_t capacity) : in(in), budget(budget) {
@@ -50,14 +56,24 @@ class GmlWindow {
   }
   ~GmlWindow() { budget.release(data.size()); }
 
-  // Drops the text before the cut and reads on; false at the end of the
-  // input, or on a failure (then failed()).
-  bool next() {
-    std::memmove(data.data(), data.data() + cutAt, filled - cutAt);
-    filled -= cutAt;
+  // Drops the text before keep (default: the cut) and reads on; false at
+  // the end of the input, or on a failure (then failed()).
+  bool next(const char* keep = nullptr) {
+    const std::size_t from = keep ? static_cast<std::size_t>(keep - data.data()) : cutAt;
+    std::memmove(data.data(), data.data() + from, filled - from);
+    filled -= from;
     cutAt = 0;
     ++generation_;
     for (;;) {
+      if (filled == data.size() && !eof) {
+        // The old block and the new one (twice its size) held while it grows.
+        if (budget.exceeded() || !budget.charge(2 * data.size())) {
+          failed_ = true;
+          return false;
+        }
+        budget.release(data.size());
+        data.resize(data.size() * 2);
+      }
       while (!eof && filled < data.size()) {
         const std::size_t got = in.read(data.data() + filled, data.size() - filled);
         if (got == 0) {
@@ -80,21 +96,17 @@ class GmlWindow {
         cutAt = filled;
         return filled > 0;
       }
-      cutAt = lastCut();
-      if (cutAt > 0) return true;
-      // A string longer than the window: twice the room, the old and the
-      // new block held while it grows.
-      if (budget.exceeded() || !budget.charge(2 * data.size())) {
-        failed_ = true;
-        return false;
+      const void* nl = memrchr(data.data(), '\n', filled);
+      if (nl) {
+        cutAt = static_cast<std::size_t>(static_cast<const char*>(nl) - data.data()) + 1;
+        return true;
       }
-      budget.release(data.size());
-      data.resize(data.size() * 2);
     }
   }
 
   const char* begin() const { return data.data(); }
   const char* cut() const { return data.data() + cutAt; }
+  bool atEnd() const { return eof && cutAt == filled; }
   bool failed() const { return failed_; }
   // Whether the file started with a UTF-8 byte order mark (left out).
   bool bom() const { return bom_; }
@@ -102,25 +114,6 @@ class GmlWindow {
   unsigned long generation() const { return generation_; }
 
  private:
-  // Just past the last line end outside strings and comments; 0 if none.
-  std::size_t lastCut() const {
-    std::size_t last = 0;
-    bool inString = false, inComment = false;
-    for (std::size_t i = 0; i < filled; ++i) {
-      const char c = data[i];
-      if (inString) {
-        inString = c != '"';
-      } else if (c == '\n') {
-        inComment = false;
-        last = i + 1;
-      } else if (!inComment) {
-        inString = c == '"';
-        inComment = c == '#';
-      }
-    }
-    return last;
-  }
-
   TextInput& in;
   ReadBudget& budget;
   std::vector<char> data;
@@ -132,8 +125,11 @@ class GmlWindow {
 // Tokens of [p, end): of a window (read on past its cut) or of one piece.
 class Lexer {
  public:
-  Lexer(GmlWindow* window, const char* p, const char* end, unsigned long line, const char* lineStart)
-      : window(window), p(p), end(end), lineStart(lineStart), line(line) {}
+  // line: the number of the line p is on; lineStart: where it starts, or
+  // p with the columns before it in columnBias.
+  Lexer(GmlWindow* window, const char* p, const char* end, unsigned long line, const char* lineStart,
+        std::size_t columnBias = 0)
+      : window(window), p(p), end(end), lineStart(lineStart), columnBias(columnBias), line(line) {}
 
   // false on a failure to read.
   bool next(Token& t) {
@@ -162,6 +158,7 @@ class Lexer {
       }
       p = lineStart = window->begin();
       end = window->cut();
+      columnBias = 0;
     }
   }
 
@@ -169,16 +166,18 @@ class Lexer {
   const char* limit() const { return end; }
   unsigned long lineNumber() const { return line; }
   const char* currentLineStart() const { return lineStart; }
+  std::size_t currentColumnBias() const { return columnBias; }
   // Goes on from q, the start of line number l, in the same window.
   void moveTo(const char* q, unsigned long l) {
     p = lineStart = q;
+    columnBias = 0;
     line = l;
   }
 
  private:
   bool token(Token& t) {
     t.line = line;
-    t.column = static_cast<std::size_t>(p - lineStart);
+    t.column = static_cast<std::size_t>(p - lineStart) + columnBias;
     const char c = *p;
     switch (classOf(c)) {
       case C_OPEN:
@@ -215,8 +214,17 @@ class Lexer {
   // A string ends at the next '"', on this line or a later one; a \r before
   // a line end in it is left out.
   bool readString(Token& t) {
+    const void* q = std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1));
+    while (!q && window && !window->atEnd()) {
+      // The string goes on past the window: the next one starts with it.
+      const std::size_t column = static_cast<std::size_t>(p - lineStart) + columnBias;
+      if (!window->next(p)) return !window->failed();
+      p = lineStart = window->begin();
+      columnBias = column;
+      end = window->cut();
+      q = std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1));
+    }
     const char* start = p + 1;
-    const void* q = std::memchr(start, '"', static_cast<std::size_t>(end - start));
     if (!q) {
       t.type = T_BAD;
       t.text = "\"";
@@ -232,6 +240,7 @@ class Lexer {
         crlf = crlf || (k > start && k[-1] == '\r');
         ++line;
         lineStart = k + 1;
+        columnBias = 0;
       }
     if (crlf) {
       t.own.clear();
@@ -247,19 +256,24 @@ class Lexer {
   const char* p;
   const char* end;
   const char* lineStart;
+  std::size_t columnBias = 0;  // columns of the line before lineStart (a string kept into a new window)
   unsigned long line;
 };
 
+// One value of an entry: its name (an index into Parsed::names) and value;
+// a string's text views the window (pieces) or Parsed::texts.
 struct Field {
-  std::string name;
-  Value value;
+  unsigned int name;
+  Kind kind;
+  double number;
+  long long whole;
+  std::string_view text;
 };
 
 // One entry of the graph list: its key, place and fields (a range of
 // Parsed::fields); node and edge lists are flattened into their fields.
 struct Item {
   enum Kind { NODE, EDGE, OTHER } kind;
-  std::string key;  // OTHER only
   unsigned long line;
   std::size_t column;
   std::size_t first, count;
@@ -270,15 +284,29 @@ struct Item {
 struct Parsed {
   std::vector<Item> items;
   std::vector<Field> fields;
-  std::uint64_t bytes = 0;  // held by the fields, charged when handed over
+  std::vector<std::string> names;  // the distinct field names, in order of appearance
+  std::deque<std::string> texts;   // strings that are not the window's bytes
+  std::uint64_t bytes = 0;         // held by the fields, charged when handed over
   bool failed = false;
+  unsigned long errorLine = 0;  // the fault's line, and its message after "path:line"
   std::string error;
+  unsigned long endLine = 0;    // a piece read whole: the line number at its end
   void clear() {
     items.clear();
     fields.clear();
+    names.clear();
+    texts.clear();
     bytes = 0;
     failed = false;
+    errorLine = endLine = 0;
     error.clear();
+  }
+  unsigned int nameIndex(std::string_view name) {
+    for (std::size_t i = names.size(); i-- > 0;)
+      if (names[i] == name) return static_cast<unsigned int>(i);
+    names.emplace_back(name);
+    bytes += name.size() + sizeof(std::string);
+    return static_cast<unsigned int>(names.size() - 1);
   }
 };
 
@@ -286,7 +314,10 @@ struct Parsed {
 // each token (a piece is parsed without it: its fields are charged whole).
 class Syntax {
  public:
-  Syntax(Lexer& lex, const std::string& path, const ReadBudget* budget) : lex(lex), path(path), budget(budget) {}
+  // copyTexts: strings are copied out of the lexer's text (which moves on
+  // while an entry is read) rather than viewed.
+  Syntax(Lexer& lex, const std::string& path, const ReadBudget* budget, bool copyTexts)
+      : lex(lex), path(path), budget(budget), copyTexts(copyTexts) {}
 
   enum Step { ENTRY, CLOSED, DONE, FAILED };
 
@@ -298,7 +329,7 @@ class Syntax {
     if (tok.type == T_CLOSE) return CLOSED;
     if (tok.type == T_END && endAllowed) return DONE;
     if (tok.type != T_KEY) return fault("expected a key or ']'", out), FAILED;
-    Item item{Item::OTHER, std::string(), tok.line, tok.column, out.fields.size(), 0};
+    Item item{Item::OTHER, tok.line, tok.column, out.fields.size(), 0};
     const std::string_view key = tok.text;
     if (key == "node" || key == "edge") {
       item.kind = key == "node" ? Item::NODE : Item::EDGE;
@@ -307,8 +338,7 @@ class Syntax {
         return fault(std::string("expected '[' after ") + (item.kind == Item::NODE ? "node" : "edge"), out), FAILED;
       if (!parseList("", out, 2)) return FAILED;
     } else {
-      item.key = std::string(key);
-      if (!parseValue(item.key, out, 2)) return FAILED;
+      if (!parseValue(std::string(key), out, 2)) return FAILED;
     }
     item.count = out.fields.size() - item.first;
     out.items.push_back(std::move(item));
@@ -322,18 +352,19 @@ class Syntax {
     double d = 0;
     // NaN and the infinities as the peers write them: NAN, +INF, -INF, Inf, NaN...
     if ((tok.type == T_KEY || tok.type == T_BAD) && parseReal(tok.text, d, true)) {
-      keep(out, name, Value::real(d));
+      keep(out, name, Kind::DOUBLE, d, 0);
       return true;
     }
     switch (tok.type) {
       case T_INT:
-        keep(out, name, Value::integer(tok.integer));
+        keep(out, name, tok.integer < INT_MIN || tok.integer > INT_MAX ? Kind::LONG : Kind::INT,
+             static_cast<double>(tok.integer), tok.integer);
         return true;
       case T_REAL:
-        keep(out, name, Value::real(tok.real));
+        keep(out, name, Kind::DOUBLE, tok.real, 0);
         return true;
       case T_STRING:
-        keep(out, name, Value{Kind::STRING, 0, decodeGmlString(tok.text)});
+        keepString(out, name);
         return true;
       case T_OPEN:
         if (depth >= MAX_GML_DEPTH) return fault("expected lists nested at most 64 deep", out);
@@ -367,8 +398,8 @@ class Syntax {
     return true;
   }
 
-  // The message of a fault at the current token.
-  std::string& fail(const std::string& what, std::string& error) const {
+  // The message of a fault at the current token, after "path:line".
+  std::string message(const std::string& what) const {
     std::string found;
     switch (tok.type) {
       case T_END: found = "the end of the file"; break;
@@ -378,9 +409,12 @@ class Syntax {
       case T_BAD: found = tok.text == "\"" ? "an unterminated string" : "'" + std::string(tok.text) + "'"; break;
       default: found = "'" + std::string(tok.text) + "'";
     }
-    error = path + ":" + std::to_string(tok.line) + ":" + std::to_string(tok.column + 1) + ": " + what + ", found " +
-            found;
-    return error;
+    return ":" + std::to_string(tok.column + 1) + ": " + what + ", found " + found;
+  }
+  // The whole message of a fault at the current token (false).
+  bool fail(const std::string& what, std::string& error) const {
+    error = path + ":" + std::to_string(tok.line) + message(what);
+    return false;
   }
 
   Token tok;
@@ -389,7 +423,8 @@ class Syntax {
  private:
   // A fault at the current token (false); a failed read (false, lexFailed).
   bool fault(const std::string& what, Parsed& out) {
-    fail(what, out.error);
+    out.errorLine = tok.line;
+    out.error = message(what);
     out.failed = true;
     return false;
   }
@@ -398,46 +433,74 @@ class Syntax {
     return false;
   }
 
-  void keep(Parsed& out, const std::string& name, Value v) {
-    // A field, the room the vector keeps for more, the field's texts.
-    out.bytes += 2 * sizeof(Field) + name.size() + v.text.size();
-    out.fields.push_back({name, std::move(v)});
+  void keep(Parsed& out, const std::string& name, Kind kind, double number, long long whole,
+            std::string_view text = std::string_view()) {
+    // A field and the room the vector keeps for more.
+    out.bytes += 2 * sizeof(Field);
+    out.fields.push_back({out.nameIndex(name), kind, number, whole, text});
+  }
+  void keepString(Parsed& out, const std::string& name) {
+    std::string_view text = tok.text;
+    if (copyTexts || text.data() == tok.own.data() || text.find('&') != std::string_view::npos) {
+      out.texts.push_back(decodeGmlString(text));
+      out.bytes += sizeof(std::string) + out.texts.back().size();
+      text = out.texts.back();
+    }
+    keep(out, name, Kind::STRING, 0, 0, text);
   }
 
   Lexer& lex;
   const std::string& path;
   const ReadBudget* budget;
+  const bool copyTexts;
 };
+
+// The first of '"', '#', '[', ']' (and '\n' when lineEnds) in [p, end), or end.
+const char* nextSpecial(const char* p, const char* end, bool lineEnds) {
+#ifdef __SSE2__
+  const __m128i quote = _mm_set1_epi8('"'), hash = _mm_set1_epi8('#'), open = _mm_set1_epi8('['),
+                close = _mm_set1_epi8(']'), nl = _mm_set1_epi8(lineEnds ? '\n' : '"');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, hash)),
+                                     _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)),
+                                                  _mm_cmpeq_epi8(v, nl)));
+    if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned int>(mask));
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == '"' || *p == '#' || *p == '[' || *p == ']' || (lineEnds && *p == '\n')) return p;
+  return end;
+}
 
 // Where the graph list's text from p (at the start of an entry) may be cut
 // into pieces of at least pieceSize bytes: after a line end that follows an
 // entry closed by ']', outside strings and comments. Stops at the ']' that
-// closes the graph list. Each cut comes with the number of line ends before it.
-struct Cut {
-  const char* at;
-  unsigned long lines;
-};
-std::vector<Cut> findCuts(const char* p, const char* end, std::size_t pieceSize) {
-  std::vector<Cut> cuts;
+// closes the graph list.
+std::vector<const char*> findCuts(const char* p, const char* end, std::size_t pieceSize) {
+  std::vector<const char*> cuts;
   const char* pieceStart = p;
-  unsigned long lines = 0;
   std::size_t depth = 0;
   bool clean = true;  // at the graph list's own level, right after an entry's ']'
   for (const char* q = p; q < end; ++q) {
+    if (depth > 0 || !clean) {
+      // Only brackets, strings and comments matter until the entry closes;
+      // line ends too at the graph list's own level.
+      q = nextSpecial(q, end, depth == 0);
+      if (q == end) break;
+    }
     switch (classOf(*q)) {
       case C_SPACE:
         break;
       case C_NEWLINE:
-        ++lines;
         if (depth == 0 && clean && static_cast<std::size_t>(q + 1 - pieceStart) >= pieceSize) {
           pieceStart = q + 1;
-          cuts.push_back({pieceStart, lines});
+          cuts.push_back(pieceStart);
         }
         break;
       case C_QUOTE: {
         const void* close = std::memchr(q + 1, '"', static_cast<std::size_t>(end - q - 1));
         if (!close) return cuts;
-        for (const char* k = q + 1; k < close; ++k) lines += *k == '\n';
         q = static_cast<const char*>(close);
         clean = clean && depth > 0;
         break;
@@ -464,32 +527,21 @@ std::vector<Cut> findCuts(const char* p, const char* end, std::size_t pieceSize)
   return cuts;
 }
 
-// The text of a node or edge reference; ints without an allocation.
-std::string_view idText(const Value& v, char (&digits)[24], std::string& spare) {
-  if (v.kind == Kind::INT || v.kind == Kind::LONG) {
-    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v.whole);
-    return std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
-  }
-  if (v.kind == Kind::STRING) return v.text;
-  spare = valueText(v);
-  return spare;
-}
-
 class GmlParser {
  public:
   GmlParser(TextInput& in, GraphBuilder& b, std::size_t pieceSize)
       : in(in), b(b), pieceSize(pieceSize), window(in, b.budget(), pieceSize * PIECES_PER_WINDOW),
-        lex(&window, nullptr, nullptr, 1, nullptr), syntax(lex, in.path(), &b.budget()) {}
+        lex(&window, nullptr, nullptr, 1, nullptr), syntax(lex, in.path(), &b.budget(), true) {}
 
   bool parse(std::string& error) {
     bool sawGraph = false;
     while (syntax.advance()) {
       if (syntax.tok.type == T_END) break;
-      if (syntax.tok.type != T_KEY) return syntax.fail("expected a key", error), false;
+      if (syntax.tok.type != T_KEY) return syntax.fail("expected a key", error);
       const std::string key(syntax.tok.text);
       if (key == "graph") {
         if (!syntax.advance()) return readFailed(error);
-        if (syntax.tok.type != T_OPEN) return syntax.fail("expected '[' after graph", error), false;
+        if (syntax.tok.type != T_OPEN) return syntax.fail("expected '[' after graph", error);
         if (sawGraph) {
           b.warn("only the first graph of the file is read");
           scratch.clear();
@@ -504,7 +556,7 @@ class GmlParser {
       if (!syntax.parseValue(key, scratch, 1)) return failedIn(scratch, error);
     }
     if (syntax.lexFailed) return readFailed(error);
-    if (!sawGraph) return syntax.fail("expected a graph [ ... ] list", error), false;
+    if (!sawGraph) return syntax.fail("expected a graph [ ... ] list", error);
     for (const Pending& p : pending) {
       const unsigned int s = b.findNode(p.source), t = b.findNode(p.target);
       if (s == GraphBuilder::NONE || t == GraphBuilder::NONE) {
@@ -530,7 +582,7 @@ class GmlParser {
   }
   bool failedIn(const Parsed& p, std::string& error) {
     if (syntax.lexFailed) return readFailed(error);
-    error = p.error;
+    error = in.path() + ":" + std::to_string(p.errorLine) + p.error;
     return false;
   }
 
@@ -549,7 +601,7 @@ class GmlParser {
         default: return failedIn(scratch, error);
       }
       b.budget().charge(scratch.bytes);
-      const bool ok = handOver(scratch, error);
+      const bool ok = handOver(scratch, 0, error);
       b.budget().release(scratch.bytes);
       if (!ok) return false;
     }
@@ -558,64 +610,105 @@ class GmlParser {
   // From an entry's start: the rest of the window, as far as it can be cut,
   // parsed in pieces on the worker threads and handed over in order.
   bool parsePieces(std::string& error) {
-    const std::vector<Cut> cuts = findCuts(lex.position(), lex.limit(), pieceSize);
+    const std::vector<const char*> cuts = findCuts(lex.position(), lex.limit(), pieceSize);
     if (cuts.empty()) return true;
     pieces.resize(cuts.size());
+    // The first piece counts lines from the lexer's; the others from 1, and
+    // their places are moved once the lines before them are known.
     const unsigned long line = lex.lineNumber();
-    const char* firstLineStart = lex.currentLineStart();
     vkr::runTasks(cuts.size(), vkr::workerThreads(), [&](std::size_t i) {
       Parsed& out = pieces[i];
       out.clear();
-      const char* from = i == 0 ? lex.position() : cuts[i - 1].at;
-      Lexer piece(nullptr, from, cuts[i].at, i == 0 ? line : line + cuts[i - 1].lines,
-                  i == 0 ? firstLineStart : from);
-      Syntax s(piece, in.path(), nullptr);
-      while (s.entry(out, true) == Syntax::ENTRY) {
+      const char* from = i == 0 ? lex.position() : cuts[i - 1];
+      Lexer piece(nullptr, from, cuts[i], i == 0 ? line : 1, i == 0 ? lex.currentLineStart() : from,
+                  i == 0 ? lex.currentColumnBias() : 0);
+      Syntax s(piece, in.path(), nullptr, false);
+      Syntax::Step step;
+      while ((step = s.entry(out, true)) == Syntax::ENTRY) {
       }
+      if (step == Syntax::DONE) out.endLine = piece.lineNumber();
     });
-    lex.moveTo(cuts.back().at, line + cuts.back().lines);
     std::uint64_t held = 0;
     for (const Parsed& p : pieces) held += p.bytes;
     b.budget().charge(held);
     bool ok = !b.budget().exceeded();
     if (!ok) error = in.failure();
+    unsigned long shift = 0;  // piece lines to file lines
     for (std::size_t i = 0; i < pieces.size() && ok; ++i) {
-      ok = handOver(pieces[i], error);
+      ok = handOver(pieces[i], shift, error);
+      shift += pieces[i].endLine - 1;
       b.budget().release(pieces[i].bytes);
-      pieces[i].fields.clear();
+      pieces[i].texts.clear();
     }
+    if (ok) lex.moveTo(cuts.back(), shift + 1);
     return ok;
   }
 
   // The parsed entries to the builder, then the parse's own fault if any.
-  bool handOver(const Parsed& p, std::string& error) {
+  // shift: what turns the lines of p into the file's.
+  bool handOver(const Parsed& p, unsigned long shift, std::string& error) {
+    roles.assign(p.names.size(), ROLE_NONE);
+    columns.assign(p.names.size(), -1);
+    for (std::size_t i = 0; i < p.names.size(); ++i) {
+      const std::string& n = p.names[i];
+      roles[i] = n == "id" ? ROLE_ID : n == "source" ? ROLE_SOURCE : n == "target" ? ROLE_TARGET : ROLE_NONE;
+    }
     bool ok = true;
     for (const Item& item : p.items) {
       const Field* fields = p.fields.data() + item.first;
-      ok = item.kind == Item::NODE   ? addNode(fields, item.count, item.line, item.column, error)
-           : item.kind == Item::EDGE ? addEdge(fields, item.count, item.line, error)
-                                     : (graphEntry(fields, item.count), true);
+      ok = item.kind == Item::NODE   ? addNode(p, fields, item.count, item.line + shift, item.column, error)
+           : item.kind == Item::EDGE ? addEdge(p, fields, item.count, item.line + shift, error)
+                                     : (graphEntry(p, fields, item.count), true);
       if (!ok) break;
     }
     if (ok && p.failed) {
-      error = p.error;
+      error = in.path() + ":" + std::to_string(p.errorLine + shift) + p.error;
       ok = false;
     }
     return ok;
   }
 
-  void graphEntry(const Field* fields, std::size_t count) {
+  enum Role : unsigned char { ROLE_NONE, ROLE_ID, ROLE_SOURCE, ROLE_TARGET };
+
+  // The field as the builder's value (valid until the next call).
+  const Value& valueOf(const Field& f) {
+    value.kind = f.kind;
+    value.number = f.number;
+    value.whole = f.whole;
+    value.text.assign(f.text.data(), f.text.size());
+    return value;
+  }
+
+  int columnOf(const Parsed& p, unsigned int name) {
+    if (columns[name] < 0) columns[name] = b.column(p.names[name]);
+    return columns[name];
+  }
+
+  void graphEntry(const Parsed& p, const Field* fields, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
       const Field& f = fields[k];
-      if (f.name == "directed" && f.value.kind == Kind::INT) b.setDirected(f.value.number != 0);
-      else b.setGraphAttribute(0, f.name, f.value);
+      const std::string& name = p.names[f.name];
+      if (name == "directed" && f.kind == Kind::INT) b.setDirected(f.number != 0);
+      else b.setGraphAttribute(0, name, valueOf(f));
     }
   }
 
-  bool addNode(const Field* fields, std::size_t count, unsigned long line, std::size_t column, std::string& error) {
+  // The text of a node reference; integers without an allocation.
+  std::string_view idText(const Field& f, char (&digits)[24], std::string& spare) {
+    if (f.kind == Kind::INT || f.kind == Kind::LONG) {
+      const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, f.whole);
+      return std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
+    }
+    if (f.kind == Kind::STRING) return f.text;
+    spare = valueText(valueOf(f));
+    return spare;
+  }
+
+  bool addNode(const Parsed& p, const Field* fields, std::size_t count, unsigned long line, std::size_t column,
+               std::string& error) {
     const Field* id = nullptr;
     for (std::size_t k = 0; k < count; ++k)
-      if (fields[k].name == "id") id = &fields[k];
+      if (roles[fields[k].name] == ROLE_ID) id = &fields[k];
     if (!id) {
       error = in.path() + ":" + std::to_string(line) + ":" + std::to_string(column + 1) +
               ": expected an id in this node";
@@ -623,7 +716,7 @@ class GmlParser {
     }
     char digits[24];
     std::string spare;
-    const std::string_view text = idText(id->value, digits, spare);
+    const std::string_view text = idText(*id, digits, spare);
     const unsigned int before = b.nodeCount();
     const unsigned int n = b.nodeFor(text);
     if (b.nodeCount() == before) {
@@ -632,15 +725,15 @@ class GmlParser {
       return false;
     }
     for (std::size_t k = 0; k < count; ++k)
-      if (&fields[k] != id) b.set(GraphBuilder::NODES, columnOf(nodeColumns, k, fields[k].name), n, fields[k].value);
+      if (&fields[k] != id) b.set(GraphBuilder::NODES, columnOf(p, fields[k].name), n, valueOf(fields[k]));
     return true;
   }
 
-  bool addEdge(const Field* fields, std::size_t count, unsigned long line, std::string& error) {
+  bool addEdge(const Parsed& p, const Field* fields, std::size_t count, unsigned long line, std::string& error) {
     const Field* ends[2] = {nullptr, nullptr};
     for (std::size_t k = 0; k < count; ++k) {
-      if (fields[k].name == "source") ends[0] = &fields[k];
-      if (fields[k].name == "target") ends[1] = &fields[k];
+      if (roles[fields[k].name] == ROLE_SOURCE) ends[0] = &fields[k];
+      if (roles[fields[k].name] == ROLE_TARGET) ends[1] = &fields[k];
     }
     if (!ends[0] || !ends[1]) {
       error = in.path() + ":" + std::to_string(line) + ": expected a source and a target in this edge";
@@ -648,8 +741,8 @@ class GmlParser {
     }
     char digits[2][24];
     std::string spare[2];
-    const std::string_view s = idText(ends[0]->value, digits[0], spare[0]);
-    const std::string_view t = idText(ends[1]->value, digits[1], spare[1]);
+    const std::string_view s = idText(*ends[0], digits[0], spare[0]);
+    const std::string_view t = idText(*ends[1], digits[1], spare[1]);
     const unsigned int sn = b.findNode(s), tn = b.findNode(t);
     const unsigned int e = b.addEdge(sn, tn);
     if (sn == GraphBuilder::NONE || tn == GraphBuilder::NONE) {
@@ -658,17 +751,8 @@ class GmlParser {
     }
     for (std::size_t k = 0; k < count; ++k)
       if (&fields[k] != ends[0] && &fields[k] != ends[1])
-        b.set(GraphBuilder::EDGES, columnOf(edgeColumns, k, fields[k].name), e, fields[k].value);
+        b.set(GraphBuilder::EDGES, columnOf(p, fields[k].name), e, valueOf(fields[k]));
     return true;
-  }
-
-  // The builder's column of name, the k-th field of its element: elements
-  // mostly list the same names in the same order, so the name seen at k
-  // last time is tried first.
-  int columnOf(std::vector<std::pair<std::string, int>>& seen, std::size_t k, const std::string& name) {
-    if (k >= seen.size()) seen.resize(k + 1, {std::string(), -1});
-    if (seen[k].second < 0 || seen[k].first != name) seen[k] = {name, b.column(name)};
-    return seen[k].second;
   }
 
   TextInput& in;
@@ -680,7 +764,10 @@ class GmlParser {
   Parsed scratch;
   std::vector<Parsed> pieces;
   std::vector<Pending> pending;
-  std::vector<std::pair<std::string, int>> nodeColumns, edgeColumns;
+  // Per name of the Parsed being handed over: its role and builder column.
+  std::vector<Role> roles;
+  std::vector<int> columns;
+  Value value;
 };
 
 }  // namespace
