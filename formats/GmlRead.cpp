@@ -4,7 +4,11 @@
 // parsed on the worker threads into records, and the records are handed to
 // the builder in file order. Whatever the thread count, the pieces are the
 // same, so node numbering, values, warnings and error messages are too.
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -608,43 +612,91 @@ class GmlParser {
   }
 
   // From an entry's start: the rest of the window, as far as it can be cut,
-  // parsed in pieces on the worker threads and handed over in order.
+  // parsed in pieces on the worker threads and handed over in order as
+  // they are done. One task hands over; it parses a piece itself when no
+  // other thread has taken it yet, so it never waits for a piece nobody
+  // parses (one thread: it parses them all, in order).
   bool parsePieces(std::string& error) {
     const std::vector<const char*> cuts = findCuts(lex.position(), lex.limit(), pieceSize);
     if (cuts.empty()) return true;
-    pieces.resize(cuts.size());
+    const std::size_t count = cuts.size();
+    pieces.resize(count);
+    std::vector<PieceState> states(count);
+    std::atomic<bool> abandoned(false);
+    std::mutex m;
+    std::condition_variable doneOne;
     // The first piece counts lines from the lexer's; the others from 1, and
     // their places are moved once the lines before them are known.
     const unsigned long line = lex.lineNumber();
-    vkr::runTasks(cuts.size(), vkr::workerThreads(), [&](std::size_t i) {
+    const char* const first = lex.position();
+    const char* const firstLineStart = lex.currentLineStart();
+    const std::size_t firstBias = lex.currentColumnBias();
+    const auto parse = [&](std::size_t i) {
       Parsed& out = pieces[i];
       out.clear();
-      const char* from = i == 0 ? lex.position() : cuts[i - 1];
-      Lexer piece(nullptr, from, cuts[i], i == 0 ? line : 1, i == 0 ? lex.currentLineStart() : from,
-                  i == 0 ? lex.currentColumnBias() : 0);
-      Syntax s(piece, in.path(), nullptr, false);
-      Syntax::Step step;
-      while ((step = s.entry(out, true)) == Syntax::ENTRY) {
+      try {
+        const char* from = i == 0 ? first : cuts[i - 1];
+        Lexer piece(nullptr, from, cuts[i], i == 0 ? line : 1, i == 0 ? firstLineStart : from, i == 0 ? firstBias : 0);
+        Syntax s(piece, in.path(), nullptr, false);
+        Syntax::Step step;
+        while ((step = s.entry(out, true)) == Syntax::ENTRY) {
+        }
+        if (step == Syntax::DONE) out.endLine = piece.lineNumber();
+      } catch (...) {
+        states[i].failure = std::current_exception();
       }
-      if (step == Syntax::DONE) out.endLine = piece.lineNumber();
-    });
+      {
+        std::lock_guard<std::mutex> lock(m);
+        states[i].done = true;
+      }
+      doneOne.notify_all();
+    };
+    const auto claim = [&](std::size_t i) {
+      bool expected = false;
+      return states[i].claimed.compare_exchange_strong(expected, true);
+    };
     std::uint64_t held = 0;
-    for (const Parsed& p : pieces) held += p.bytes;
-    b.budget().charge(held);
-    bool ok = !b.budget().exceeded();
-    if (!ok) error = in.failure();
-    unsigned long shift = 0;  // piece lines to file lines
-    for (std::size_t i = 0; i < pieces.size() && ok; ++i) {
-      ok = handOver(pieces[i], shift, error);
-      shift += pieces[i].endLine - 1;
-      b.budget().release(pieces[i].bytes);
-      pieces[i].texts.clear();
-    }
-    if (ok) lex.moveTo(cuts.back(), shift + 1);
+    bool ok = true;
+    vkr::runTasks(count + 1, vkr::workerThreads(), [&](std::size_t task) {
+      if (task > 0) {
+        if (!abandoned.load() && claim(task - 1)) parse(task - 1);
+        return;
+      }
+      unsigned long shift = 0;  // piece lines to file lines
+      for (std::size_t i = 0; i < count && ok; ++i) {
+        if (claim(i)) {
+          parse(i);
+        } else {
+          std::unique_lock<std::mutex> lock(m);
+          doneOne.wait(lock, [&] { return states[i].done; });
+        }
+        if (states[i].failure) {
+          abandoned = true;
+          std::rethrow_exception(states[i].failure);
+        }
+        // What a piece holds is charged from its hand-over to the window's end.
+        held += pieces[i].bytes;
+        b.budget().charge(pieces[i].bytes);
+        ok = !b.budget().exceeded();
+        if (!ok) error = in.failure();
+        ok = ok && handOver(pieces[i], shift, error);
+        shift += pieces[i].endLine - 1;
+        pieces[i].texts.clear();
+      }
+      abandoned = true;
+      if (ok) lex.moveTo(cuts.back(), shift + 1);
+    });
+    b.budget().release(held);
     return ok;
   }
 
-  // The parsed entries to the builder, then the parse's own fault if any.
+  // The hand-over of a piece to the hand-over task.
+  struct PieceState {
+    std::atomic<bool> claimed{false};
+    bool done = false;  // under the mutex
+    std::exception_ptr failure;
+  };
+
   // shift: what turns the lines of p into the file's.
   bool handOver(const Parsed& p, unsigned long shift, std::string& error) {
     roles.assign(p.names.size(), ROLE_NONE);
