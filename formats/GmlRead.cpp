@@ -4,6 +4,7 @@
 // parsed on the worker threads into records, and the records are handed to
 // the builder in file order. Whatever the thread count, the pieces are the
 // same, so node numbering, values, warnings and error messages are too.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include "GraphBuilder.h"
 #include "TextInput.h"
 #include "vekra/DataSet.h"
+#include "vekra/MemoryBudget.h"
 #include "vekra/WorkerThreads.h"
 
 namespace vkfmt {
@@ -51,12 +53,15 @@ unsigned char classOf(char c) { return CHAR_CLASS[static_cast<unsigned char>(c)]
 // The file's text a window at a time. A window ends after its last line
 // end (or at the end of the file), so that no word or comment is cut; a
 // string may be, and is then kept whole into the next window. A window
-// without a line end grows. Its memory is charged to the budget.
+// without a line end grows. The first window is small (a small file needs
+// no more), each next one twice as large up to capacity. Its memory is
+// charged to the budget.
 class GmlWindow {
  public:
-  GmlWindow(TextInput& in, ReadBudget& budget, std::size_t capacity) : in(in), budget(budget) {
-    budget.charge(capacity);
-    data.resize(capacity);
+  GmlWindow(TextInput& in, ReadBudget& budget, std::size_t capacity)
+      : in(in), budget(budget), capacity(capacity) {
+    data.resize(std::min(capacity, FIRST_WINDOW));
+    budget.charge(data.size());
   }
   ~GmlWindow() { budget.release(data.size()); }
 
@@ -68,16 +73,9 @@ class GmlWindow {
     filled -= from;
     cutAt = 0;
     ++generation_;
+    if (!eof && data.size() < capacity && !grow(std::min(capacity, 2 * data.size()))) return false;
     for (;;) {
-      if (filled == data.size() && !eof) {
-        // The old block and the new one (twice its size) held while it grows.
-        if (budget.exceeded() || !budget.charge(2 * data.size())) {
-          failed_ = true;
-          return false;
-        }
-        budget.release(data.size());
-        data.resize(data.size() * 2);
-      }
+      if (filled == data.size() && !eof && !grow(2 * data.size())) return false;
       while (!eof && filled < data.size()) {
         const std::size_t got = in.read(data.data() + filled, data.size() - filled);
         if (got == 0) {
@@ -110,6 +108,7 @@ class GmlWindow {
 
   const char* begin() const { return data.data(); }
   const char* cut() const { return data.data() + cutAt; }
+  static const std::size_t FIRST_WINDOW = std::size_t(1) << 16;
   bool atEnd() const { return eof && cutAt == filled; }
   bool failed() const { return failed_; }
   // Whether the file started with a UTF-8 byte order mark (left out).
@@ -118,8 +117,20 @@ class GmlWindow {
   unsigned long generation() const { return generation_; }
 
  private:
+  // The old block and the new one held while it grows.
+  bool grow(std::size_t size) {
+    if (budget.exceeded() || !budget.charge(data.size() + size)) {
+      failed_ = true;
+      return false;
+    }
+    budget.release(data.size());
+    data.resize(size);
+    return true;
+  }
+
   TextInput& in;
   ReadBudget& budget;
+  const std::size_t capacity;
   std::vector<char> data;
   std::size_t filled = 0, cutAt = 0;
   bool eof = false, first = true, failed_ = false, bom_ = false;
@@ -315,12 +326,13 @@ struct Parsed {
 };
 
 // The syntax of GML over one lexer. budget, when given, is checked before
-// each token (a piece is parsed without it: its fields are charged whole).
+// each token and charged what the fields hold (a piece is parsed without
+// it: its fields are charged when it is handed over).
 class Syntax {
  public:
   // copyTexts: strings are copied out of the lexer's text (which moves on
   // while an entry is read) rather than viewed.
-  Syntax(Lexer& lex, const std::string& path, const ReadBudget* budget, bool copyTexts)
+  Syntax(Lexer& lex, const std::string& path, ReadBudget* budget, bool copyTexts)
       : lex(lex), path(path), budget(budget), copyTexts(copyTexts) {}
 
   enum Step { ENTRY, CLOSED, DONE, FAILED };
@@ -437,25 +449,30 @@ class Syntax {
     return false;
   }
 
+  // Keeps a field; with a budget, what it holds is charged at once.
   void keep(Parsed& out, const std::string& name, Kind kind, double number, long long whole,
             std::string_view text = std::string_view()) {
+    const std::uint64_t before = out.bytes;
     // A field and the room the vector keeps for more.
     out.bytes += 2 * sizeof(Field);
     out.fields.push_back({out.nameIndex(name), kind, number, whole, text});
+    if (budget) budget->charge(out.bytes - before);
   }
   void keepString(Parsed& out, const std::string& name) {
     std::string_view text = tok.text;
+    const std::uint64_t before = out.bytes;
     if (copyTexts || text.data() == tok.own.data() || text.find('&') != std::string_view::npos) {
       out.texts.push_back(decodeGmlString(text));
       out.bytes += sizeof(std::string) + out.texts.back().size();
       text = out.texts.back();
     }
+    if (budget) budget->charge(out.bytes - before);
     keep(out, name, Kind::STRING, 0, 0, text);
   }
 
   Lexer& lex;
   const std::string& path;
-  const ReadBudget* budget;
+  ReadBudget* budget;
   const bool copyTexts;
 };
 
@@ -533,8 +550,8 @@ std::vector<const char*> findCuts(const char* p, const char* end, std::size_t pi
 
 class GmlParser {
  public:
-  GmlParser(TextInput& in, GraphBuilder& b, std::size_t pieceSize)
-      : in(in), b(b), pieceSize(pieceSize), window(in, b.budget(), pieceSize * PIECES_PER_WINDOW),
+  GmlParser(TextInput& in, GraphBuilder& b, std::size_t pieceSize, std::size_t windowSize)
+      : in(in), b(b), pieceSize(pieceSize), window(in, b.budget(), windowSize),
         lex(&window, nullptr, nullptr, 1, nullptr), syntax(lex, in.path(), &b.budget(), true) {}
 
   bool parse(std::string& error) {
@@ -548,7 +565,7 @@ class GmlParser {
         if (syntax.tok.type != T_OPEN) return syntax.fail("expected '[' after graph", error);
         if (sawGraph) {
           b.warn("only the first graph of the file is read");
-          scratch.clear();
+          dropScratch();
           if (!syntax.parseList("", scratch, 1)) return failedIn(scratch, error);
           continue;
         }
@@ -556,7 +573,7 @@ class GmlParser {
         if (!parseGraph(error)) return false;
         continue;
       }
-      scratch.clear();
+      dropScratch();
       if (!syntax.parseValue(key, scratch, 1)) return failedIn(scratch, error);
     }
     if (syntax.lexFailed) return readFailed(error);
@@ -580,6 +597,12 @@ class GmlParser {
     unsigned long line;
   };
 
+  // The fields of the entry read last, charged while they were read.
+  void dropScratch() {
+    b.budget().release(scratch.bytes);
+    scratch.clear();
+  }
+
   bool readFailed(std::string& error) {
     error = in.failure();
     return false;
@@ -598,15 +621,14 @@ class GmlParser {
         scanned = window.generation();
         if (!parsePieces(error)) return false;
       }
-      scratch.clear();
+      dropScratch();
       switch (syntax.entry(scratch, false)) {
         case Syntax::CLOSED: return true;
         case Syntax::ENTRY: break;
         default: return failedIn(scratch, error);
       }
-      b.budget().charge(scratch.bytes);
       const bool ok = handOver(scratch, 0, error);
-      b.budget().release(scratch.bytes);
+      dropScratch();
       if (!ok) return false;
     }
   }
@@ -832,7 +854,15 @@ bool readGml(const std::string& path, const vkr::DataSet* params, GraphBuilder& 
   unsigned int pieceSize = 0;
   if (!params || !params->get<unsigned int>(GML_PIECE_SIZE_PARAMETER, pieceSize) || pieceSize == 0)
     pieceSize = DEFAULT_PIECE_SIZE;
-  GmlParser parser(in, builder, pieceSize);
+  // The window a sixteenth of the memory budget at most, and the pieces
+  // a part of it.
+  std::size_t window = static_cast<std::size_t>(pieceSize) * PIECES_PER_WINDOW;
+  const std::uint64_t share = vkr::memoryBudget().limit / 16;
+  if (share < window) {
+    window = static_cast<std::size_t>(std::max<std::uint64_t>(share, GmlWindow::FIRST_WINDOW));
+    pieceSize = static_cast<unsigned int>(std::min<std::size_t>(pieceSize, window / PIECES_PER_WINDOW));
+  }
+  GmlParser parser(in, builder, pieceSize, window);
   return parser.parse(error);
 }
 
