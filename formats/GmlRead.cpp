@@ -295,8 +295,9 @@ struct Item {
 };
 
 // What the parse of a piece (or of one entry) gives: entries up to the
-// first fault, and the fault's message.
-struct Parsed {
+// first fault, and the fault's message. Aligned to a cache line: the
+// pieces of a window are filled by different threads side by side.
+struct alignas(64) Parsed {
   std::vector<Item> items;
   std::vector<Field> fields;
   std::vector<std::string> names;  // the distinct field names, in order of appearance
@@ -310,19 +311,45 @@ struct Parsed {
     items.clear();
     fields.clear();
     names.clear();
+    followers.clear();
+    last = NO_NAME;
     texts.clear();
     bytes = 0;
     failed = false;
     errorLine = endLine = 0;
     error.clear();
   }
+  // The index of name in names (added when new). Elements mostly list the
+  // same names in the same order: the name that followed the last one
+  // found, last time, is tried first.
   unsigned int nameIndex(std::string_view name) {
+    if (last < followers.size()) {
+      const unsigned int guess = followers[last];
+      if (guess < names.size() && same(names[guess], name)) return last = guess;
+    }
+    unsigned int found = static_cast<unsigned int>(names.size());
     for (std::size_t i = names.size(); i-- > 0;)
-      if (names[i] == name) return static_cast<unsigned int>(i);
-    names.emplace_back(name);
-    bytes += name.size() + sizeof(std::string);
-    return static_cast<unsigned int>(names.size() - 1);
+      if (same(names[i], name)) {
+        found = static_cast<unsigned int>(i);
+        break;
+      }
+    if (found == names.size()) {
+      names.emplace_back(name);
+      followers.push_back(NO_NAME);
+      bytes += name.size() + sizeof(std::string) + sizeof(unsigned int);
+    }
+    if (last < followers.size()) followers[last] = found;
+    return last = found;
   }
+
+ private:
+  static constexpr unsigned int NO_NAME = ~0u;
+  // Names are short and mostly differ in length or first letter.
+  static bool same(const std::string& a, std::string_view b) {
+    return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
+  }
+  std::vector<unsigned int> followers;  // per name: the one found after it last
+  unsigned int last = NO_NAME;
 };
 
 // The syntax of GML over one lexer. budget, when given, is checked before
