@@ -325,6 +325,25 @@ bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuil
 
 namespace {
 
+// An identifier for a message: quoted, control characters as \xHH, cut
+// after about 40 bytes (on a character boundary).
+std::string shownIdentifier(const std::string& id) {
+  std::size_t end = std::min<std::size_t>(id.size(), 40);
+  while (end < id.size() && (static_cast<unsigned char>(id[end]) & 0xC0) == 0x80) ++end;
+  std::string out = "\"";
+  for (std::size_t i = 0; i < end; ++i) {
+    const unsigned char c = static_cast<unsigned char>(id[i]);
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+      static const char HEX[] = "0123456789abcdef";
+      out += c == '"' || c == '\\' ? std::string("\\") + static_cast<char>(c)
+                                     : std::string("\\x") + HEX[c >> 4] + HEX[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + (end < id.size() ? "...\"" : "\"");
+}
+
 // What the file cannot hold, as warnings; columns are the edge attributes
 // written as columns.
 void warnLeftOut(const GraphSource& source, const std::vector<const Attribute*>& columns, char sep) {
@@ -354,7 +373,6 @@ void warnLeftOut(const GraphSource& source, const std::vector<const Attribute*>&
 // "source,target,..." and every edge attribute as a column, weight first.
 bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
                    std::string& why) {
-  (void)why;
   const char sep = separatorFor("", params);
   GraphSource source(g, sep == ' ' ? "an edge list" : sep == ',' ? "CSV" : "TSV", warnings);
   std::vector<const Attribute*> columns;
@@ -364,11 +382,25 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   warnLeftOut(source, columns, sep);
   const unsigned int nodes = g.numberOfNodes();
   std::vector<unsigned char> touched(nodes, 0);
-  bool unsafeIds = false;
-  for (unsigned int n = 0; n < nodes && !unsafeIds; ++n) unsafeIds = sep != ',' && !plainCsvField(source.nodeId(n), sep);
-  if (unsafeIds) warnings.add("some node identifiers hold the separator, a line break or a blank at an end and do not read back");
+  // Only CSV quotes a field: an identifier that a white-space or tab list
+  // would split, join or take for a comment fails the export.
+  for (unsigned int n = 0; n < nodes && sep != ','; ++n) {
+    if (plainCsvField(source.nodeId(n), sep)) continue;
+    why = std::string(sep == ' ' ? "an edge list" : "TSV") + " cannot hold the node identifier " +
+          shownIdentifier(source.nodeId(n)) +
+          " (it holds the separator or a line break, starts with # or %, or has a blank at an end): write CSV instead, "
+          "which quotes it";
+    return false;
+  }
   std::string out, text;
   out.reserve(1 << 16);
+  // The reader drops one byte order mark at the start of a file: a white-space
+  // list whose first id starts with one gets one of its own before it.
+  const unsigned int edges = g.numberOfEdges();
+  if (sep == ' ' && nodes != 0) {
+    const std::string& first = source.nodeId(edges != 0 ? g.ends(vkr::edge(0)).first.id : 0);
+    if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) out += "\xEF\xBB\xBF";
+  }
   if (sep != ' ') {
     out += std::string("source") + sep + "target";
     for (const Attribute* a : columns) {
@@ -377,7 +409,6 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     }
     out += '\n';
   }
-  const unsigned int edges = g.numberOfEdges();
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
   for (unsigned int first = 0; first < edges; first += static_cast<unsigned int>(block.size())) {
     const unsigned int got = g.copyEnds(first, static_cast<unsigned int>(block.size()), block.data());

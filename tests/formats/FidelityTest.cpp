@@ -76,6 +76,37 @@ TEST(ExportWarnings, AFaultMetOnEveryElementIsToldOnce) {
   EXPECT_EQ(gml.warnings.find(told, first + 1), std::string::npos) << gml.warnings;
 }
 
+// An identifier that a white-space or tab edge list would split, join or
+// read as a comment fails that export with its reason; CSV quotes it and
+// reads it back.
+TEST(EdgeListExport, IdentifiersItCannotHoldFailTheExportAndCsvKeepsThem) {
+  struct Case {
+    const char* id;
+    const char* separator;  // of the export that must fail
+  };
+  const Case cases[] = {{"New York", " "}, {"#tag", " "}, {"%x", " "}, {"a\tb", " "}, {" a", " "},
+                        {"a\tb", "\t"}, {"#tag", "\t"}, {"b ", "\t"}, {"x\ny", "\t"}};
+  for (const Case& c : cases) {
+    TempFolder dir;
+    std::string csv = "\"";
+    for (const char* p = c.id; *p; ++p) csv += *p == '"' ? std::string("\"\"") : std::string(1, *p);
+    csv += "\",other\n";
+    const fmt_test::Imported read = fmt_test::importWith("Edge List Import", dir.write("g.csv", csv));
+    ASSERT_TRUE(read.ok) << read.error;
+    vkr::DataSet params;
+    params.set<std::string>("text::separator", c.separator);
+    const fmt_test::Exported out = fmt_test::exportWith("Edge List Export", *read.graph, params);
+    EXPECT_FALSE(out.ok) << "[" << c.id << "] " << out.text;
+    EXPECT_NE(out.error.find("write CSV instead"), std::string::npos) << out.error;
+    params.set<std::string>("text::separator", ",");
+    const fmt_test::Exported asCsv = fmt_test::exportWith("Edge List Export", *read.graph, params);
+    ASSERT_TRUE(asCsv.ok) << asCsv.error;
+    const fmt_test::Imported back = fmt_test::importWith("Edge List Import", dir.write("o.csv", asCsv.text));
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(fmt_test::multisetText(*back.graph), fmt_test::multisetText(*read.graph)) << asCsv.text;
+  }
+}
+
 const char GRAPHML_HEAD[] =
     "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
     "<key id=\"n\" for=\"node\" attr.name=\"big\" attr.type=\"long\"/>\n"
@@ -194,6 +225,10 @@ const Trip TRIPS[] = {
      "o.csv", "nodes a b c", ""},
     {"edge_lists_are_directed", "Edge List Import", "g.edges", "b a\n", "GML Export", "GML Import", "o.gml",
      "attributes ((bool \"directed\" true))", ""},
+    {"edge_list_first_id_starting_with_a_bom", "Edge List Import", "g.txt", "\xEF\xBB\xBF\xEF\xBB\xBF" "a b\n",
+     "Edge List Export", "Edge List Import", "o.txt", "nodes \xEF\xBB\xBF" "a b", ""},
+    {"edge_list_lone_node_that_is_a_bom", "Edge List Import", "g.txt", "\xEF\xBB\xBF\xEF\xBB\xBF\n",
+     "Edge List Export", "Edge List Import", "o.txt", "nodes \xEF\xBB\xBF", ""},
     {"edge_list_with_bom", "Edge List Import", "g.txt", "\xEF\xBB\xBF" "a b\n", "Edge List Export",
      "Edge List Import", "o.txt", "nodes a b", ""},
     {"csv_with_bom_before_header", "Edge List Import", "g.csv", "\xEF\xBB\xBF" "source,target\na,b\n",

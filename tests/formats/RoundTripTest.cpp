@@ -105,10 +105,15 @@ TEST(RoundTrip, EdgeListKeepsEndsAndWeights) {
     vkr::DataSet params;
     params.set<std::string>("text::separator", sep);
     const fmt_test::Exported out = fmt_test::exportWith("Edge List Export", *g, params);
+    if (std::string(sep) == " ") {  // the ids hold blanks, which split white-space fields
+      EXPECT_FALSE(out.ok);
+      EXPECT_NE(out.error.find("write CSV instead"), std::string::npos) << out.error;
+      continue;
+    }
     ASSERT_TRUE(out.ok) << out.error;
     EXPECT_NE(out.warnings.find("left out: count, note"), std::string::npos) << out.warnings;
     EXPECT_NE(out.warnings.find("graph attribute"), std::string::npos) << out.warnings;
-    if (std::string(sep) != ",") continue;  // the ids hold blanks: only csv quotes them
+    if (std::string(sep) != ",") continue;
     TempFolder dir;
     const fmt_test::Imported back = fmt_test::importWith("Edge List Import", dir.write("t.csv", out.text));
     ASSERT_TRUE(back.ok) << back.error;
