@@ -157,6 +157,7 @@ class Lexer {
           ++p;
           ++line;
           lineStart = p;
+          columnBias = 0;
         } else if (c == C_COMMENT) {
           const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
           p = nl ? static_cast<const char*>(nl) : end;

@@ -89,6 +89,10 @@ std::vector<Case> cases() {
       {"UnterminatedStringLate", "graph [\n" + nodes(100) + "  node [ id 1000 label \"open ]\n  ]\n]\n",
        ":536:24: expected a value (a number, a string or a list) for label, found an unterminated string"},
       {"MissingClose", "graph [\n" + nodes(100), ":535:1: expected a key or ']', found the end of the file"},
+      {"LongStringsThenBadValue",
+       "note \"" + std::string(70, 'a') + "\" more \"" + std::string(90, 'b') + "\"\n  x \"" + std::string(50, 'c') +
+           "\"\ngraph [ node [ id 1 ] ]\n  bad 1.2.3\n",
+       ":4:7: expected a value (a number, a string or a list) for bad, found '1.2.3'"},
       {"StrayCloseLate", "graph [\n" + nodes(100) + "]\n]\n", ":537:1: expected a key, found ']'"},
   };
 }
