@@ -108,7 +108,7 @@ class GmlWindow {
 
   const char* begin() const { return data.data(); }
   const char* cut() const { return data.data() + cutAt; }
-  static const std::size_t FIRST_WINDOW = std::size_t(1) << 16;
+  static constexpr std::size_t FIRST_WINDOW = std::size_t(1) << 16;
   bool atEnd() const { return eof && cutAt == filled; }
   bool failed() const { return failed_; }
   // Whether the file started with a UTF-8 byte order mark (left out).
