@@ -50,6 +50,14 @@ struct Token {
 
 unsigned char classOf(char c) { return CHAR_CLASS[static_cast<unsigned char>(c)]; }
 
+// Equality of short texts (keys, names) without a call.
+bool equalText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The file's text a window at a time. A window ends after its last line
 // end (or at the end of the file), so that no word or comment is cut; a
 // string may be, and is then kept whole into the next window. A window
@@ -346,9 +354,7 @@ struct alignas(64) Parsed {
  private:
   static constexpr unsigned int NO_NAME = ~0u;
   // Names are short and mostly differ in length or first letter.
-  static bool same(const std::string& a, std::string_view b) {
-    return a.size() == b.size() && (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
-  }
+  static bool same(const std::string& a, std::string_view b) { return equalText(a, b); }
   std::vector<unsigned int> followers;  // per name: the one found after it last
   unsigned int last = NO_NAME;
 };
@@ -375,8 +381,9 @@ class Syntax {
     if (tok.type != T_KEY) return fault("expected a key or ']'", out), FAILED;
     Item item{Item::OTHER, tok.line, tok.column, out.fields.size(), 0};
     const std::string_view key = tok.text;
-    if (key == "node" || key == "edge") {
-      item.kind = key == "node" ? Item::NODE : Item::EDGE;
+    const bool node = equalText(key, "node");
+    if (node || equalText(key, "edge")) {
+      item.kind = node ? Item::NODE : Item::EDGE;
       if (!advance()) return stopped(out), FAILED;
       if (tok.type != T_OPEN)
         return fault(std::string("expected '[' after ") + (item.kind == Item::NODE ? "node" : "edge"), out), FAILED;
