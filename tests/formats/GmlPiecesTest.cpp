@@ -11,6 +11,7 @@
 #include "FormatHarness.h"
 #include "GmlFormat.h"
 #include "GraphText.h"
+#include "vekra/MemoryBudget.h"
 #include "vekra/WorkerThreads.h"
 
 namespace {
@@ -136,5 +137,25 @@ TEST_P(GmlPieces, SameWhateverThreadsAndPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Files, GmlPieces, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Past the memory budget the read stops with the budget's one line, at
+// any thread count and piece size, and leaves the graph as it was.
+TEST(GmlPiecesBudget, StopsAlikeAtAnyThreadCount) {
+  TempFolder dir;
+  const std::string path = dir.write("big.gml", "graph [\n" + nodes(60000) + edges(60000, 60000) + "]\n");
+  const vkr::MemoryBudget saved = vkr::memoryBudget();
+  vkr::MemoryBudget budget;
+  budget.limit = 4u << 20;
+  vkr::setMemoryBudget(budget);
+  for (unsigned int threads : {1u, 3u, 8u})
+    for (unsigned int piece : {0u, 64u}) {
+      const Result r = read(path, threads, piece);
+      EXPECT_FALSE(r.ok) << threads << " threads, pieces of " << piece;
+      EXPECT_EQ(r.error, path + ": reading the file needs more than the budget of 4.00 MiB of memory")
+          << threads << " threads, pieces of " << piece;
+    }
+  vkr::setMemoryBudget(saved);
+  EXPECT_TRUE(read(path, 3, 64).ok);
+}
 
 }  // namespace
