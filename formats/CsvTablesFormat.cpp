@@ -14,6 +14,7 @@
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
+#include "LongColumns.h"
 #include "TextInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
@@ -41,7 +42,7 @@ const char* kindName(Kind k) {
 bool kindNamed(const std::string& s, Kind& k) {
   if (s == "bool")
     k = Kind::BOOL;
-  else if (s == "int")
+  else if (s == "int" || s == "long" || s == "int64")  // integers past 32 bits widen the column to LONG
     k = Kind::INT;
   else if (s == "double")
     k = Kind::DOUBLE;
@@ -155,7 +156,7 @@ typedef rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson:
 void writeAttributes(JsonWriter& w, const vkr::DataSet& attributes, const char* skip, Warnings& warnings) {
   w.StartObject();
   for (const vkr::DataSet::Entry& e : attributes) {
-    if (e.key() == skip) continue;
+    if (e.key() == skip || isTypeMarker(e.key())) continue;  // the column types carry the markers
     const vkr::DataSet::Kind k = e.kind();
     if (k != vkr::DataSet::BOOL && k != vkr::DataSet::INT && k != vkr::DataSet::UINT &&
         k != vkr::DataSet::LONG && k != vkr::DataSet::DOUBLE && k != vkr::DataSet::FLOAT &&

@@ -9,8 +9,8 @@
 //   metadata.json  {"format": "csv-tables", "directed": B, "attributes": {KEY:
 //                  {"type": T, "value": V}}, "subgraphs": {NUMBER: {KEY: ...}},
 //                  "nodes": {COLUMN: T}, "edges": {COLUMN: T}} with T bool,
-//                  int, double or string (attributes also long, exact to 64
-//                  bits).
+//                  int, long (64-bit integers, exact; "int64" is read as
+//                  long too), double or string.
 // Numbers and booleans are written bare, strings quoted when they hold a
 // comma, a quote, a line break or leading/trailing blanks; an empty field is
 // a value left unset. A plugin writes one table to its stream, chosen by the

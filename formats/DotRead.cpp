@@ -223,7 +223,12 @@ class DotWalker {
   }
 
   void subgraphs(Agraph_t* parent, int parentHandle) {
-    for (Agraph_t* sg = agfstsubg(parent); sg; sg = agnxtsubg(sg)) {
+    // cgraph keeps subgraphs by their ids, which for named ones follow the
+    // addresses of their names: in file order by their sequence numbers.
+    std::vector<Agraph_t*> children;
+    for (Agraph_t* sg = agfstsubg(parent); sg; sg = agnxtsubg(sg)) children.push_back(sg);
+    std::sort(children.begin(), children.end(), [](Agraph_t* l, Agraph_t* r) { return AGSEQ(l) < AGSEQ(r); });
+    for (Agraph_t* sg : children) {
       if (b.budget().exceeded()) return;  // the import fails with the budget's reason
       const char* name = agnameof(sg);
       const int handle = b.addSubgraph(parentHandle, name ? text(name) : std::string());

@@ -13,6 +13,7 @@
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
+#include "LongColumns.h"
 #include "TextInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
@@ -360,7 +361,8 @@ void warnLeftOut(const GraphSource& source, const std::vector<const Attribute*>&
   if (!g.subGraphs().empty()) w.add("an edge list holds no subgraph; " + std::to_string(g.subGraphs().size()) +
                                     " subgraph(s) left out");
   std::size_t attributes = 0;
-  for (const vkr::DataSet::Entry& e : g.attributes()) attributes += e.key() == "directed" ? 0 : 1;
+  for (const vkr::DataSet::Entry& e : g.attributes())
+    attributes += e.key() == "directed" || isTypeMarker(e.key()) ? 0 : 1;
   if (attributes) w.add("an edge list holds no graph attribute; " + std::to_string(attributes) + " left out");
   if (!source.directed()) w.add("an edge list reads back as a directed graph (each edge from its source to its target)");
   if (source.edgeIds()) w.add("an edge list holds no edge identifier; the edges' \"id\" values are left out");

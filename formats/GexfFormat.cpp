@@ -13,6 +13,7 @@
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
+#include "LongColumns.h"
 #include "TextInput.h"
 #include "vekra/Color.h"
 #include "vekra/DataSet.h"
@@ -24,6 +25,8 @@ namespace vkfmt {
 namespace {
 
 const int PARSER_OPTIONS = XML_PARSE_NONET | XML_PARSE_COMPACT;
+const char VERSION_PARAMETER[] = "gexf::version";
+const char VERSION_HELP[] = "<p class=\"help\">The GEXF version written: 1.2 (the default) or 1.3.</p>";
 
 Kind kindOfType(const std::string& type) {
   if (type == "integer" || type == "long" || type == "short" || type == "byte") return Kind::INT;
@@ -209,11 +212,18 @@ class GexfReader {
     } else if (name == "color") {
       int rgb[3] = {0, 0, 0};
       const char* channels[] = {"r", "g", "b"};
-      for (int k = 0; k < 3; ++k) {
-        long long c = 0;
-        if (!attribute(channels[k], v) || !parseInteger(v, c) || c < 0 || c > 255)
-          return fail("expected r, g and b from 0 to 255 in this colour");
-        rgb[k] = static_cast<int>(c);
+      vkr::Color hex;
+      std::string r;
+      if (!attribute("r", r) && attribute("hex", v)) {  // GEXF 1.3's "#rrggbb" form
+        if (!parseColor(v, hex) || v[0] != '#') return fail("expected hex=\"#rrggbb\" in this colour");
+        for (int k = 0; k < 3; ++k) rgb[k] = hex[k];
+      } else {
+        for (int k = 0; k < 3; ++k) {
+          long long c = 0;
+          if (!attribute(channels[k], v) || !parseInteger(v, c) || c < 0 || c > 255)
+            return fail("expected r, g and b from 0 to 255 in this colour");
+          rgb[k] = static_cast<int>(c);
+        }
       }
       double alpha = 1;
       if (attribute("a", v) && (!parseReal(v, alpha, false) || alpha < 0 || alpha > 1))
@@ -288,14 +298,24 @@ bool readGexf(const std::string& path, const vkr::DataSet*, GraphBuilder& builde
   return GexfReader(in, builder).read(error);
 }
 
-bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warnings& warnings, std::string&) {
+bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+               std::string& why) {
+  std::string version = "1.2";
+  if (params) params->get<std::string>(VERSION_PARAMETER, version);
+  if (version != "1.2" && version != "1.3") {
+    why = "unknown GEXF version \"" + version + "\" (1.2 or 1.3)";
+    return false;
+  }
   GraphSource source(g, "GEXF", warnings);
   std::size_t replaced = 0;
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" "
-      "version=\"1.2\">\n"
-      "  <graph defaultedgetype=\"";
+  // The versions differ, in what is written here, by their namespaces and
+  // version number only.
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += version == "1.3"
+             ? "<gexf xmlns=\"http://gexf.net/1.3\" xmlns:viz=\"http://gexf.net/1.3/viz\" version=\"1.3\">\n"
+             : "<gexf xmlns=\"http://www.gexf.net/1.2draft\" xmlns:viz=\"http://www.gexf.net/1.2draft/viz\" "
+               "version=\"1.2\">\n";
+  out += "  <graph defaultedgetype=\"";
   out += source.directed() ? "directed" : "undirected";
   out += "\" mode=\"static\"";
   std::string name;
@@ -307,7 +327,7 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
   out += ">\n";
   std::size_t lost = 0;
   for (const vkr::DataSet::Entry& e : g.attributes())
-    lost += e.key() == "directed" || e.key() == "name" ? 0 : 1;
+    lost += e.key() == "directed" || e.key() == "name" || isTypeMarker(e.key()) ? 0 : 1;
   if (lost) warnings.add("GEXF holds no graph attribute but the name; " + std::to_string(lost) + " left out");
   if (!g.subGraphs().empty())
     warnings.add("GEXF holds no subgraph; " + std::to_string(g.subGraphs().size()) + " subgraph(s) left out");
@@ -466,13 +486,18 @@ bool writeGexf(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warni
 
 namespace {
 const char* const EXTENSIONS[] = {"gexf", nullptr};
-const FormatName FORMATS[] = {{"gexf", EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
+const char* const NO_EXTENSIONS[] = {nullptr};
+// "gexf1.3" is a name only: .gexf files are written as 1.2 unless it is asked for.
+const FormatName READ_FORMATS[] = {
+    {"gexf", EXTENSIONS, nullptr}, {"gexf1.3", NO_EXTENSIONS, nullptr}, {nullptr, nullptr, nullptr}};
+const FormatName WRITE_FORMATS[] = {
+    {"gexf", EXTENSIONS, "1.2"}, {"gexf1.3", NO_EXTENSIONS, "1.3"}, {nullptr, nullptr, nullptr}};
 }  // namespace
 
 extern const ImportFormat GEXF_IMPORT = {
-    "GEXF Import", "Reads a graph in GEXF 1.1 to 1.3", FORMATS, "", "", readGexf, recogniseGexf};
-extern const ExportFormat GEXF_EXPORT = {
-    "GEXF Export", "Writes a graph in GEXF 1.2 with typed attributes", FORMATS, "", "", writeGexf};
+    "GEXF Import", "Reads a graph in GEXF 1.1 to 1.3", READ_FORMATS, "", "", readGexf, recogniseGexf};
+extern const ExportFormat GEXF_EXPORT = {"GEXF Export", "Writes a graph in GEXF 1.2 (or 1.3) with typed attributes",
+                                         WRITE_FORMATS, VERSION_PARAMETER, VERSION_HELP, writeGexf};
 
 namespace {
 ImportFactory<GEXF_IMPORT> importFactory;

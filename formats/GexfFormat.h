@@ -1,7 +1,7 @@
 // GEXF 1.2/1.3 (.gexf) with typed attributes. Mapping, both ways:
 //  - node id: the "id" property; node label: "label" (and viewLabel);
 //  - <attributes class="node|edge"> declare typed columns by id and title:
-//    integer/long/short/byte -> int (beyond 32 bits: double), double/float ->
+//    integer/long/short/byte -> int (beyond 32 bits: 64-bit, LongColumns.h), double/float ->
 //    double, boolean -> bool, everything else (string, anyURI, liststring,
 //    date) -> string; an <attvalue for=ID value=V/> is the property named by
 //    the title; a <default> is the property's default;
@@ -12,9 +12,11 @@
 //    "mutual" undirected); edges of the other type are kept with a warning;
 //  - edge id, label and weight: the edge side of "id", "label", "weight".
 // Read, with a warning: dynamic graphs (spells, start/end times are left
-// out), nested nodes (read as plain nodes). Written (1.2 namespace, which
-// the common readers take): the same mapping; graph attributes but "name"
-// and subgraphs are left out with a warning.
+// out), nested nodes (read as plain nodes). Written: the same mapping;
+// graph attributes but "name" and subgraphs are left out with a warning.
+// Version 1.2 (its namespace, which the common readers take) unless the
+// export parameter "gexf::version" is "1.3" (the format name "gexf1.3");
+// the two differ, in what is written, by their namespaces and version only.
 #ifndef VEKRA_FORMATS_GEXFFORMAT_H
 #define VEKRA_FORMATS_GEXFFORMAT_H
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "LongColumns.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
 #include "vekra/DoubleProperty.h"
@@ -59,18 +60,13 @@ const std::uint64_t STRING_BYTES = 64;
 const std::uint64_t MEMBER_BYTES = 12;
 const std::uint64_t ATTRIBUTE_BYTES = 96;
 const std::uint64_t PROPERTY_BYTES = 512;  // a column pair and the property made of it
+// A 64-bit value no double holds: kept beside its double, then a decimal text.
+const std::uint64_t EXACT_LONG_BYTES = 48 + STRING_BYTES;
 
 }  // namespace
 
 bool GraphBuilder::canonicalNumber(std::string_view text, std::size_t& v) {
-  if (text.empty() || text.size() > 9 || (text[0] == '0' && text.size() > 1)) return false;
-  std::size_t n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + static_cast<std::size_t>(c - '0');
-  }
-  v = n;
-  return true;
+  return NumberedIds::canonical(text, v);
 }
 
 namespace {
@@ -78,6 +74,12 @@ namespace {
 bool allUtf8(const std::vector<std::string>& texts) {
   for (const std::string& t : texts)
     if (!isUtf8(t)) return false;
+  return true;
+}
+
+bool allUtf8(const IdTexts& texts) {
+  for (std::size_t n = 0; n < texts.size(); ++n)
+    if (!isUtf8(texts.text(n))) return false;
   return true;
 }
 
@@ -216,8 +218,10 @@ void Column::grow(unsigned int id) {
 // number when it was narrower (beyond 2^63 the double is kept as a double).
 static void retype(Value& v, Kind k) {
   if (k == Kind::LONG && v.kind != Kind::LONG) {
-    if (std::fabs(v.number) < 9.2e18) v.whole = static_cast<long long>(v.number);
-    else k = Kind::DOUBLE;
+    if (v.number >= -9223372036854775808.0 && v.number < 9223372036854775808.0)
+      v.whole = static_cast<long long>(v.number);
+    else
+      k = Kind::DOUBLE;
   }
   v.kind = k;
 }
@@ -233,6 +237,9 @@ void Column::widen(Kind k) {
     }
     std::vector<double>().swap(num);
     std::unordered_map<unsigned int, std::string>().swap(spellings);
+    std::unordered_map<unsigned int, long long>().swap(wholes);
+  } else if (k == Kind::DOUBLE) {
+    std::unordered_map<unsigned int, long long>().swap(wholes);
   } else if (k == Kind::STRING) {
     str.resize(present.size());
     std::vector<double>().swap(num);
@@ -253,7 +260,11 @@ void Column::set(unsigned int id, const Value& v) {
   } else {
     num[id] = v.number;
     if (!v.text.empty() && v.text != valueText(v)) spellings[id] = v.text;
-    if (v.kind == Kind::LONG && static_cast<long double>(v.number) != static_cast<long double>(v.whole)) ++rounded_;
+    const bool exact =
+        v.kind != Kind::LONG || static_cast<long double>(v.number) == static_cast<long double>(v.whole);
+    if (!exact) ++rounded_;
+    if (!exact && kind_ == Kind::LONG) wholes[id] = v.whole;
+    else if (!wholes.empty()) wholes.erase(id);
   }
 }
 
@@ -263,6 +274,12 @@ void Column::setDefault(const Value& v) {
   if (kind_ == Kind::STRING && v.kind != Kind::STRING) default_ = Value::string(valueText(v));
   else retype(default_, kind_);
   hasDefault_ = true;
+}
+
+bool Column::needsText() const {
+  if (kind_ != Kind::LONG) return false;
+  if (!wholes.empty()) return true;
+  return hasDefault_ && static_cast<long double>(default_.number) != static_cast<long double>(default_.whole);
 }
 
 bool Column::allUtf8() const {
@@ -282,8 +299,10 @@ std::string Column::asText(unsigned int id) const {
 }
 
 Value Column::storedValue(unsigned int id) const {
-  Value v{kind_, num[id], std::string()};
-  retype(v, kind_);
+  Value v{Kind::DOUBLE, num[id], std::string()};
+  const auto exact = kind_ == Kind::LONG ? wholes.find(id) : wholes.end();
+  if (exact != wholes.end()) v.kind = Kind::LONG, v.whole = exact->second;
+  else retype(v, kind_);
   return v;
 }
 
@@ -296,34 +315,50 @@ unsigned int GraphBuilder::newNode(std::string_view id) {
   const unsigned int n = static_cast<unsigned int>(ids.size());
   if (n == NONE - 1) throw std::length_error("too many nodes");
   budget_.charge(NODE_BYTES + 2 * id.size() + budget_.perNode());
-  ids.emplace_back(id);
+  ids.append(id);
   return n;
 }
 
+bool GraphBuilder::isNumberPrefix(std::string_view prefix) const {
+  // Byte by byte: a prefix is a few bytes, shorter than a call to memcmp.
+  if (!prefixChosen || prefix.size() != numberPrefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (prefix[i] != numberPrefix[i]) return false;
+  return true;
+}
+
 unsigned int GraphBuilder::findNode(std::string_view id) const {
+  std::string_view prefix;
   std::size_t v = 0;
-  if (canonicalNumber(id, v) && v < identityCount) return static_cast<unsigned int>(v);
-  if (canonicalNumber(id, v) && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
+  if (NumberedIds::split(id, prefix, v)) {
+    const NumberedIds* table = prefix.empty() ? &plainNumbers : isNumberPrefix(prefix) ? &prefixedNumbers : nullptr;
+    const unsigned int n = table ? table->find(v) : NONE;
+    if (n != NONE) return n;
+  }
   const unsigned int n = byText.find(id, ids);
   return n == IdIndex::ABSENT ? NONE : n;
 }
 
 unsigned int GraphBuilder::nodeFor(std::string_view id) {
+  std::string_view prefix;
   std::size_t v = 0;
-  const bool number = canonicalNumber(id, v);
-  if (number && v < identityCount) return static_cast<unsigned int>(v);
-  if (number && v < byNumber.size() && byNumber[v] != NONE) return byNumber[v];
+  const bool numbered = NumberedIds::split(id, prefix, v);
+  NumberedIds* table = nullptr;
+  if (numbered) table = prefix.empty() ? &plainNumbers : isNumberPrefix(prefix) ? &prefixedNumbers : nullptr;
+  if (table) {
+    const unsigned int found = table->find(v);
+    if (found != NONE) return found;
+  }
   const unsigned int found = byText.find(id, ids);
   if (found != IdIndex::ABSENT) return found;
   const unsigned int n = newNode(id);
-  const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
-  if (number && v < cap) {
-    if (v >= byNumber.size()) byNumber.resize(std::max(v + 1, byNumber.size() * 2), NONE);
-    byNumber[v] = n;
-    if (v == n && n == identityCount) ++identityCount;
-  } else {
-    byText.insert(id, n);
+  if (numbered && !table && !prefixChosen) {
+    numberPrefix = std::string(prefix);
+    prefixChosen = true;
+    table = &prefixedNumbers;
   }
+  const std::size_t cap = std::max(NUMBER_TABLE_FLOOR, 8 * static_cast<std::size_t>(n));
+  if (!table || !table->insert(v, n, cap)) byText.insert(id, n);
   return n;
 }
 
@@ -332,15 +367,10 @@ unsigned int GraphBuilder::addNode(std::string_view id) { return newNode(id); }
 void GraphBuilder::addNumberedEdges(const std::vector<std::uint32_t>& numbers) {
   unsigned int source = 0;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i + LOOK_AHEAD < numbers.size() && numbers[i + LOOK_AHEAD] < byNumber.size())
-      __builtin_prefetch(&byNumber[numbers[i + LOOK_AHEAD]]);
+    if (i + LOOK_AHEAD < numbers.size()) plainNumbers.prefetch(numbers[i + LOOK_AHEAD]);
     const std::size_t v = numbers[i];
-    unsigned int n;
-    if (v < identityCount) {
-      n = static_cast<unsigned int>(v);
-    } else if (v < byNumber.size() && byNumber[v] != NONE) {
-      n = byNumber[v];
-    } else {
+    unsigned int n = plainNumbers.find(v);
+    if (n == NONE) {
       char text[16];
       const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
       n = nodeFor(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
@@ -389,6 +419,9 @@ void GraphBuilder::set(Side side, int c, unsigned int id, const Value& v) {
   const std::uint64_t entries = column.size() - before;
   if (column.kind() == Kind::STRING) budget_.charge(entries * STRING_BYTES + 2 * v.text.size());
   else budget_.charge(entries * NUMBER_BYTES);
+  if (v.kind == Kind::LONG && column.kind() == Kind::LONG &&
+      static_cast<long double>(v.number) != static_cast<long double>(v.whole))
+    budget_.charge(EXACT_LONG_BYTES);
 }
 
 void GraphBuilder::setDefault(Side side, int c, const Value& v) { attributes[c]->sides[side].setDefault(v); }
@@ -441,7 +474,7 @@ bool GraphBuilder::decodeLatin1IfNotUtf8() {
     utf8 = isUtf8(subgraphs[i]->name) && allUtf8(subgraphs[i]->attributes);
   if (utf8) return false;
 
-  for (std::string& t : ids) t = latin1ToUtf8(t);
+  ids.transform(latin1ToUtf8);
   for (std::string& t : edgeIds) t = latin1ToUtf8(t);
   byText.clear();  // keyed by the undecoded texts: no lookups after the read
   attributeIndex.clear();
@@ -468,19 +501,31 @@ void GraphBuilder::finish(vkr::Graph& g) {
   std::vector<std::pair<vkr::node, vkr::node>>().swap(ends);
 
   vkr::StringProperty* id = g.getLocalProperty<vkr::StringProperty>("id");
-  for (unsigned int n = 0; n < ids.size(); ++n) id->setNodeValue(vkr::node(n), ids[n]);
+  std::string text;
+  for (unsigned int n = 0; n < ids.size(); ++n) {
+    const std::string_view t = ids.text(n);
+    text.assign(t.data(), t.size());
+    id->setNodeValue(vkr::node(n), text);
+  }
   for (unsigned int e = 0; e < edgeIds.size(); ++e)
     if (!edgeIds[e].empty()) id->setEdgeValue(vkr::edge(e), edgeIds[e]);
-  std::vector<std::string>().swap(ids);
+  ids.clear();
   std::vector<std::string>().swap(edgeIds);
 
-  createProperties(g);
+  const std::vector<std::string> longs = createProperties(g);
   createViews(g);
+  // Type markers come from the columns, not from the file's own attributes.
+  std::vector<std::string> markers;
+  for (const vkr::DataSet::Entry& e : rootAttributes)
+    if (isTypeMarker(e.key())) markers.push_back(e.key());
+  for (const std::string& key : markers) rootAttributes.remove(key);
   g.mutableAttributes() = rootAttributes;
+  for (const std::string& name : longs) markLong(g, name);
   createSubgraphs(g);
 }
 
-void GraphBuilder::createProperties(vkr::Graph& g) {
+std::vector<std::string> GraphBuilder::createProperties(vkr::Graph& g) {
+  std::vector<std::string> longs;
   for (const std::unique_ptr<Attribute>& a : attributes) {
     const Kind kind = wider(a->sides[0].kind(), a->sides[1].kind());
     for (Column& c : a->sides) c.widen(kind);
@@ -492,10 +537,19 @@ void GraphBuilder::createProperties(vkr::Graph& g) {
         fillProperty<vkr::IntegerProperty, int>(g, a->name, a->sides, toInt, defaultInt);
         break;
       case Kind::LONG:
+        // Exact as doubles: a double property; else the decimal texts. The
+        // marker keeps the type for the writers either way.
+        if (a->sides[0].needsText() || a->sides[1].needsText())
+          fillProperty<vkr::StringProperty, std::string>(g, a->name, a->sides, toText, defaultText);
+        else
+          fillProperty<vkr::DoubleProperty, double>(g, a->name, a->sides, toDouble, defaultDouble);
+        longs.push_back(a->name);
+        break;
       case Kind::DOUBLE:
         if (a->sides[0].rounded() + a->sides[1].rounded() != 0)
           warn("property \"" + a->name + "\": " + std::to_string(a->sides[0].rounded() + a->sides[1].rounded()) +
-               " integer(s) beyond 2^53 are stored as the nearest double (no 64-bit integer property)");
+               " integer(s) beyond 2^53 are stored as the nearest double (the column also holds numbers "
+               "that are no 64-bit integers)");
         fillProperty<vkr::DoubleProperty, double>(g, a->name, a->sides, toDouble, defaultDouble);
         break;
       case Kind::STRING:
@@ -505,6 +559,7 @@ void GraphBuilder::createProperties(vkr::Graph& g) {
         break;
     }
   }
+  return longs;
 }
 
 void GraphBuilder::createViews(vkr::Graph& g) {

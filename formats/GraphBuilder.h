@@ -6,8 +6,8 @@
 //    identifier, where the format has one, goes to the edge side of it);
 //  - every other attribute becomes a property of the same name, of one type:
 //    the widest of the values seen (bool < int < long < double < string; a
-//    node or edge column of 64-bit integers becomes a double property, with
-//    a warning when a value beyond 2^53 changes; graph attributes keep them);
+//    node or edge column of integers wider than 32 bits is kept exact as
+//    LongColumns.h says; graph attributes keep them as longs);
 //  - graph-level attributes become attributes of the graph they belong to,
 //    and the directedness the boolean root attribute "directed";
 //  - positions (x, y[, z]; "pos"), colours ("color", "fillcolor",
@@ -27,10 +27,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "IdIndex.h"
 #include <utility>
 #include <vector>
 
+#include "IdIndex.h"
+#include "IdTexts.h"
+#include "NumberedIds.h"
 #include "ReadBudget.h"
 #include "ReadProgress.h"
 #include "ValueText.h"
@@ -66,6 +68,8 @@ class Column {
   const Value& defaultValue() const { return default_; }
   // How many LONG values were set whose double differs from them.
   std::size_t rounded() const { return rounded_; }
+  // Whether the column is LONG and holds a value its double would change.
+  bool needsText() const;
 
  private:
   // The stored value of a present numeric id, as a value of the column's kind.
@@ -81,6 +85,8 @@ class Column {
   // The texts numbers were read from where they differ from the number's
   // own text ("007", "1.50"): given back if the column becomes text.
   std::unordered_map<unsigned int, std::string> spellings;
+  // LONG values whose double differs from them, exact (num holds the double).
+  std::unordered_map<unsigned int, long long> wholes;
 };
 
 class GraphBuilder {
@@ -98,7 +104,8 @@ class GraphBuilder {
   // A new node with that identifier, even when another node has it.
   unsigned int addNode(std::string_view id);
   unsigned int nodeCount() const { return static_cast<unsigned int>(ids.size()); }
-  const std::string& nodeId(unsigned int n) const { return ids[n]; }
+  // Valid until the next node is created.
+  std::string_view nodeId(unsigned int n) const { return ids.text(n); }
 
   unsigned int addEdge(unsigned int source, unsigned int target);
   // Whether id is a canonical decimal number (no sign, no leading zero, at
@@ -167,19 +174,27 @@ class GraphBuilder {
  private:
   struct Attribute;
   struct Subgraph;
-  void createProperties(vkr::Graph& g);
+  // Returns the names of the 64-bit integer properties created.
+  std::vector<std::string> createProperties(vkr::Graph& g);
   void createViews(vkr::Graph& g);
   void createSubgraphs(vkr::Graph& g);
   const Column* findColumn(const char* name, Side side) const;
   unsigned int newNode(std::string_view id);
+  // Whether prefix is the one whose numbered identifiers are in prefixedNumbers.
+  bool isNumberPrefix(std::string_view prefix) const;
 
-  std::vector<std::string> ids;
+  IdTexts ids;
   std::vector<std::string> edgeIds;
-  IdIndex byText;  // identifiers that are not canonical numbers (or too large for byNumber)
-  std::vector<unsigned int> byNumber;  // canonical decimal identifiers, dense
-  // Nodes 0..identityCount-1 are written as those numbers (files numbering
-  // their nodes in order): found without a look at byNumber.
-  std::size_t identityCount = 0;
+  // Where a node is found by its identifier. A canonical decimal number is in
+  // plainNumbers; a prefix and such a number, with the prefix of the first
+  // identifier of that form, in prefixedNumbers; every other identifier
+  // (and a number beyond the tables' cap) in byText. A lookup tries the
+  // table of its form, then byText.
+  NumberedIds plainNumbers;
+  NumberedIds prefixedNumbers;
+  std::string numberPrefix;
+  bool prefixChosen = false;
+  IdIndex byText;
   std::vector<std::pair<vkr::node, vkr::node>> ends;
   std::vector<std::unique_ptr<Attribute>> attributes;
   std::unordered_map<std::string, int> attributeIndex;

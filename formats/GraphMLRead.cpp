@@ -422,10 +422,12 @@ class GraphMLReader {
       return true;
     }
     if (group == "member") frame.group = Frame::MEMBER;
-    unsigned int n = b.findNode(id);
-    if (n != GraphBuilder::NONE && n < declared.size() && declared[n])
+    // One lookup: a node older than this element is one an edge or an
+    // earlier <node> made.
+    const unsigned int before = b.nodeCount();
+    const unsigned int n = b.nodeFor(id);
+    if (n < before && n < declared.size() && declared[n])
       return fail("the node id \"" + std::string(id) + "\" is declared twice");
-    if (n == GraphBuilder::NONE) n = b.nodeFor(id);
     if (declared.size() <= n) declared.resize(std::max<std::size_t>(n + 1, declared.size() * 2), 0);
     declared[n] = 1;
     frame.element = n;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "LongColumns.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
 #include "vekra/DecimalText.h"
@@ -115,9 +116,12 @@ void Attribute::appendNodeText(unsigned int id, std::string& out) const {
     case INT_CLASS:
       appendInt(static_cast<vkr::IntegerProperty*>(prop)->getNodeValue(n), out);
       return;
-    case DOUBLE_CLASS:
-      appendReal(static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n), out);
+    case DOUBLE_CLASS: {
+      const double d = static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n);
+      if (kind == Kind::LONG) appendInt(static_cast<long long>(d), out);
+      else appendReal(d, out);
       return;
+    }
     case STRING_CLASS:
       out += static_cast<vkr::StringProperty*>(prop)->getNodeValue(n);
       return;
@@ -139,9 +143,12 @@ void Attribute::appendEdgeText(unsigned int id, std::string& out) const {
     case INT_CLASS:
       appendInt(static_cast<vkr::IntegerProperty*>(prop)->getEdgeValue(e), out);
       return;
-    case DOUBLE_CLASS:
-      appendReal(static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e), out);
+    case DOUBLE_CLASS: {
+      const double d = static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e);
+      if (kind == Kind::LONG) appendInt(static_cast<long long>(d), out);
+      else appendReal(d, out);
       return;
+    }
     case STRING_CLASS:
       out += static_cast<vkr::StringProperty*>(prop)->getEdgeValue(e);
       return;
@@ -151,6 +158,10 @@ void Attribute::appendEdgeText(unsigned int id, std::string& out) const {
 }
 
 std::string Attribute::defaultText(bool nodes) const {
+  if (kind == Kind::LONG && typedClass == DOUBLE_CLASS) {
+    auto* d = static_cast<vkr::DoubleProperty*>(prop);
+    return std::to_string(static_cast<long long>(nodes ? d->getNodeDefaultValue() : d->getEdgeDefaultValue()));
+  }
   return nodes ? prop->getNodeDefaultStringValue() : prop->getEdgeDefaultStringValue();
 }
 
@@ -251,6 +262,7 @@ void GraphSource::addProperty(const std::string& name, vkr::PropertyInterface* p
   a.prop = p;
   a.typedClass = cls;
   a.kind = cls == BOOL_CLASS ? Kind::BOOL : cls == INT_CLASS ? Kind::INT : cls == DOUBLE_CLASS ? Kind::DOUBLE : Kind::STRING;
+  if ((cls == DOUBLE_CLASS || cls == STRING_CLASS) && holdsLongs(root, p)) a.kind = Kind::LONG;
   if (cls == LAYOUT_CLASS || cls == COLOR_CLASS || cls == TEXT)
     warn.add("property \"" + p->getName() + "\" (" + p->getTypename() + ") is written in its text form and reads back as a string");
   for (int side = 0; side < 2; ++side) {
@@ -258,7 +270,7 @@ void GraphSource::addProperty(const std::string& name, vkr::PropertyInterface* p
     const std::string def = nodes ? p->getNodeDefaultStringValue() : p->getEdgeDefaultStringValue();
     const bool ownDefault = cls >= BOOL_CLASS && cls <= STRING_CLASS && def != typeDefaultText(cls);
     (nodes ? a.onNodes : a.onEdges) = hasOwnValues(p, nodes) || ownDefault;
-    (nodes ? a.sparseNodes : a.sparseEdges) = ownDefault || a.kind == Kind::STRING;
+    (nodes ? a.sparseNodes : a.sparseEdges) = ownDefault || a.kind == Kind::STRING || cls == STRING_CLASS;
     (nodes ? a.nodeDefault : a.edgeDefault) = ownDefault;
   }
   if (a.onNodes || a.onEdges) attrs.push_back(a);
@@ -276,6 +288,7 @@ std::vector<std::pair<std::string, Value>> graphAttributes(const vkr::Graph& g, 
   for (const vkr::DataSet::Entry& e : ds) {
     if (&g == &source.graph() && e.key() == "directed" && e.kind() == vkr::DataSet::BOOL) continue;
     if (&g != &source.graph() && e.key() == "name" && e.kind() == vkr::DataSet::STRING) continue;
+    if (&g == &source.graph() && isTypeMarker(e.key())) continue;  // the columns' types carry it
     Value v;
     switch (e.kind()) {
       case vkr::DataSet::BOOL:

@@ -6,7 +6,9 @@
 //  - viewLayout becomes x, y (and z when any is not 0) unless x and y are
 //    properties themselves (DOT: "pos" unless pos is), viewColor "color" (#rrggbb[aa]) unless "color"
 //    is, viewLabel "label" unless "label" is; edge bends are not written;
-//  - bool, int, double and string properties keep their type; every other
+//  - bool, int, double and string properties keep their type, and a 64-bit
+//    integer property (LongColumns.h) is written as Kind::LONG (its texts
+//    or whole numbers; the root's type markers are not written); every other
 //    class is written in its text form, with a warning (it reads back as a
 //    string);
 //  - a property whose node (edge) default is its type's default is written

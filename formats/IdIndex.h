@@ -1,5 +1,5 @@
 // IdIndex: the node identifiers of a text file (their texts kept once, in the
-// builder's own list) found by text. An open-addressing table, probed
+// builder's IdTexts) found by text. An open-addressing table, probed
 // linearly at a load of at most one half, of 16-byte slots: the node, the
 // text's hash and, for a text of up to 7 bytes (most identifiers), the text
 // itself with its length, so that such a lookup is one random access and
@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "IdTexts.h"
+
 namespace vkfmt {
 
 class IdIndex {
@@ -27,8 +29,8 @@ class IdIndex {
     count = 0;
   }
 
-  // The node whose text (texts[node]) is key; ABSENT when there is none.
-  std::uint32_t find(std::string_view key, const std::vector<std::string>& texts) const {
+  // The node whose text (texts.text(node)) is key; ABSENT when there is none.
+  std::uint32_t find(std::string_view key, const IdTexts& texts) const {
     if (count == 0) return ABSENT;
     const std::uint64_t inlineText = inlined(key);
     const std::uint32_t h = hashOf(key, inlineText);
@@ -37,7 +39,7 @@ class IdIndex {
       const Slot& s = slots[i];
       if (s.node == ABSENT) return ABSENT;
       if (s.hash != h || s.text != inlineText) continue;
-      if (inlineText != LONG || texts[s.node] == key) return s.node;
+      if (inlineText != LONG || texts.text(s.node) == key) return s.node;
     }
   }
 

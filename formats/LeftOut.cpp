@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "LongColumns.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
 
@@ -44,7 +45,8 @@ void warnLeftOut(const GraphSource& source, const char* format, const Holds& hol
     w.add(holdsNo + "subgraph; " + std::to_string(g.subGraphs().size()) + " subgraph(s) left out");
   if (!holds.graphAttributes) {
     std::size_t count = 0;
-    for (const vkr::DataSet::Entry& e : g.attributes()) count += e.key() == "directed" ? 0 : 1;
+    for (const vkr::DataSet::Entry& e : g.attributes())
+      count += e.key() == "directed" || isTypeMarker(e.key()) ? 0 : 1;
     if (count) w.add(holdsNo + "graph attribute; " + std::to_string(count) + " left out");
   }
 }

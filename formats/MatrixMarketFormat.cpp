@@ -116,7 +116,8 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
   // The entries first, the nodes after: a size line that promises more than
   // the file holds allocates nothing before the entries are counted.
   std::vector<std::uint32_t> ends;
-  std::vector<double> values;
+  std::vector<double> values;     // a real matrix's entries
+  std::vector<long long> wholes;  // an integer matrix's, exact to 64 bits
   ends.reserve(static_cast<std::size_t>(std::min<long long>(entries, 1 << 20)) * 2);
   const std::size_t expected = pattern ? 2 : 3;
   long long read = 0;
@@ -145,7 +146,8 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
                 std::string(w[2]);
         return false;
       }
-      values.push_back(integer ? static_cast<double>(iv) : v);
+      if (integer) wholes.push_back(iv);
+      else values.push_back(v);
     }
     ends.push_back(static_cast<std::uint32_t>(i - 1));
     ends.push_back(static_cast<std::uint32_t>(j - 1));
@@ -169,7 +171,7 @@ bool readMatrixMarket(const std::string& path, const vkr::DataSet*, GraphBuilder
     if (weight >= 0)
       builder.set(
           GraphBuilder::EDGES, weight, e,
-          integer ? Value::integer(static_cast<long long>(values[k / 2])) : Value::real(values[k / 2]));
+          integer ? Value::integer(wholes[k / 2]) : Value::real(values[k / 2]));
   }
   return true;
 }
@@ -181,7 +183,7 @@ bool writeMatrixMarket(const vkr::Graph& g, std::ostream& os, const vkr::DataSet
   const Attribute* weight = nullptr;
   for (const Attribute& a : source.attributes())
     if (a.name == "weight" && a.onEdges &&
-        (a.kind == Kind::INT || a.kind == Kind::DOUBLE || a.kind == Kind::BOOL))
+        (a.kind == Kind::INT || a.kind == Kind::LONG || a.kind == Kind::DOUBLE || a.kind == Kind::BOOL))
       weight = &a;
   warnLeftOut(source, "Matrix Market",
               Holds{{}, {weight ? "weight" : ""}, false, false, numberedFrom(source, 1)}, warnings);

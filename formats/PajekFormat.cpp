@@ -11,6 +11,7 @@
 #include "GraphBuilder.h"
 #include "GraphSource.h"
 #include "LeftOut.h"
+#include "LongColumns.h"
 #include "TextInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
@@ -312,7 +313,7 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
   }
   std::size_t attributes = 0;
   for (const vkr::DataSet::Entry& e : g.attributes())
-    attributes += e.key() == "directed" || e.key() == "name" ? 0 : 1;
+    attributes += e.key() == "directed" || e.key() == "name" || isTypeMarker(e.key()) ? 0 : 1;
   if (attributes)
     warnings.add("Pajek holds no graph attribute but the network's name; " + std::to_string(attributes) +
                  " left out");

@@ -10,9 +10,8 @@
 
 namespace vkfmt {
 
-// INT holds 32 bits, LONG 64 bits exactly (graph attributes keep it; a node
-// or edge column of LONG becomes a double property, with a warning when a
-// value beyond 2^53 changes).
+// INT holds 32 bits, LONG 64 bits exactly (graph attributes keep it as a
+// long; node and edge columns as LongColumns.h says).
 enum class Kind : unsigned char { NONE = 0, BOOL = 1, INT = 2, LONG = 3, DOUBLE = 4, STRING = 5 };
 
 inline Kind wider(Kind a, Kind b) { return a < b ? b : a; }

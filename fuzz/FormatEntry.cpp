@@ -4,6 +4,8 @@
 // plugin registry from an in-memory file.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,11 +94,20 @@ std::string checkWrittenReadsBack(const vkr::Graph& g, const char* exporterName,
   std::unique_ptr<vkr::Plugin> reader(vkr::PluginLister::instance()->getPluginObject(importerName, &readContext));
   vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(reader.get());
   if (import == nullptr) return std::string(importerName) + " is not a registered import plugin";
+  // A file may hold a graph in fewer bytes than its export (a Pajek count of
+  // vertices not listed): the read-back gets a budget in proportion to it.
+  const vkr::MemoryBudget before = vkr::memoryBudget();
+  if (before.limit != vkr::MemoryBudget::NO_LIMIT) {
+    vkr::MemoryBudget roomy = before;
+    roomy.limit = std::max<std::uint64_t>(before.limit, 64 * static_cast<std::uint64_t>(text.size()));
+    vkr::setMemoryBudget(roomy);
+  }
   vkr::setThreadErrorOutput(&messages);
   vkr::setThreadWarningOutput(&messages);
   const bool read = import->importGraph();
   vkr::setThreadErrorOutput(nullptr);
   vkr::setThreadWarningOutput(nullptr);
+  vkr::setMemoryBudget(before);
   if (!read) return std::string(importerName) + " refuses what " + exporterName + " wrote: " + readProgress.error();
   if (back->numberOfNodes() != g.numberOfNodes() || back->numberOfEdges() != g.numberOfEdges())
     return std::string(exporterName) + " wrote a graph of " + std::to_string(g.numberOfNodes()) + " nodes and " +

@@ -80,7 +80,7 @@ def test_column_dtypes_become_property_types(column, type_name, values, own):
     assert prop.type == type_name
     assert [v if v == v else "nan" for v in back] == [v if v == v else "nan" for v in values]
     assert prop.non_default_edges().tolist() == own
-    assert bool(caught) == (type_name == "string" and column.dtype.kind in "iu")
+    assert bool(caught) == (type_name == "string" and column.dtype.kind in "iu" and column.max() > 2 ** 63 - 1)
 
 
 KEYS = [  # source values, target values, edges, the node property "id" (None: no such property)

@@ -9,9 +9,11 @@ called.
 Property types from NetworkX values, the way the format plugins type
 attributes: bool, int, double or string, the widest of the values seen (bool
 < int < double < string; an integer that does not fit 32 bits counts as
-double); a tuple of 3 or 4 integers 0 to 255 a color, of 2 or 3 numbers a
-point ("layout", or "size" when the edge values are points too); a list a
-vector of its elements' type; anything else, or any other mix, a string.
+double, and a column of integers past 32 bits, all within 64, is stored as
+the format plugins store one, see _longs, and reads back as ints); a tuple
+of 3 or 4 integers 0 to 255 a color, of 2 or 3 numbers a point ("layout",
+or "size" when the edge values are points too); a list a vector of its
+elements' type; anything else, or any other mix, a string.
 types={name: type} names a property's type instead. With exact=True (the
 default) a property whose values that type would change (a 3-tuple padded to
 a colour, a point rounded to float32, an integer past 2**53 as a double, a mix
@@ -31,7 +33,7 @@ import numbers
 
 import numpy as np
 
-from . import _vekra
+from . import _longs, _vekra
 from ._structure import type_default, values_on as _values_on, visible_properties as _visible
 
 _INT32 = (-(2 ** 31), 2 ** 31 - 1)
@@ -83,6 +85,9 @@ def to_networkx(graph, directed=None, multigraph=None, node_key=_KEPT):
     complete_nodes, complete_edges = set(meta.get("complete_nodes", [])), set(meta.get("complete_edges", []))
     attributes = graph._attributes()
     attributes.pop(_META, None)
+    for key in [k for k in attributes if _longs.is_marker(k)]:
+        del attributes[key]
+    longs = _longs.long_names(graph)
     if isinstance(attributes.get("directed"), bool):
         attributes.pop("directed")
     for key in meta.get("literal_attributes", []) if graph.is_root else []:
@@ -134,11 +139,23 @@ def to_networkx(graph, directed=None, multigraph=None, node_key=_KEPT):
         if name in hidden:
             continue
         decode = name in literal
-        node_default[name] = _decoded(prop.node_default) if decode else prop.node_default
-        edge_default[name] = _decoded(prop.edge_default) if decode else prop.edge_default
+        whole = name in longs and not decode and prop.type in ("double", "string")
+        for kind, default in ((node_default, prop.node_default), (edge_default, prop.edge_default)):
+            if not whole:
+                kind[name] = _decoded(default) if decode else default
+            elif _longs.as_int(default) is not None:
+                kind[name] = _longs.as_int(default)
         for p, value in _own_values(prop, graph, True, decode, name in complete_nodes):
+            if whole:
+                value = _longs.as_int(value)
+                if value is None:
+                    continue
             G.nodes[keys[p]][name] = value
         for p, value in _own_values(prop, graph, False, decode, name in complete_edges):
+            if whole:
+                value = _longs.as_int(value)
+                if value is None:
+                    continue
             G.edges[(rows[p][0], rows[p][1], edge_keys[p]) if multigraph else rows[p]][name] = value
     if node_default and meta.get("defaults", True):
         G.graph["node_default"] = node_default
@@ -274,6 +291,7 @@ def from_networkx(G, types=None, node_key="id", exact=True):
         else:
             prop.set_edge_values(ev)
     names = set(node_data) | set(edge_data) | set(defaults["node_default"]) | set(defaults["edge_default"])
+    longs = []
     for name in sorted(names):
         nv, ev = node_data.get(name, {}), edge_data.get(name, {})
         # The defaults tell types too: a size's edge default is a point, a layout's a list.
@@ -285,7 +303,21 @@ def from_networkx(G, types=None, node_key="id", exact=True):
             complete["nodes"].append(name)
         if every_edge:
             complete["edges"].append(name)
-        if exact and name not in types and (not all(_exact(v, type_name) for v in typed_nv + typed_ev) or
+        if name not in types and _longs.needs_long(typed_nv + typed_ev, _is_int):
+            # Exact as doubles, unless a value would read as no value (the default).
+            type_name = _longs.stored_type(typed_nv + typed_ev)
+            node_default = defaults["node_default"].get(name, 0)
+            edge_default = defaults["edge_default"].get(name, 0)
+            if type_name == "double" and (any(v == node_default for v in ({} if every_node else nv).values()) or
+                                          any(v == edge_default for v in ({} if every_edge else ev).values())):
+                type_name = "string"
+            if type_name == "string":
+                nv, ev = {i: str(v) for i, v in nv.items()}, {i: str(v) for i, v in ev.items()}
+                for kind in defaults.values():
+                    if name in kind:
+                        kind[name] = str(kind[name])
+            longs.append(name)
+        elif exact and name not in types and (not all(_exact(v, type_name) for v in typed_nv + typed_ev) or
                                             _holds_default({} if every_node else nv, {} if every_edge else ev,
                                                            type_name, defaults, name)):
             type_name = "string"
@@ -298,6 +330,8 @@ def from_networkx(G, types=None, node_key="id", exact=True):
         _set_defaults(prop, defaults, name)
         _fill(prop, nv, len(nodes), prop.set_node_values, prop.node_default, True)
         _fill(prop, ev, len(edges), prop.set_edge_values, prop.edge_default, False)
+        if name in longs:
+            _longs.mark(g, name)
     literal_attributes = []
     for key, value in G.graph.items():
         if key in defaults and isinstance(value, dict):

@@ -1,9 +1,10 @@
 """Graphs to and from pandas DataFrames.
 
 Column dtypes become property types: booleans "bool"; integers "int" when every
-value fits 32 bits, else "double" when every value is exact as a double (up to
-2**53 in magnitude), else "string" (the decimal digits, with a warning), as the
-format plugins read integers past 32 bits; floats "double"; strings "string";
+value fits 32 bits, else, within 64 bits, a 64-bit integer column as the format
+plugins store one (see _longs: "double" when every value is exact as a double,
+else "string" of the decimal digits, marked as long), past 64 bits "string"
+(the decimal digits, with a warning); floats "double"; strings "string";
 other objects are typed as from_networkx types attribute values (tuples as
 colours or points, lists as vectors). A missing value (NaN, None, pandas.NA)
 is no value: the element keeps the property's default, which is NaN for a
@@ -14,13 +15,19 @@ import warnings
 
 import numpy as np
 
-from . import _networkx, _structure, _vekra
+from . import _longs, _networkx, _structure, _vekra
 
 _EXACT = 2 ** 53
 
 
-def _column(values):
-    """A frame column of property values: 1-D arrays as they are, rows of 2-D arrays as tuples, lists as objects."""
+def _column(values, whole=False):
+    """A frame column of property values: 1-D arrays as they are, rows of 2-D arrays as tuples, lists as objects;
+    whole: a 64-bit integer property's, as pandas' nullable Int64."""
+    if whole:
+        import pandas as pd
+
+        listed = values.tolist() if isinstance(values, np.ndarray) else values
+        return pd.array([_longs.as_int(v) for v in listed], dtype="Int64")
     if isinstance(values, np.ndarray) and values.ndim == 1:
         return values
     column = np.empty(len(values), dtype=object)
@@ -41,7 +48,8 @@ def nodes_frame(graph):
     """
     import pandas as pd
 
-    columns = {name: _column(_structure.values_on(prop, graph, True))
+    longs = _longs.long_names(graph)
+    columns = {name: _column(_structure.values_on(prop, graph, True), _whole(name, prop, longs))
                for name, prop in _structure.visible_properties(graph, True).items()}
     return pd.DataFrame(columns, index=pd.Index(graph.nodes, name="id"))
 
@@ -67,12 +75,17 @@ def edges_frame(graph, source="source", target="target"):
     ids = graph.edge_ids
     ends = graph.edges if graph.is_root else graph.ends(ids)
     columns = {source: ends[:, 0], target: ends[:, 1]}
+    longs = _longs.long_names(graph)
     for name, prop in _structure.visible_properties(graph, False).items():
         if name in columns:
             raise ValueError("edges_frame: the graph has a property %r; name the end columns otherwise "
                              "(source=..., target=...)" % name)
-        columns[name] = _column(_structure.values_on(prop, graph, False))
+        columns[name] = _column(_structure.values_on(prop, graph, False), _whole(name, prop, longs))
     return pd.DataFrame(columns, index=pd.Index(ids, name="id"))
+
+
+def _whole(name, prop, longs):
+    return name in longs and prop.type in ("double", "string")
 
 
 def _integers(values, missing, name):
@@ -82,12 +95,19 @@ def _integers(values, missing, name):
     if -2 ** 31 <= low and high < 2 ** 31:
         out = values.astype(np.int32) if missing is None else np.where(missing, 0, values).astype(np.int32)
         return "int", out, 0
-    if -_EXACT <= low and high <= _EXACT:
-        out = values.astype(np.float64)
+    if -2 ** 63 <= low and high < 2 ** 63:
+        # "long": a 64-bit integer column, in its stored form (see _set_column).
+        present_list = present.tolist()
+        if _longs.stored_type(present_list) == "double":
+            out = values.astype(np.float64)
+            if missing is not None:
+                out[missing] = np.nan
+                return "long", out, float("nan")
+            return "long", out, 0.0
+        text = [str(v) for v in values.tolist()]
         if missing is not None:
-            out[missing] = np.nan
-            return "double", out, float("nan")
-        return "double", out, 0.0
+            text = ["" if m else t for t, m in zip(text, missing.tolist())]
+        return "long", text, ""
     warnings.warn("from_pandas: column %r holds integers past 2**53, which no double holds exactly: "
                   "kept as strings" % name, UserWarning, stacklevel=4)
     text = [str(v) for v in values.tolist()]
@@ -142,6 +162,9 @@ def _missing(v):
 
 
 def _set_column(g, name, type_name, values, default, nodes):
+    whole = type_name == "long"
+    if whole:
+        type_name = "string" if isinstance(default, str) else "double"
     prop = g._property(name) or g.add_property(name, type_name)
     if prop.type != type_name:
         raise ValueError("from_pandas: %r is a %s column of the nodes and a %s column of the edges; give both "
@@ -154,6 +177,8 @@ def _set_column(g, name, type_name, values, default, nodes):
         if default != prop.edge_default and not (default != default and prop.edge_default != prop.edge_default):
             prop.edge_default = default
         prop.set_edge_values(values)
+    if whole:
+        _longs.mark(g, name)
 
 
 def _node_index(keys, what):

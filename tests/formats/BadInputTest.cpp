@@ -70,6 +70,10 @@ const BadCase BAD[] = {
     {"GraphML duplicate node", "GraphML Import", "g.graphml",
      "<graphml><graph edgedefault=\"directed\"><node id=\"a\"/>\n<node id=\"a\"/></graph></graphml>",
      ":2:", },
+    {"GraphML node met in an edge, then declared twice", "GraphML Import", "g.graphml",
+     "<graphml><graph edgedefault=\"directed\"><edge source=\"n1\" target=\"n2\"/><node id=\"n2\"/>\n"
+     "<node id=\"n2\"/></graph></graphml>",
+     ":2:14: the node id \"n2\" is declared twice"},
     {"GraphML edge without target", "GraphML Import", "g.graphml",
      "<graphml><graph edgedefault=\"directed\"><edge source=\"a\"/></graph></graphml>", "expected source and target"},
     {"GraphML entity bomb", "GraphML Import", "bomb.graphml", entityBomb(), "document type declaration"},

@@ -135,9 +135,16 @@ const Trip TRIPS[] = {
     {"graphml_long_graph_attribute_exact", "GraphML Import", "g.graphml",
      graphml("<data key=\"g\">1152921504606846977</data><node id=\"a\"/>"), "GraphML Export", "GraphML Import",
      "o.graphml", "(long \"gbig\" 1152921504606846977)", ""},
-    {"graphml_long_node_value_warned", "GraphML Import", "g.graphml",
+    {"graphml_long_node_value_exact", "GraphML Import", "g.graphml",
      graphml("<node id=\"a\"><data key=\"n\">1152921504606846977</data></node>"), "GraphML Export", "GraphML Import",
-     "o.graphml", "", "beyond 2^53"},
+     "o.graphml", "string: a=1152921504606846977 |", ""},
+    // A value past 64 bits makes the column a double one: the 64-bit value
+    // beside it rounds, and the reader says so.
+    {"graphml_long_beyond_64_bits_warned", "GraphML Import", "g.graphml",
+     graphml("<node id=\"a\"><data key=\"n\">1152921504606846977</data></node>"
+             "<node id=\"b\"><data key=\"n\">18446744073709551621</data></node>"),
+     "GraphML Export", "GraphML Import", "o.graphml", "double: a=1152921504606846976 b=18446744073709551616 |",
+     "beyond 2^53"},
     {"graphml_ids_with_tab_newline_and_space_stay_apart", "GraphML Import", "g.graphml",
      graphml("<node id=\"a&#9;b\"/><node id=\"a&#10;b\"/><node id=\"a b\"/><edge source=\"a&#9;b\" target=\"a b\"/>"),
      "GraphML Export", "GraphML Import", "o.graphml", "nodes a\tb a\nb a b", ""},
@@ -236,6 +243,10 @@ const Trip TRIPS[] = {
     {"gml_nan_and_infinities_as_the_peers_write_them", "GML Import", "g.gml",
      "graph [ node [ id 0 a NAN b +INF c -INF d Inf e -Inf f NaN g inf ] ]", "GML Export", "GML Import", "o.gml",
      "a double: 0=nan |\nb double: 0=inf |\nc double: 0=-inf |\nd double: 0=inf |\ne double: 0=-inf |\nf double: 0=nan |", ""},
+    {"mtx_integers_past_2_to_53_exact", "Matrix Market Import", "g.mtx",
+     "%%MatrixMarket matrix coordinate integer general\n2 2 2\n1 2 1152921504606846977\n2 1 -9223372036854775808\n",
+     "Matrix Market Export", "Matrix Market Import", "o.mtx",
+     "weight string: | 0=1152921504606846977 1=-9223372036854775808", ""},
     {"gml_with_bom", "GML Import", "g.gml", "\xEF\xBB\xBF" "graph [ node [ id 1 ] ]", "GML Export", "GML Import",
      "o.gml", "nodes 1", ""},
 };

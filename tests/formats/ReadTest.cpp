@@ -44,6 +44,15 @@ const ReadCase READS[] = {
     {"edge list, nodes in the order they first appear, numbers or not", "Edge List Import", "g.txt",
      "5 0\n0 5 2.5\nx 5\n3 007\n 12  3 \n4000000000 12\n9\n", "5 0 x 3 007 12 4000000000 9",
      "5-0 0-5 x-5 3-007 12-3 4000000000-12", "weight=double: | 1=2.5", nullptr},
+    // One prefix and a number take a dense table; every look-alike (another
+    // prefix, a leading zero, ten digits, a number beyond the table, a bare
+    // prefix, the plain number) must stay a node of its own, found again.
+    {"edge list, ids of one prefix and a number, and their look-alikes", "Edge List Import", "g.txt",
+     "n1 n01\nv2 n2\nn2 n1\nn 2\nn1234567890 n999999999\na1b2 a1b\nn999999999 n1234567890\n2 n\n"
+     "v2 n0\nn01 a1b2\nn0 v2\n",
+     "n1 n01 v2 n2 n 2 n1234567890 n999999999 a1b2 a1b n0",
+     "n1-n01 v2-n2 n2-n1 n-2 n1234567890-n999999999 a1b2-a1b n999999999-n1234567890 2-n v2-n0 n01-a1b2 n0-v2",
+     "", nullptr},
     {"csv of numbers", "Edge List Import", "g.csv", "2,1\n1,3,4\n", "2 1 3", "2-1 1-3", "weight=int: | 1=4", nullptr},
     {"tsv keeps blanks inside fields", "Edge List Import", "g.tsv", "new york\tparis\n", "new york paris",
      "new york-paris", "", nullptr},
@@ -75,6 +84,11 @@ const ReadCase READS[] = {
      "<node id=\"n1\"/>\n<edge id=\"e0\" source=\"n0\" target=\"n1\"><data key=\"d1\">1.0</data></edge>\n"
      "<edge source=\"n1\" target=\"n1\"/>\n</graph>\n</graphml>\n",
      "n0 n1", "n0-n1 n1-n1", "weight=double: | 0=1", "((bool \"directed\" false)(string \"title\" \"T & U\"))"},
+    {"GraphML numbered ids declared, met in edges, declared after an edge", "GraphML Import", "g.graphml",
+     "<graphml><graph edgedefault=\"directed\"><node id=\"n2\"/><node id=\"n0\"/><node id=\"x\"/>"
+     "<edge source=\"n0\" target=\"n2\"/><edge source=\"n7\" target=\"x\"/>"
+     "<edge source=\"n02\" target=\"n7\"/><node id=\"n7\"/></graph></graphml>",
+     "n2 n0 x n7 n02", "n0-n2 n7-x n02-n7", "", nullptr},
     {"GraphML key defaults", "GraphML Import", "g.graphml",
      "<graphml><key id=\"d0\" for=\"node\" attr.name=\"color\" attr.type=\"string\"><default>yellow</default></key>"
      "<graph edgedefault=\"directed\"><node id=\"a\"><data key=\"d0\">green</data></node><node id=\"b\"/></graph></graphml>",
@@ -188,6 +202,67 @@ TEST(DotRead, ClustersAreSubgraphs) {
   ASSERT_EQ(x->subGraphs().size(), 1u);
   EXPECT_EQ(x->subGraphs()[0]->numberOfNodes(), 1u);
 }
+
+// Sibling subgraphs come in file order, on every read in a process (cgraph
+// orders them by ids that follow the addresses of their names, which differ
+// once freed memory is reused).
+TEST(DotRead, SubgraphsInFileOrderOnEveryRead) {
+  TempFolder dir;
+  std::string file = "digraph {";
+  std::string expected;
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "s" + std::to_string((i * 7) % 24);
+    file += " subgraph " + name + " { n" + std::to_string(i) + " }";
+    expected += name + " ";
+  }
+  const std::string path = dir.write("s.dot", file + " }");
+  for (int read = 0; read < 4; ++read) {
+    const fmt_test::Imported r = fmt_test::importWith("DOT Import", path);
+    ASSERT_TRUE(r.ok) << r.error;
+    std::string names;
+    for (const vkr::Graph* sub : r.graph->subGraphs()) names += sub->getName() + " ";
+    EXPECT_EQ(names, expected) << "read " << read;
+  }
+}
+
+// A parse that stops early (a syntax error, or a file holding more graphs
+// than the reader takes, the last cut inside a token) leaves text of its file
+// in cgraph's scanner; the next read in the same process must start afresh
+// and read its own file exactly.
+struct StoppedDot {
+  const char* what;
+  const char* text;
+};
+
+void PrintTo(const StoppedDot& c, std::ostream* os) { *os << c.what; }
+
+class DotAfterEarlyStop : public ::testing::TestWithParam<StoppedDot> {};
+
+TEST_P(DotAfterEarlyStop, NextReadIsExact) {
+  TempFolder dir;
+  fmt_test::importWith("DOT Import", dir.write("first.dot", GetParam().text));  // read or refused: either is fine
+  const fmt_test::Imported good = fmt_test::importWith(
+      "DOT Import", dir.write("good.dot", "digraph { a [label=\"A b\"]; a -> b [w=\"2\"]; b -> c }\n"));
+  ASSERT_TRUE(good.ok) << good.error;
+  EXPECT_EQ(fmt_test::nodesText(*good.graph), "a b c");
+  EXPECT_EQ(fmt_test::edgesText(*good.graph), "a-b b-c");
+  EXPECT_EQ(fmt_test::propertyText(*good.graph, "label"), "string: a=A b |");
+  EXPECT_EQ(fmt_test::propertyText(*good.graph, "w"), "int: | 0=2");
+}
+
+const StoppedDot STOPPED_DOT[] = {
+    {"unterminated_string", "digraph { a [label=\"never closed ; b -> c }"},
+    {"unterminated_html_label", "digraph { a [label=<<b>open</b> ; b -> c }"},
+    {"unterminated_comment", "digraph { a -> b /* never closed ; c"},
+    {"syntax_error_after_a_token", "digraph { a -> ; b }"},
+    {"third_graph_left_unread", "digraph { x } digraph { y } digraph { z -> y }\n"},
+    {"third_graph_in_an_open_string", "digraph { x } digraph { y } digraph { \"open\n"},
+    {"third_graph_in_an_open_html_label", "digraph { x } digraph { y } digraph { <b> \n"},
+    {"third_graph_in_an_open_comment", "digraph { x } digraph { y } /* open\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DotAfterEarlyStop, ::testing::ValuesIn(STOPPED_DOT),
+                         [](const ::testing::TestParamInfo<StoppedDot>& info) { return std::string(info.param.what); });
 
 // Members shared by siblings, given again by a parent, and scattered ids:
 // each subgraph holds what it and its descendants name, each element once.
