@@ -5,6 +5,7 @@
 #define VKRBEXPORTIMPORT_H
 
 #include <list>
+#include <memory>
 #include <string>
 
 #include "vekra/ImportModule.h"
@@ -81,6 +82,9 @@ class VKRBImport : public vkr::ImportModule {
   // unsatisfiable node count in the header propagates as std::bad_alloc).
   // A target holding elements is refused with an error text.
   bool importGraph() override;
+  // The graph but its edges, and the edges as a stream, for a file without
+  // subgraphs and without edge values; null otherwise and for a faulty file.
+  std::unique_ptr<vkr::EdgeStream> importAllButEdges() override;
 
  private:
   VKRBImport(const VKRBImport&);

@@ -22,6 +22,7 @@
 #include "VKRBReadMeter.h"
 #include "VKRBSections.h"
 #include "vekra/DataSet.h"
+#include "vekra/EdgeStream.h"
 #include "vekra/EndIds.h"
 #include "vekra/Graph.h"
 #include "vekra/MemoryBudget.h"
@@ -98,6 +99,18 @@ const char* whyNotEmpty(vkr::Graph* g) {
                         " nodes)");
 }
 
+// Reads the n records of the edges from firstEdge on into block (room for
+// n); false when the file ends first. An edge with an end that is not one of
+// the numNodes nodes fails the import (FileFault). Both the import and the
+// edge stream read the edge section through it.
+bool readEdgeBlock(std::istream& in, EdgeEnds* block, unsigned int n, unsigned int firstEdge,
+                   unsigned int numNodes) {
+  in.read(reinterpret_cast<char*>(block), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
+  if (in.fail()) return false;
+  if (vkr::highestEnd(block, n) >= numNodes) throwEndOutOfRange(block, n, firstEdge, numNodes);
+  return true;
+}
+
 // Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
 // per read and per addEdges call. An edge with an end that is not one of the
 // numNodes nodes fails the import (FileFault) before its block is created.
@@ -112,10 +125,7 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
   while (remaining != 0) {
     const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
     block.resize(n);
-    in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
-    if (in.fail()) return false;
-    if (vkr::highestEnd(block.data(), n) >= numNodes)
-      throwEndOutOfRange(block.data(), n, numEdges - remaining, numNodes);
+    if (!readEdgeBlock(in, block.data(), n, numEdges - remaining, numNodes)) return false;
     added.assign(n, vkr::edge());
     graph->addEdges(block, added);
     remaining -= n;
@@ -124,17 +134,14 @@ bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsig
   return true;
 }
 
-// The whole import of the file dataSet names into graph, reporting to
-// progress. May throw std::bad_alloc (and std::length_error for sizes past
-// what a container holds); importGraph turns both into a failed import.
-bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* pluginProgress) {
+// What the whole import and the edge stream share of the file dataSet
+// names: opened into file (through in) with its header read and checked,
+// the target graph empty, the counts checked against the budget (the edges'
+// only when claimEdges). False after the failure was reported.
+bool openFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* pluginProgress, vkrb::FileInput& file,
+              std::istream& in, std::uint64_t& fileBytes, VKRBHeader& header, bool claimEdges) {
   std::string path;
-  std::uint64_t fileBytes = 0;  // 0 (no progress told) when it is not a regular file
-  // The file's stream buffer (64 KiB: the blocks of 8000 bytes cost one
-  // system call per eight blocks), whose bytes the value lists are parsed
-  // from in place. Declared first, so it outlives the stream.
-  vkrb::FileInput file;
-  std::istream in(&file);
+  fileBytes = 0;  // 0 (no progress told) when it is not a regular file
   if (dataSet != nullptr && dataSet->exist(FILENAME_PARAMETER)) {
     dataSet->get<std::string>(FILENAME_PARAMETER, path);
     struct stat status;
@@ -153,14 +160,28 @@ bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* plu
   // the new elements are numbered from 0.
   if (const char* why = whyNotEmpty(graph)) return reportFailure(pluginProgress, why);
 
-  VKRBHeader header;
   in.read(reinterpret_cast<char*>(&header), sizeof(header));
   if (in.fail()) return false;
   if (!header.checkCompatibility()) return reportFailure(pluginProgress, incompatibility(header));
 
   // The counts' cost against the process's budget, before anything is built.
-  const std::string overBudget = vkr::checkGraphClaim(header.numNodes, header.numEdges);
+  const std::string overBudget = vkr::checkGraphClaim(header.numNodes, claimEdges ? header.numEdges : 0);
   if (!overBudget.empty()) return reportFailure(pluginProgress, overBudget);
+  return true;
+}
+
+// The whole import of the file dataSet names into graph, reporting to
+// progress. May throw std::bad_alloc (and std::length_error for sizes past
+// what a container holds); importGraph turns both into a failed import.
+bool readFile(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* pluginProgress) {
+  // The file's stream buffer (64 KiB: the blocks of 8000 bytes cost one
+  // system call per eight blocks), whose bytes the value lists are parsed
+  // from in place. Declared first, so it outlives the stream.
+  vkrb::FileInput file;
+  std::istream in(&file);
+  std::uint64_t fileBytes = 0;
+  VKRBHeader header;
+  if (!openFile(graph, dataSet, pluginProgress, file, in, fileBytes, header, true)) return false;
 
   // Nodes have no records to check the header's count against; creating
   // them costs the graph's own structures only, no handle list.
@@ -196,4 +217,92 @@ bool VKRBImport::importGraph() {
   } catch (const std::length_error&) {
     return reportWithoutThrowing(pluginProgress, "more elements than one graph can hold");
   }
+}
+
+namespace {
+
+// Thrown by the property section's reading when a list of edge values
+// starts: a file whose edges carry values does not stream.
+struct EdgeValuesMet {};
+
+// Takes no list; stops the section at the first non-empty list of edge values.
+class NodeValuesOnly : public vkrb::ValueListSink {
+ public:
+  void beforeRecord(vkr::PropertyInterface*) override {}
+  void listStarts(vkr::PropertyInterface*, bool edges, unsigned int count) override {
+    if (edges && count != 0) throw EdgeValuesMet();
+  }
+  bool take(std::istream&, vkr::PropertyInterface*, bool, unsigned int) override { return false; }
+};
+
+// The edge section of an open file, read block by block through the
+// import's own edge decoding. Holds the file and one 64 KiB buffer; tells
+// the progress object of its import how far it has read.
+class FileEdgeStream : public vkr::EdgeStream {
+ public:
+  unsigned int size() const override { return header.numEdges; }
+  bool failed() const override { return broken; }
+  unsigned int next(std::pair<vkr::node, vkr::node>* ends, unsigned int max) override {
+    if (broken || given == header.numEdges || max == 0) return 0;
+    const unsigned int n = std::min(max, header.numEdges - given);
+    try {
+      if (!readEdgeBlock(in, ends, n, given, header.numNodes)) broken = true;
+    } catch (const vkrb::FileFault&) {
+      broken = true;
+    }
+    if (broken) return 0;
+    given += n;
+    meter.at(sizeof(VKRBHeader) + std::uint64_t(given) * sizeof(EdgeEnds));
+    return n;
+  }
+
+  // Reads the header, the nodes and every section after the edges into
+  // graph, and leaves the file at the first edge record. False when the file
+  // cannot stream exactly or is faulty.
+  bool open(vkr::Graph* graph, vkr::DataSet* dataSet, vkr::PluginProgress* progress) {
+    std::uint64_t fileBytes = 0;
+    if (!openFile(graph, dataSet, progress, file, in, fileBytes, header, false)) return false;
+    const std::uint64_t edgesEnd = sizeof(VKRBHeader) + std::uint64_t(header.numEdges) * sizeof(EdgeEnds);
+    if (fileBytes != 0 && fileBytes < edgesEnd) return false;
+    graph->reserveNodes(header.numNodes);
+    graph->createNodes(header.numNodes);
+    in.seekg(static_cast<std::streamoff>(edgesEnd));
+    // A subgraph holds edges by id: only a file without subgraphs streams.
+    unsigned int subGraphCount = 0;
+    if (in.fail() || !vkrb::readU32(in, subGraphCount) || subGraphCount != 0) return false;
+    NodeValuesOnly sink;
+    try {
+      if (!vkrb::readPropertySection(in, graph, nullptr, &sink)) return false;
+    } catch (const EdgeValuesMet&) {
+      return false;
+    }
+    if (!vkrb::readAttributeSection(in, graph, 0)) return false;
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(sizeof(VKRBHeader)));
+    meter = vkrb::ReadMeter(progress, fileBytes);
+    return !in.fail();
+  }
+
+ private:
+  vkrb::FileInput file;  // declared before in, which reads it
+  std::istream in{&file};
+  VKRBHeader header;
+  vkrb::ReadMeter meter{nullptr, 0};  // the host's progress object, told per block
+  unsigned int given = 0;
+  bool broken = false;
+};
+
+}  // namespace
+
+std::unique_ptr<vkr::EdgeStream> VKRBImport::importAllButEdges() {
+  if (graph == nullptr || pluginProgress == nullptr) return nullptr;
+  try {
+    std::unique_ptr<FileEdgeStream> stream(new FileEdgeStream());
+    if (!stream->open(graph, dataSet, pluginProgress)) return nullptr;
+    return stream;
+  } catch (const vkrb::FileFault&) {
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return nullptr;
 }

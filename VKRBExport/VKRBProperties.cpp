@@ -177,6 +177,7 @@ bool readValues(std::istream& in, vkr::PropertyInterface* prop, vkr::StringPrope
                 ValueListSink* sink) {
   unsigned int count = 0;
   if (!readU32(in, count)) return false;
+  if (sink != nullptr) sink->listStarts(prop, Side::EDGES, count);
   if (sink != nullptr && bitmap == nullptr && sink->take(in, prop, Side::EDGES, count)) return true;
   const unsigned int size = Side::valueSize(prop);
   if (size != 0) return readFixedSizeValues<Side>(in, prop, count, size, meter);

@@ -40,6 +40,12 @@ class ValueListSink {
   // prop's record is about to read its defaults: whatever the sink still
   // holds of prop must be stored first.
   virtual void beforeRecord(vkr::PropertyInterface* prop) = 0;
+  // Every list of count node values (edge values when edges) of prop, those
+  // of the bitmap-path strings too, is about to be read or offered. May
+  // throw to stop the section.
+  virtual void listStarts(vkr::PropertyInterface* prop, bool edges, unsigned int count) {
+    (void)prop, (void)edges, (void)count;
+  }
   // The list of count records of node values (edge values when edges) of
   // prop starts at in's position. True when the sink took it, in then
   // positioned past it; false, in where it was, and the list is read in

@@ -86,8 +86,9 @@ bool writeNodes(const GraphSource& source, std::ostream& os) {
     appendCsvField(out, a->name, ',');
   }
   out += '\n';
+  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
   for (unsigned int n = 0; n < source.graph().numberOfNodes(); ++n) {
-    appendTableField(out, source.nodeId(n), Kind::STRING);
+    appendTableField(out, source.nodeId(n, scratch), Kind::STRING);
     for (const Attribute* a : columns) {
       out += ',';
       if (!a->writtenOnNode(n)) continue;
@@ -102,8 +103,7 @@ bool writeNodes(const GraphSource& source, std::ostream& os) {
   return static_cast<bool>(os);
 }
 
-bool writeEdges(const GraphSource& source, std::ostream& os) {
-  const vkr::Graph& g = source.graph();
+bool writeEdges(const GraphSource& source, EdgeBlocks& edges, std::ostream& os) {
   const std::vector<const Attribute*> columns = side(source, false);
   std::string out = "src,dst", text;
   for (const Attribute* a : columns) {
@@ -111,21 +111,26 @@ bool writeEdges(const GraphSource& source, std::ostream& os) {
     appendCsvField(out, a->name, ',');
   }
   out += '\n';
-  for (unsigned int e = 0; e < g.numberOfEdges(); ++e) {
-    const std::pair<vkr::node, vkr::node>& ends = g.ends(vkr::edge(e));
-    appendTableField(out, source.nodeId(ends.first.id), Kind::STRING);
-    out += ',';
-    appendTableField(out, source.nodeId(ends.second.id), Kind::STRING);
-    for (const Attribute* a : columns) {
+  std::vector<std::pair<vkr::node, vkr::node>> block(4096);
+  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
+  unsigned int e = 0;
+  for (unsigned int got; (got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) != 0;) {
+    for (unsigned int k = 0; k < got; ++k, ++e) {
+      appendTableField(out, source.nodeId(block[k].first.id, scratch), Kind::STRING);
       out += ',';
-      if (!a->writtenOnEdge(e)) continue;
-      text.clear();
-      a->appendEdgeText(e, text);
-      appendTableField(out, text, a->kind);
+      appendTableField(out, source.nodeId(block[k].second.id, scratch), Kind::STRING);
+      for (const Attribute* a : columns) {
+        out += ',';
+        if (!a->writtenOnEdge(e)) continue;
+        text.clear();
+        a->appendEdgeText(e, text);
+        appendTableField(out, text, a->kind);
+      }
+      out += '\n';
+      if (!writeRows(os, out)) return false;
     }
-    out += '\n';
-    if (!writeRows(os, out)) return false;
   }
+  if (edges.failed()) return false;
   os.write(out.data(), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(os);
 }
@@ -410,19 +415,23 @@ void setAttributes(const rapidjson::Value& meta, const char* member, const char*
 
 }  // namespace
 
-bool writeCsvTables(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-                    std::string& why) {
+bool writeCsvTablesOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, const vkr::DataSet* params,
+                      Warnings& warnings, std::string& why) {
   std::string table = "nodes";
   if (params) params->get<std::string>(TABLE_PARAMETER, table);
   // The host writes the four tables from one graph: what every table shares
   // (properties written in their text form) is told once, with the nodes.
   Warnings shared;
   GraphSource source(g, "csv-tables", table == "nodes" ? warnings : shared);
+  if (edges.streamed()) {
+    why = whyNotStreamed(source);
+    if (!why.empty()) return false;
+  }
   if (table == "nodes") return writeNodes(source, os);
   if (table == "edges") {
     if (source.edgeIds())
       warnings.add("csv-tables holds no edge identifier; the edges' \"id\" values are left out");
-    return writeEdges(source, os);
+    return writeEdges(source, edges, os);
   }
   if (table == "metadata") return writeMetadata(source, os, warnings);
   if (table == "subgraphs") {
@@ -433,6 +442,12 @@ bool writeCsvTables(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* p
   }
   why = "unknown table \"" + table + "\" (nodes, edges, subgraphs, metadata)";
   return false;
+}
+
+bool writeCsvTables(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+                    std::string& why) {
+  EdgeBlocks edges(g);
+  return writeCsvTablesOf(g, edges, os, params, warnings, why);
 }
 
 bool readCsvTables(const std::string& dir, const vkr::DataSet*, GraphBuilder& builder, std::string& error) {
@@ -606,7 +621,7 @@ extern const ExportFormat CSV_TABLES_EXPORT = {"CSV Tables Export",
 
 namespace {
 ImportFactory<CSV_TABLES_IMPORT> importFactory;
-ExportFactory<CSV_TABLES_EXPORT> exportFactory;
+ExportFactory<CSV_TABLES_EXPORT, StreamingExport<writeCsvTablesOf>> exportFactory;
 }  // namespace
 
 }  // namespace vkfmt

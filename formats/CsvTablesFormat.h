@@ -22,12 +22,17 @@
 #ifndef VEKRA_FORMATS_CSVTABLESFORMAT_H
 #define VEKRA_FORMATS_CSVTABLESFORMAT_H
 
+#include "EdgeBlocks.h"
 #include "FormatFunctions.h"
 
 namespace vkfmt {
 
 ReadSignature readCsvTables;
 WriteSignature writeCsvTables;
+// writeCsvTables with the edges taken from edges (the edges table reads
+// them; the other tables need none); a streamed graph that needs more than
+// the edges' ends is refused (whyNotStreamed) unwritten.
+StreamedWriteSignature writeCsvTablesOf;
 
 }  // namespace vkfmt
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CsvField.h"
+#include "EdgeBlocks.h"
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
@@ -373,10 +374,14 @@ void warnLeftOut(const GraphSource& source, const std::vector<const Attribute*>&
 // A white-space edge list writes "source target [weight]" lines and no
 // header (as NetworkX reads them); CSV and TSV write a header row
 // "source,target,..." and every edge attribute as a column, weight first.
-bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
-                   std::string& why) {
+bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, const vkr::DataSet* params,
+                     Warnings& warnings, std::string& why) {
   const char sep = separatorFor("", params);
   GraphSource source(g, sep == ' ' ? "an edge list" : sep == ',' ? "CSV" : "TSV", warnings);
+  if (edges.streamed()) {
+    why = whyNotStreamed(source);
+    if (!why.empty()) return false;
+  }
   std::vector<const Attribute*> columns;
   for (const Attribute& a : source.attributes())
     if (a.onEdges && (a.name == "weight" || sep != ' ')) columns.push_back(&a);
@@ -386,8 +391,9 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   std::vector<unsigned char> touched(nodes, 0);
   // Only CSV quotes a field: an identifier that a white-space or tab list
   // would split, join or take for a comment fails the export.
+  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
   for (unsigned int n = 0; n < nodes && sep != ','; ++n) {
-    if (plainCsvField(source.nodeId(n), sep)) continue;
+    if (plainCsvField(source.nodeId(n, scratch), sep)) continue;
     why = std::string(sep == ' ' ? "an edge list" : "TSV") + " cannot hold the node identifier " +
           shownIdentifier(source.nodeId(n)) +
           " (it holds the separator or a line break, starts with # or %, or has a blank at an end): write CSV instead, "
@@ -396,11 +402,12 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   }
   std::string out, text;
   out.reserve(1 << 16);
+  std::vector<std::pair<vkr::node, vkr::node>> block(4096);
+  unsigned int got = edges.next(block.data(), static_cast<unsigned int>(block.size()));
   // The reader drops one byte order mark at the start of a file: a white-space
   // list whose first id starts with one gets one of its own before it.
-  const unsigned int edges = g.numberOfEdges();
   if (sep == ' ' && nodes != 0) {
-    const std::string& first = source.nodeId(edges != 0 ? g.ends(vkr::edge(0)).first.id : 0);
+    const std::string& first = source.nodeId(got != 0 ? block[0].first.id : 0, scratch);
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) out += "\xEF\xBB\xBF";
   }
   if (sep != ' ') {
@@ -411,15 +418,14 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     }
     out += '\n';
   }
-  std::vector<std::pair<vkr::node, vkr::node>> block(4096);
-  for (unsigned int first = 0; first < edges; first += static_cast<unsigned int>(block.size())) {
-    const unsigned int got = g.copyEnds(first, static_cast<unsigned int>(block.size()), block.data());
+  for (unsigned int first = 0; got != 0;  // first: the edge id of block[0]
+       first += got, got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) {
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int s = block[k].first.id, t = block[k].second.id;
       touched[s] = touched[t] = 1;
-      appendCsvField(out, source.nodeId(s), sep);
+      appendCsvField(out, source.nodeId(s, scratch), sep);
       out += sep;
-      appendCsvField(out, source.nodeId(t), sep);
+      appendCsvField(out, source.nodeId(t, scratch), sep);
       std::size_t pending = 0;  // separators owed to columns without a value
       for (const Attribute* a : columns) {
         ++pending;
@@ -437,10 +443,11 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
     out.clear();
     if (!os) return false;
   }
+  if (edges.failed()) return false;
   // A node without an edge is a line of one field.
   for (unsigned int n = 0; n < nodes; ++n) {
     if (touched[n]) continue;
-    appendCsvField(out, source.nodeId(n), sep);
+    appendCsvField(out, source.nodeId(n, scratch), sep);
     out += '\n';
     if (out.size() > (1 << 16)) {
       os.write(out.data(), static_cast<std::streamsize>(out.size()));
@@ -449,6 +456,12 @@ bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* pa
   }
   os.write(out.data(), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(os);
+}
+
+bool writeEdgeList(const vkr::Graph& g, std::ostream& os, const vkr::DataSet* params, Warnings& warnings,
+                   std::string& why) {
+  EdgeBlocks edges(g);
+  return writeEdgeListOf(g, edges, os, params, warnings, why);
 }
 
 namespace {
@@ -472,7 +485,7 @@ extern const ExportFormat EDGE_LIST_EXPORT = {
 
 namespace {
 ImportFactory<EDGE_LIST_IMPORT> importFactory;
-ExportFactory<EDGE_LIST_EXPORT> exportFactory;
+ExportFactory<EDGE_LIST_EXPORT, StreamingExport<writeEdgeListOf>> exportFactory;
 }  // namespace
 
 }  // namespace vkfmt

@@ -12,12 +12,16 @@
 #ifndef VEKRA_FORMATS_EDGELISTFORMAT_H
 #define VEKRA_FORMATS_EDGELISTFORMAT_H
 
+#include "EdgeBlocks.h"
 #include "FormatFunctions.h"
 
 namespace vkfmt {
 
 ReadSignature readEdgeList;
 WriteSignature writeEdgeList;
+// writeEdgeList with the edges taken from edges; a streamed graph that
+// needs more than the edges' ends is refused (whyNotStreamed) unwritten.
+StreamedWriteSignature writeEdgeListOf;
 
 }  // namespace vkfmt
 

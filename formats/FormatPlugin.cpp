@@ -125,6 +125,10 @@ bool FormatExport::exportGraph(std::ostream& os) {
   Warnings warnings;
   std::string why;
   const bool ok = format.write(*graph, os, dataSet, warnings, why);
+  return finishWrite(ok, warnings, why, os);
+}
+
+bool FormatExport::finishWrite(bool ok, const Warnings& warnings, const std::string& why, std::ostream& os) {
   if (!ok) {
     reportFailure(pluginProgress, why.empty() ? "the output was not written completely" : why);
     return false;

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "EdgeBlocks.h"
 #include "FormatFunctions.h"
+#include "GraphSource.h"
 #include "vekra/ExportModule.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Plugin.h"
@@ -118,6 +120,27 @@ class FormatExport : public FormatPluginBase<vkr::ExportModule, ExportFormat> {
  protected:
   // True when the graph of the context is a root graph; the reason reported otherwise.
   bool exportable();
+  // The end of a write that gave ok: the failure reported (why, else a
+  // general reason), or the warnings printed; true for a good os.
+  bool finishWrite(bool ok, const Warnings& warnings, const std::string& why, std::ostream& os);
+};
+
+// A format plugin that also writes a root graph without edges with the
+// edges of a reader's stream, through WRITE (which refuses what it cannot
+// write exactly so).
+template <StreamedWriteSignature& WRITE>
+class StreamingExport : public FormatExport {
+ public:
+  using FormatExport::FormatExport;
+  bool writesEdgeStreams() const override { return true; }
+  bool exportStreamed(std::ostream& os, vkr::EdgeStream& edges) override {
+    if (!exportable()) return false;
+    Warnings warnings;
+    std::string why;
+    EdgeBlocks blocks(edges);
+    const bool ok = WRITE(*graph, blocks, os, dataSet, warnings, why);
+    return finishWrite(ok, warnings, why, os);
+  }
 };
 
 // Reports text as the failure of a run: on the progress object when there is one,

@@ -174,12 +174,26 @@ GraphSource::GraphSource(const vkr::Graph& root, const char* format, Warnings& w
   chooseAttributes();
 }
 
+const std::string& GraphSource::nodeId(unsigned int n) const {
+  if (!fromProperty && ids.size() != root.numberOfNodes()) {
+    ids.resize(root.numberOfNodes());
+    for (unsigned int k = 0; k < ids.size(); ++k) ids[k] = "n" + std::to_string(k);
+  }
+  return ids[n];
+}
+
+const std::string& GraphSource::nodeId(unsigned int n, std::string& scratch) const {
+  if (fromProperty || ids.size() == root.numberOfNodes()) return ids[n];
+  scratch = "n" + std::to_string(n);
+  return scratch;
+}
+
 void GraphSource::chooseIds() {
   const unsigned int count = root.numberOfNodes();
-  ids.resize(count);
   vkr::StringProperty* id = dynamic_cast<vkr::StringProperty*>(root.findProperty("id"));
   if (id && id->numberOfNonDefaultValuatedEdges() != 0) edgeIdProperty = id;
   if (id) {
+    ids.resize(count);
     std::unordered_set<std::string_view> seen;  // views into ids, which is not resized again
     seen.reserve(count);
     bool usable = true;
@@ -196,7 +210,9 @@ void GraphSource::chooseIds() {
   } else if (root.findProperty("id")) {
     warn.add("the \"id\" property is not a string property: nodes are written as n0, n1, ...");
   }
-  for (unsigned int n = 0; n < count; ++n) ids[n] = "n" + std::to_string(n);
+  // Generated on demand (nodeId).
+  ids.clear();
+  ids.shrink_to_fit();
 }
 
 void GraphSource::chooseAttributes() {

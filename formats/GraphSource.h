@@ -86,8 +86,14 @@ class GraphSource {
   GraphSource(const vkr::Graph& root, const char* format, Warnings& warnings, LayoutForm layout = XY_ATTRIBUTES);
 
   const vkr::Graph& graph() const { return root; }
-  // The identifier of node n, as the file writes it.
-  const std::string& nodeId(unsigned int n) const { return ids[n]; }
+  // The identifier of node n, as the file writes it. The generated ids
+  // (n0, n1, ...) are stored on the first call, for all nodes at once.
+  const std::string& nodeId(unsigned int n) const;
+  // The same text without storing generated ids: a reference to the stored
+  // id, or to scratch, which then holds it (valid until scratch changes).
+  // For writers that meet each node once or a few times and must not spend
+  // memory per node (a streamed conversion).
+  const std::string& nodeId(unsigned int n, std::string& scratch) const;
   // Whether the identifiers are the "id" property's values.
   bool idsFromProperty() const { return fromProperty; }
   // Every attribute to write, ascending by name; "id" is not among them.
@@ -108,7 +114,7 @@ class GraphSource {
   LayoutForm layoutForm;
   const char* format;
   Warnings& warn;
-  std::vector<std::string> ids;
+  mutable std::vector<std::string> ids;  // the "id" values; the generated ids once asked for
   bool fromProperty = false;
   std::vector<Attribute> attrs;
   bool isDirected = false;

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
 #include <new>
 #include <ostream>
 
@@ -13,6 +16,8 @@
 
 #include "vekra/Compression.h"
 #include "vekra/DataSet.h"
+#include "vekra/EdgeStream.h"
+#include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Messages.h"
@@ -85,16 +90,28 @@ PluginRunResult importFolder(const ImportRequest& request, Graph& target) {
   return runImportPlugin(format.importPlugin, target, parameters, request.held, request.progress);
 }
 
-PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& format, Graph& graph);
+PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& format, Graph& graph,
+                               EdgeStream* edges = nullptr);
 
-PluginRunResult exportFolder(const ExportRequest& request, const FileFormat& format, Graph& graph) {
-  if (::mkdir(request.path.c_str(), 0777) != 0 && errno != EEXIST) return failure(std::strerror(errno));
+// With edges (a streamed conversion), the edges table is written first, so
+// that a stream that fails leaves no table and no new folder behind; the
+// messages keep the tables' order.
+PluginRunResult exportFolder(const ExportRequest& request, const FileFormat& format, Graph& graph,
+                             EdgeStream* edges = nullptr) {
   struct stat st;
+  const bool existed = stat(request.path.c_str(), &st) == 0;
+  if (::mkdir(request.path.c_str(), 0777) != 0 && errno != EEXIST) return failure(std::strerror(errno));
   if (stat(request.path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return failure(std::string(FOLDER_FORMAT) + " are written into a folder");
-  PluginRunResult all;
-  all.ok = true;
-  for (const auto& table : FOLDER_TABLES) {
+  const std::size_t EDGES_TABLE = 1;
+  const std::size_t tables = sizeof(FOLDER_TABLES) / sizeof(FOLDER_TABLES[0]);
+  std::vector<std::size_t> order;
+  if (edges != nullptr) order.push_back(EDGES_TABLE);
+  for (std::size_t k = 0; k < tables; ++k)
+    if (edges == nullptr || k != EDGES_TABLE) order.push_back(k);
+  std::vector<std::string> messages(tables);
+  for (const std::size_t k : order) {
+    const auto& table = FOLDER_TABLES[k];
     const std::string path = request.path + "/" + table[1];
     // No subgraphs: no table, and none left from an earlier run.
     if (std::string(table[0]) == "subgraphs" && graph.subGraphs().empty()) {
@@ -105,16 +122,42 @@ PluginRunResult exportFolder(const ExportRequest& request, const FileFormat& for
     one.path = path;
     one.format = format.name;
     one.parameters.emplace_back("tables::table", table[0]);
-    PluginRunResult result = writeGraphFile(one, format, graph);
+    PluginRunResult result = writeGraphFile(one, format, graph, edges);
     if (!result.ok) {
+      if (edges != nullptr && k == EDGES_TABLE && !existed) ::rmdir(request.path.c_str());
       result.reason = path + ": " + result.reason;
       return result;
     }
-    all.messages += result.messages;
+    messages[k] = result.messages;
   }
+  PluginRunResult all;
+  all.ok = true;
+  for (const std::string& m : messages) all.messages += m;
   return all;
 }
 
+// Whether path is a regular file (through links) whose first bytes are not
+// those of a compressed stream: one a failed stream can read again.
+bool plainRegularFile(const std::string& path) {
+  struct stat st;
+  if (path == "-" || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char head[16];
+  const std::size_t got = std::fread(head, 1, sizeof(head), f);
+  std::fclose(f);
+  return compressionOfHead(std::string_view(head, got)) == Compression::NONE;
+}
+
+// Whether OUT would be written through a temporary (a failed write leaves
+// nothing): not standard output, not an existing file other than a regular
+// one (a device, a FIFO); for a folder format, a folder or nothing.
+bool writtenThroughTemporary(const std::string& path, bool folder) {
+  if (path == "-") return false;
+  struct stat st;
+  if (stat(followLinks(path).c_str(), &st) != 0) return errno == ENOENT;
+  return folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
 
 }  // namespace
 
@@ -224,6 +267,71 @@ PluginRunResult importGraphFile(const ImportRequest& request, Graph& target) {
   }
 }
 
+bool streamGraphFile(const ImportRequest& input, const ExportRequest& output, PluginRunResult& result,
+                     std::string& why) {
+  try {
+    loadPlugins();
+    FileFormat to;
+    if (!chooseOutputFormat(output.path, output.format, to, why, output.hint)) return false;
+    const ExportModule* writer =
+        dynamic_cast<const ExportModule*>(PluginLister::instance()->pluginInformation(to.exportPlugin));
+    if (writer == nullptr || !writer->writesEdgeStreams()) {
+      why = "the " + to.name + " writer takes the whole graph";
+      return false;
+    }
+    if (input.format == FOLDER_FORMAT) {
+      why = "the input is a folder";
+      return false;
+    }
+    if (!plainRegularFile(input.path)) {
+      why = "the input is not a regular uncompressed file";
+      return false;
+    }
+    if (!writtenThroughTemporary(output.path, to.name == FOLDER_FORMAT)) {
+      why = "the output is written in place";
+      return false;
+    }
+    InputFile file;
+    if (!file.open(input.path, why)) return false;
+    FormatChoice choice;
+    bool namesFile = false;
+    if (!chooseInputFormat(input.path, input.format, file.head(), choice, why, namesFile, input.hint)) return false;
+    if (choice.format.importPlugin.empty()) {
+      why = "no plugin reads " + choice.format.name;
+      return false;
+    }
+    std::string pluginPath;
+    if (!file.pluginPath(choice.format.needsSeekableInput, pluginPath, why)) return false;
+    DataSet parameters;
+    parameters.set<std::string>("file::filename", pluginPath);
+    FileFormat::addParameters(choice.format.importParameters, parameters);
+    std::unique_ptr<Graph> graph(newGraph());
+    std::string importMessages;
+    std::unique_ptr<EdgeStream> edges =
+        runImportAllButEdges(choice.format.importPlugin, *graph, parameters, importMessages, input.progress);
+    if (!edges) {
+      why = "the " + choice.format.name + " reader does not stream this file";
+      return false;
+    }
+    ExportRequest request = output;
+    request.held = HeldMessages::WITH_WARNINGS;
+    PluginRunResult written = to.name == FOLDER_FORMAT ? exportFolder(request, to, *graph, edges.get())
+                                                       : writeGraphFile(request, to, *graph, edges.get());
+    if (!written.ok || edges->failed() || file.finish() != 0 || !file.failure().empty()) {
+      why = "the " + to.name + " writer does not stream this graph, or the stream failed";
+      return false;
+    }
+    const std::string label = inputLabel(input.path);
+    result = written;
+    result.messages = replaced(importMessages, pluginPath, label) + written.messages;
+    if (!choice.warning.empty()) result.messages = "warning: " + label + ": " + choice.warning + "\n" + result.messages;
+    return true;
+  } catch (const std::bad_alloc&) {
+    why = "out of memory";
+    return false;
+  }
+}
+
 PluginRunResult exportGraphFile(const ExportRequest& request, Graph& graph) {
   try {
     loadPlugins();
@@ -239,7 +347,8 @@ PluginRunResult exportGraphFile(const ExportRequest& request, Graph& graph) {
 
 namespace {
 
-PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& format, Graph& graph) {
+PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& format, Graph& graph,
+                               EdgeStream* edges) {
   {
     std::string reason;
     OutputFile out(request.path);
@@ -252,11 +361,11 @@ PluginRunResult writeGraphFile(const ExportRequest& request, const FileFormat& f
     const Compression packing = request.path == "-" ? Compression::NONE : compressionOfName(request.path);
     PluginRunResult result;
     if (packing == Compression::NONE) {
-      result = runExportPlugin(format.exportPlugin, graph, out.ostream(), parameters, request.held);
+      result = runExportPlugin(format.exportPlugin, graph, out.ostream(), parameters, request.held, edges);
     } else {
       CompressingBuf compressing(packing, out.ostream().rdbuf());
       std::ostream os(&compressing);
-      result = runExportPlugin(format.exportPlugin, graph, os, parameters, request.held);
+      result = runExportPlugin(format.exportPlugin, graph, os, parameters, request.held, edges);
       os.flush();
       if (!compressing.finish() && result.ok) out.writeFailed(errno ? errno : EIO);
     }

@@ -6,8 +6,10 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <utility>
 
 #include "vekra/DataSet.h"
+#include "vekra/EdgeStream.h"
 #include "vekra/ExportModule.h"
 #include "vekra/Graph.h"
 #include "vekra/ImportModule.h"
@@ -38,6 +40,20 @@ class MessageCapture {
  private:
   const bool warnings;
   std::ostringstream captured;
+};
+
+// A plugin's edge stream with the progress object it reports to.
+class ProgressOwningStream : public EdgeStream {
+ public:
+  ProgressOwningStream(std::unique_ptr<PluginProgress> progress, std::unique_ptr<EdgeStream> stream)
+      : progress(std::move(progress)), stream(std::move(stream)) {}
+  unsigned int size() const override { return stream->size(); }
+  unsigned int next(std::pair<node, node>* ends, unsigned int max) override { return stream->next(ends, max); }
+  bool failed() const override { return stream->failed(); }
+
+ private:
+  std::unique_ptr<PluginProgress> progress;  // declared first: outlives stream
+  std::unique_ptr<EdgeStream> stream;
 };
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -83,8 +99,30 @@ PluginRunResult runImportPlugin(const std::string& pluginName, Graph& target, co
   return result;
 }
 
+std::unique_ptr<EdgeStream> runImportAllButEdges(const std::string& pluginName, Graph& target,
+                                                 const DataSet& parameters, std::string& messages,
+                                                 PluginProgress* callerProgress) {
+  // The progress object a stream reports to while it is read: the caller's,
+  // else one the returned stream owns.
+  auto ownProgress = std::make_unique<SimplePluginProgress>();
+  PluginProgress& progress = callerProgress != nullptr ? *callerProgress : *ownProgress;
+  MessageCapture capture(HeldMessages::WITH_WARNINGS);
+  std::unique_ptr<EdgeStream> edges;
+  try {
+    DataSet ownParameters(parameters);
+    AlgorithmContext context(&target, &ownParameters, &progress);
+    std::unique_ptr<Plugin> plugin(PluginLister::instance()->getPluginObject(pluginName, &context));
+    if (ImportModule* import = dynamic_cast<ImportModule*>(plugin.get())) edges = import->importAllButEdges();
+    if (edges && callerProgress == nullptr) edges.reset(new ProgressOwningStream(std::move(ownProgress), std::move(edges)));
+  } catch (const std::bad_alloc&) {
+    edges.reset();
+  }
+  messages = capture.text();
+  return edges;
+}
+
 PluginRunResult runExportPlugin(const std::string& pluginName, Graph& graph, std::ostream& out,
-                                const DataSet& parameters, HeldMessages held) {
+                                const DataSet& parameters, HeldMessages held, EdgeStream* edges) {
   PluginRunResult result;
   SimplePluginProgress progress;
   MessageCapture capture(held);  // a failure is told by reason alone
@@ -98,7 +136,7 @@ PluginRunResult runExportPlugin(const std::string& pluginName, Graph& graph, std
       result.reason = "\"" + pluginName + "\" is not an export plugin";
       return result;
     }
-    result.ok = exporter->exportGraph(out);
+    result.ok = edges != nullptr ? exporter->exportStreamed(out, *edges) : exporter->exportGraph(out);
     exportErrno = errno;
     if (result.ok) {
       result.messages = capture.text();

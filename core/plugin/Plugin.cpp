@@ -1,6 +1,7 @@
 // Plugin base classes: metadata defaults, contexts, progress, parameters and
 // the import and export bases. Their type information lives here, so casts
 // agree across the core, plugin libraries and hosts.
+#include "vekra/EdgeStream.h"
 #include "vekra/ExportModule.h"
 #include "vekra/ImportModule.h"
 #include "vekra/Plugin.h"
@@ -75,6 +76,9 @@ std::vector<FormatDeclaration> ImportModule::formats() const {
   return {format};
 }
 Recognition ImportModule::recognise(std::string_view) const { return Recognition(); }
+std::unique_ptr<EdgeStream> ImportModule::importAllButEdges() { return nullptr; }
+
+EdgeStream::~EdgeStream() {}
 
 ExportModule::ExportModule(PluginContext* context)
     : graph(nullptr), pluginProgress(nullptr), dataSet(nullptr) {
@@ -89,6 +93,8 @@ std::string ExportModule::icon() const { return ":/vekra/gui/icons/32/plugin_imp
 std::string ExportModule::category() const { return EXPORT_CATEGORY; }
 std::string ExportModule::fileExtension() const { return ""; }
 std::string ExportModule::getGroup() const { return "Export"; }
+bool ExportModule::writesEdgeStreams() const { return false; }
+bool ExportModule::exportStreamed(std::ostream&, EdgeStream&) { return false; }
 std::vector<FormatDeclaration> ExportModule::formats() const {
   const std::string extension = fileExtension();
   if (extension.empty()) return {};

@@ -14,8 +14,9 @@
 
 namespace vkr {
 
-class Graph;
 class DataSet;
+class EdgeStream;
+class Graph;
 class PluginProgress;
 
 class VEKRA_API ExportModule : public Plugin {
@@ -33,6 +34,15 @@ class VEKRA_API ExportModule : public Plugin {
   virtual std::vector<FormatDeclaration> formats() const;
   // Writes graph to os; false when it could not be written completely.
   virtual bool exportGraph(std::ostream& os) = 0;
+  // Whether exportStreamed() can write some graphs (a cheap test a host
+  // makes before reading anything for it). Default: false.
+  virtual bool writesEdgeStreams() const;
+  // Writes graph, a root graph without edges, with the edges of edges, as
+  // exportGraph() would write graph holding them. Refuses (false, before
+  // writing anything) a graph the stream cannot complete exactly for this
+  // format, e.g. one with edge values to write; also false when the output
+  // or the stream failed. Default: refuses every graph.
+  virtual bool exportStreamed(std::ostream& os, EdgeStream& edges);
 
   Graph* graph;
   PluginProgress* pluginProgress;

@@ -5,6 +5,7 @@
 #define VEKRA_IMPORTMODULE_H
 
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@
 
 namespace vkr {
 
-class Graph;
 class DataSet;
+class EdgeStream;
+class Graph;
 class PluginProgress;
 
 class VEKRA_API ImportModule : public Plugin {
@@ -41,6 +43,17 @@ class VEKRA_API ImportModule : public Plugin {
   virtual Recognition recognise(std::string_view head) const;
   // Reads into graph; true when the whole input was read.
   virtual bool importGraph() = 0;
+  // Reads into graph everything importGraph() would read but the edges, and
+  // hands back the edges as a stream over the input (the stream opens and
+  // owns what it reads through, so it may outlive this plugin object, not
+  // the input file itself), when nothing beyond the edge records refers to an edge (no
+  // subgraph, no edge value): graph plus the stream is then exactly the
+  // graph importGraph() gives. Null when the import cannot do that, for any
+  // reason, faults of the input included; graph then holds an unspecified
+  // part of the input and is to be discarded (importGraph() on a fresh graph
+  // tells what is wrong, if anything). The stream tells how far it has read
+  // to pluginProgress, which must outlive it. Default: null.
+  virtual std::unique_ptr<EdgeStream> importAllButEdges();
 
   Graph* graph;
   PluginProgress* pluginProgress;

@@ -74,6 +74,28 @@ bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::stri
   return true;
 }
 
+bool streamGraph(const GlobalOptions& global, const std::string& path, const std::string& from,
+                 const std::string& out, const std::string& to, bool verbose) {
+  if (vkr::memoryBudget().limit == vkr::MemoryBudget::NO_LIMIT) vkr::setCommandBudget(global.maxMemory, 0, 0);
+  loadCommandPlugins(global);
+  ProgressBar progress(std::filesystem::path(path).filename().string());
+  vkr::ImportRequest input;
+  input.path = path;
+  input.format = from;
+  input.progress = &progress;
+  vkr::ExportRequest output;
+  output.path = out;
+  output.format = to;
+  output.inputs = {path};
+  vkr::PluginRunResult result;
+  std::string why;
+  const bool streamed = vkr::streamGraphFile(input, output, result, why);
+  progress.clear();
+  if (verbose) note(streamed ? "convert: the edges were streamed" : "convert: the whole graph is read (" + printable(why) + ")");
+  if (streamed) std::cerr << result.messages;
+  return streamed;
+}
+
 std::string knownFormats(const GlobalOptions& global) {
   loadCommandPlugins(global);
   return vkr::formatList();

@@ -34,6 +34,13 @@ bool importGraph(const GlobalOptions& global, const std::string& path, const std
 bool exportGraph(const GlobalOptions& global, vkr::Graph& graph, const std::string& path, const std::string& format,
                  const std::vector<std::string>& inputs, const vkr::PluginParameters& parameters = {});
 
+// Converts path to out with the edges streamed when the formats and the
+// graph allow it (vkr::streamGraphFile): true when it did, the messages
+// passed on; false, nothing written or told, when the caller must convert
+// the whole graph. verbose tells on standard error which way it went.
+bool streamGraph(const GlobalOptions& global, const std::string& path, const std::string& from,
+                 const std::string& out, const std::string& to, bool verbose);
+
 // The format names the command knows, joined by ", " (the plugins loaded).
 std::string knownFormats(const GlobalOptions& global);
 

@@ -83,6 +83,23 @@ struct ExportRequest {
 // the plugin's, "cannot write: <system reason>". Never throws.
 VEKRA_API PluginRunResult exportGraphFile(const ExportRequest& request, Graph& graph);
 
+// Converts input to output with the edges streamed: the reader hands the
+// edges block by block to the writer, so memory grows with the nodes (their
+// ids, node values) and not with the edges. True, result that of the
+// conversion (ok, its messages: the reader's, then the writer's), when it
+// streamed to the end, giving the bytes and messages that importGraphFile()
+// then exportGraphFile() give. False, with why (for a verbose front end),
+// when it did not: the formats or the graph do not stream exactly (for a
+// VKRB file: subgraphs or edge values; for the writer: edge attributes to
+// write), the input is no plain regular file, the output is written in
+// place, or anything failed. Nothing was written or told then (an old
+// output stays whole): the caller converts the whole graph, which gives the
+// same output or tells the fault. input.progress, when given, is told how
+// far the edges were read; input.held is unused: every message is held.
+// Never throws.
+VEKRA_API bool streamGraphFile(const ImportRequest& input, const ExportRequest& output, PluginRunResult& result,
+                               std::string& why);
+
 }  // namespace vkr
 
 #endif

@@ -7,6 +7,7 @@
 #define VEKRA_HOST_PLUGINRUN_H
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "vekra/Export.h"
@@ -14,6 +15,7 @@
 namespace vkr {
 
 class DataSet;
+class EdgeStream;
 class Graph;
 class PluginProgress;
 
@@ -48,13 +50,25 @@ VEKRA_API PluginRunResult runImportPlugin(const std::string& pluginName, Graph& 
                                           const DataSet& parameters, HeldMessages held,
                                           PluginProgress* progress = nullptr);
 
+// The import plugin's importAllButEdges() into target (an empty root graph),
+// run as runImportPlugin runs an import, every message held: the stream, or
+// null (then target is to be discarded). messages receives what the run
+// told (errors and warnings), for a caller that keeps the result. progress,
+// when given, is told how far the stream has read; it must outlive it.
+VEKRA_API std::unique_ptr<EdgeStream> runImportAllButEdges(const std::string& pluginName, Graph& target,
+                                                           const DataSet& parameters, std::string& messages,
+                                                           PluginProgress* progress = nullptr);
+
 // Writes graph to out with the export plugin named pluginName. A failure's
 // reason is the plugin's first error line, else "the output was not written
 // completely" ("out of memory", "\"NAME\" is not an export plugin"). errno is
 // left as the export left it, so that a caller can tell a failed write of
-// out, which is not told here (the caller owns out).
+// out, which is not told here (the caller owns out). With edges, graph is a
+// root graph without edges written with the stream's (exportStreamed()); a
+// plugin that cannot write it so fails the run unwritten.
 VEKRA_API PluginRunResult runExportPlugin(const std::string& pluginName, Graph& graph, std::ostream& out,
-                                          const DataSet& parameters, HeldMessages held);
+                                          const DataSet& parameters, HeldMessages held,
+                                          EdgeStream* edges = nullptr);
 
 }  // namespace vkr
 

@@ -20,6 +20,7 @@ struct ConvertOptions {
   std::string out;
   std::string from;  // "" : by IN's extension, then its content
   std::string to;    // "" : by OUT's extension (JSON on standard output)
+  bool verbose = false;  // tell whether the edges were streamed
 };
 
 int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
@@ -34,6 +35,8 @@ int runConvert(const GlobalOptions& global, const ConvertOptions& options) {
   // Refused before IN is read; the export checks again.
   if (!vkr::OutputFile(options.out).checkNotAnInput({options.in}, reason))
     return failOutput(options.out, printable(reason));
+  // The same output either way; streamed, memory does not grow with the edges.
+  if (streamGraph(global, options.in, options.from, options.out, format.name, options.verbose)) return 0;
   GraphUntilExit graph(vkr::newGraph());
   if (!importGraph(global, options.in, options.from, *graph)) return EXIT_FAILED;
   return exportGraph(global, *graph, options.out, format.name, {options.in}) ? 0 : EXIT_FAILED;
@@ -50,7 +53,10 @@ CommandRun addConvertCommand(CommandLineView& cli, const GlobalOptions& global) 
       .operand("IN", options->in, "the graph file to read ('-': standard input)")
       .operand("OUT", options->out, "the file to write ('-': standard output, JSON unless --to says)")
       .option("--from", options->from, "IN's format, by name (vkrb --help lists them)", "FORMAT")
-      .option("--to", options->to, "OUT's format, by name (vkrb --help lists them)", "FORMAT");
+      .option("--to", options->to, "OUT's format, by name (vkrb --help lists them)", "FORMAT")
+      .flag("-v,--verbose", options->verbose,
+            "tell on standard error whether the edges were streamed (VKRB to an edge list, CSV, TSV or "
+            "csv-tables without subgraphs or edge values) or the whole graph was read");
   return [&global, options] { return runConvert(global, *options); };
 }
 
