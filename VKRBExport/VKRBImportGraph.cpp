@@ -84,52 +84,79 @@ const char* whyNotEmpty(vkr::Graph* g) {
   return nullptr;
 }
 
-// The fault of the first edge of block (n records, the first of them edge
-// number firstEdge) with an end that is not one of the numNodes nodes.
-[[noreturn]] void throwEndOutOfRange(const EdgeEnds* block, unsigned int n, unsigned int firstEdge,
-                                     unsigned int numNodes) {
+// The first of the n pairs at block with an end that is not one of the
+// numNodes nodes; n when there is none.
+unsigned int firstOutOfRange(const EdgeEnds* block, unsigned int n, unsigned int numNodes) {
+  if (n == 0 || vkr::highestEnd(block, n) < numNodes) return n;
   unsigned int k = 0;
-  while (k + 1 < n && block[k].first.id < numNodes && block[k].second.id < numNodes) ++k;
-  const bool source = block[k].first.id >= numNodes;
-  const unsigned long long edge = static_cast<unsigned long long>(firstEdge) + k;
-  const unsigned long long offset = sizeof(VKRBHeader) + edge * sizeof(EdgeEnds) + (source ? 0 : 4);
-  throw vkrb::FileFault("edge " + std::to_string(edge) + ": its " + (source ? "source" : "target") + " node " +
-                        std::to_string(source ? block[k].first.id : block[k].second.id) + " at byte " +
-                        std::to_string(offset) + " is out of range (the graph has " + std::to_string(numNodes) +
-                        " nodes)");
+  while (block[k].first.id < numNodes && block[k].second.id < numNodes) ++k;
+  return k;
+}
+
+// The fault of edge number edge, whose ends are ends, one of them not one of
+// the numNodes nodes.
+vkrb::FileFault endOutOfRange(const EdgeEnds& ends, unsigned int edge, unsigned int numNodes) {
+  const bool source = ends.first.id >= numNodes;
+  const unsigned long long offset = sizeof(VKRBHeader) + std::uint64_t(edge) * sizeof(EdgeEnds) + (source ? 0 : 4);
+  return vkrb::FileFault("edge " + std::to_string(edge) + ": its " + (source ? "source" : "target") + " node " +
+                         std::to_string(source ? ends.first.id : ends.second.id) + " at byte " +
+                         std::to_string(offset) + " is out of range (the graph has " + std::to_string(numNodes) +
+                         " nodes)");
 }
 
 // Reads the n records of the edges from firstEdge on into block (room for
 // n); false when the file ends first. An edge with an end that is not one of
-// the numNodes nodes fails the import (FileFault). Both the import and the
-// edge stream read the edge section through it.
+// the numNodes nodes fails the read (FileFault). The edge stream reads the
+// edge section through it.
 bool readEdgeBlock(std::istream& in, EdgeEnds* block, unsigned int n, unsigned int firstEdge,
                    unsigned int numNodes) {
   in.read(reinterpret_cast<char*>(block), static_cast<std::streamsize>(n * sizeof(EdgeEnds)));
   if (in.fail()) return false;
-  if (vkr::highestEnd(block, n) >= numNodes) throwEndOutOfRange(block, n, firstEdge, numNodes);
+  const unsigned int bad = firstOutOfRange(block, n, numNodes);
+  if (bad < n) throw endOutOfRange(block[bad], firstEdge + bad, numNodes);
   return true;
 }
 
-// Creates the numEdges edges, one block of at most VKRB_BLOCK_RECORDS records
-// per read and per addEdges call. An edge with an end that is not one of the
-// numNodes nodes fails the import (FileFault) before its block is created.
+// Edge records per read: pieces of 256 KB, read straight into the edge
+// store, whose two passes (the range check here, the zone bounds in the
+// store) then find them in the cache.
+constexpr unsigned int EDGES_PER_PIECE = 32 * VKRB_BLOCK_RECORDS;
+
+// Creates the numEdges edges, a piece of at most EDGES_PER_PIECE records per
+// read, each read into the room the graph gives for them. The outcome is
+// block by block of VKRB_BLOCK_RECORDS: an edge with an end that is not one
+// of the numNodes nodes fails the import (FileFault) and a file ending early
+// fails it (false), both after creating the complete blocks before them.
+// Progress is told per block.
 bool readEdges(std::istream& in, vkr::Graph* graph, unsigned int numNodes, unsigned int numEdges,
                vkrb::ReadMeter& meter) {
-  std::vector<EdgeEnds> block(VKRB_BLOCK_RECORDS);  // allocated once, only shrunk later
-  // The handle list of each block: n invalid handles, refilled per block in
-  // storage allocated once.
-  std::vector<vkr::edge> added;
-  added.reserve(VKRB_BLOCK_RECORDS);
   unsigned int remaining = numEdges;
   while (remaining != 0) {
-    const unsigned int n = std::min(remaining, VKRB_BLOCK_RECORDS);
-    block.resize(n);
-    if (!readEdgeBlock(in, block.data(), n, numEdges - remaining, numNodes)) return false;
-    added.assign(n, vkr::edge());
-    graph->addEdges(block, added);
+    const unsigned int n = std::min(remaining, EDGES_PER_PIECE);
+    const unsigned int first = numEdges - remaining;
+    unsigned int bad = n;  // the piece's first record out of range, n when none
+    EdgeEnds badEnds;
+    unsigned int got = 0;   // records of the piece read
+    unsigned int kept = 0;  // records of the piece created
+    graph->createEdges(n, [&](EdgeEnds* room, unsigned int count) {
+      in.read(reinterpret_cast<char*>(room), static_cast<std::streamsize>(count * sizeof(EdgeEnds)));
+      got = static_cast<unsigned int>(static_cast<std::uint64_t>(in.gcount()) / sizeof(EdgeEnds));
+      bad = firstOutOfRange(room, got, numNodes);
+      if (bad < got) badEnds = room[bad];
+      const unsigned int usable = std::min(got, bad);
+      kept = usable == count ? count : usable / VKRB_BLOCK_RECORDS * VKRB_BLOCK_RECORDS;
+      return kept;
+    });
+    for (unsigned int done = 0; done != kept;) {
+      done += std::min(kept - done, VKRB_BLOCK_RECORDS);
+      meter.at(sizeof(VKRBHeader) + static_cast<std::uint64_t>(first + done) * sizeof(EdgeEnds));
+    }
+    // A bad end fails the import when its block was read whole; a block cut
+    // short by the end of the file only fails it.
+    if (bad < got && std::min(n, (bad / VKRB_BLOCK_RECORDS + 1) * VKRB_BLOCK_RECORDS) <= got)
+      throw endOutOfRange(badEnds, first + bad, numNodes);
+    if (kept < n) return false;
     remaining -= n;
-    meter.at(sizeof(VKRBHeader) + static_cast<std::uint64_t>(numEdges - remaining) * sizeof(EdgeEnds));
   }
   return true;
 }

@@ -101,7 +101,8 @@ bool EdgeEnds::appendIfBelow(const Ends* ends, size_t n, uint32_t limit) {
   }
   if (highest >= limit) return false;
   reserveFor(used + n);
-  std::memcpy(static_cast<void*>(items + used), static_cast<const void*>(ends), n * sizeof(Ends));
+  if (ends != items + used)
+    std::memcpy(static_cast<void*>(items + used), static_cast<const void*>(ends), n * sizeof(Ends));
   used += n;
   for (size_t i = 0; i < k; ++i) widenZone(pieces[i].zone, pieces[i].low, pieces[i].high);
   return true;

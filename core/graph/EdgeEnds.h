@@ -50,9 +50,17 @@ class EdgeEnds {
 
   // Appends the n pairs when every end id is below limit and returns true;
   // otherwise appends nothing and returns false. One pass over the pairs
-  // (their bounds, which also feed the zones), one copy. Throws
+  // (their bounds, which also feed the zones), one copy (none when ends is
+  // spare(n)). Throws
   // std::bad_alloc, appending nothing, when the block cannot grow.
   bool appendIfBelow(const Ends* ends, size_t n, uint32_t limit);
+  // Room for n more pairs after the last (reserved as growth reserves it):
+  // the pairs written there are appended by appendIfBelow(spare(n), n, ...),
+  // or one by one with push_back. Valid until the next growth.
+  Ends* spare(size_t n) {
+    reserveFor(used + n);
+    return items + used;
+  }
   // Appends one pair, unchecked.
   void push_back(const Ends& ends);
   // Room for n pairs in all, made at once. Throws std::bad_alloc.

@@ -165,6 +165,41 @@ void Graph::createNodes(unsigned int count) {
 
 Graph* Graph::addSubGraph(unsigned int, const std::string&) { return nullptr; }
 
+unsigned int Graph::createEdges(unsigned int count, const EndsFill& fill) {
+  std::vector<std::pair<node, node>> ends(count);
+  const unsigned int written = std::min(fill(ends.data(), count), count);
+  // addEdges in blocks of a fixed number of pairs, so that the handle lists
+  // stay small whatever count is.
+  const unsigned int BLOCK = 1000;
+  std::vector<std::pair<node, node>> block;
+  std::vector<edge> added;
+  unsigned int created = 0;
+  for (unsigned int at = 0; at < written; at += BLOCK) {
+    block.assign(ends.begin() + at, ends.begin() + std::min(written, at + BLOCK));
+    addEdges(block, added);
+    created += static_cast<unsigned int>(std::count_if(added.begin(), added.end(), [](edge e) { return e.isValid(); }));
+  }
+  return created;
+}
+
+unsigned int GraphAbstract::createEdges(unsigned int count, const EndsFill& fill) {
+  if (this != root) return Graph::createEdges(count, fill);
+  core::EdgeEnds& store = root->store->edgeEnds;
+  if (count > kMaxElements - store.size()) throw std::length_error("vkr::Graph: too many edges");
+  std::pair<node, node>* room = store.spare(count);
+  const unsigned int written = std::min(fill(room, count), count);
+  const unsigned int limit = root->store->nodeCount;
+  if (store.appendIfBelow(room, written, limit)) return written;
+  // Some end is not a node: the other pairs move down over it, as addEdges
+  // skips it (each pair is read before any write reaches it).
+  const size_t before = store.size();
+  for (unsigned int i = 0; i < written; ++i) {
+    const std::pair<node, node> p = room[i];
+    if (p.first.id < limit && p.second.id < limit) store.push_back(p);
+  }
+  return static_cast<unsigned int>(store.size() - before);
+}
+
 void GraphAbstract::addEdges(const std::vector<std::pair<node, node>>& ends,
                              std::vector<edge>& added) {
   RootStore& s = *root->store;

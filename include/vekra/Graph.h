@@ -9,6 +9,7 @@
 #ifndef VEKRA_GRAPH_H
 #define VEKRA_GRAPH_H
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,17 @@ class VEKRA_API Graph {
   // handles, so that its memory does not follow count; a root graph makes
   // them in constant time. Throws std::length_error as addNodes does.
   virtual void createNodes(unsigned int count);
+  // Creates new edges as addEdges does (without handing out their handles)
+  // from the (source, target) pairs fill writes: fill(room, count) writes at
+  // most count pairs at room and returns how many it wrote (more than count
+  // counts as count); they become the edges. The bulk form for readers: a
+  // root graph hands out room at the end of its own edge store, so the pairs
+  // are written once, to their final place; other graphs get addEdges calls
+  // of at most 1000 pairs. What fill throws goes through,
+  // no edge created. Returns the number of edges created. Throws
+  // std::length_error as addEdges does.
+  typedef std::function<unsigned int(std::pair<node, node>* room, unsigned int count)> EndsFill;
+  virtual unsigned int createEdges(unsigned int count, const EndsFill& fill);
   // Creates an empty direct subgraph with exactly that id and name, owned by
   // this graph, and returns it; null when id is 0 or already names a graph of
   // this hierarchy (or the implementation holds no subgraphs). Readers give

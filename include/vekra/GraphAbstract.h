@@ -78,6 +78,7 @@ class VEKRA_API GraphAbstract : public Graph {
   // A count and, for a subgraph, one run per graph up to the root: the cost
   // does not depend on count.
   void createNodes(unsigned int count) override;
+  unsigned int createEdges(unsigned int count, const EndsFill& fill) override;
 
  private:
   // The subgraph-membership sets; only subgraphs have one.

@@ -5,6 +5,7 @@
 // stores, and the size hint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,7 +32,11 @@ TEST(DenseSlots, GrowsAtBothEndsLikeADeque) {
   const std::vector<Step> steps = {
       {'b', 1, 1},   {'p', 1, 2},  {'a', 3, 3},  {'p', 40, 4}, {'r', 1000, 0}, {'b', 1, 5},
       {'a', 100, 6}, {'p', 1, 7},  {'a', 0, 8},  {'p', 0, 9},  {'b', 1, 10},   {'p', 500, 11},
-      {'r', 0, 0},   {'a', 2000, 12}};
+      {'r', 0, 0},   {'a', 2000, 12},
+      // Past 1 MiB the block leaves operator new for the C library's
+      // reallocation: growth at the back, a fresh block for the front, a hint.
+      {'a', 600000, 13}, {'b', 1, 14}, {'p', 300000, 15}, {'r', 2000000, 0}, {'a', 1500000, 16},
+      {'p', 1, 17}};
   DenseSlots<int> slots;
   std::deque<int> model;
   for (size_t k = 0; k < steps.size(); ++k) {
@@ -65,16 +70,20 @@ TEST(DenseSlots, AValueTakenFromItsOwnSlotsSurvivesTheGrowth) {
 }
 
 TEST(ObjectPool, ObjectsNeverMoveAndReleasedCellsAreReused) {
+  // Enough objects for many chunks, up to the largest (a cell holds an
+  // object or a pointer).
+  constexpr int count = 700000;
+  static_assert(std::max(sizeof(Tracked), sizeof(void*)) * count > (4u << 20), "the objects span mapped chunks");
   const int live0 = Tracked::live;
   {
     ObjectPool<Tracked> pool;
     std::vector<Tracked*> objects;
-    for (int k = 0; k < 20000; ++k) objects.push_back(pool.make(Tracked(k)));
-    for (int k = 0; k < 20000; ++k) ASSERT_EQ(objects[k]->v, k);  // none moved or overwritten
-    EXPECT_EQ(Tracked::live, live0 + 20000);
+    for (int k = 0; k < count; ++k) objects.push_back(pool.make(Tracked(k)));
+    for (int k = 0; k < count; ++k) ASSERT_EQ(objects[k]->v, k);  // none moved or overwritten
+    EXPECT_EQ(Tracked::live, live0 + count);
     Tracked* freed = objects[123];
     pool.release(freed);
-    EXPECT_EQ(Tracked::live, live0 + 19999);
+    EXPECT_EQ(Tracked::live, live0 + count - 1);
     EXPECT_EQ(pool.make(Tracked(-1)), freed);  // the cell comes back first
     for (Tracked* p : objects) pool.release(p);
   }

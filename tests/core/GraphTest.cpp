@@ -212,6 +212,92 @@ TEST(RootGraph, InterfaceCreatesNodesInBoundedChunks) {
   }
 }
 
+// A graph class that keeps the interface's own createEdges: addEdges in
+// blocks of a bounded number of pairs.
+class BlockEdgesGraph : public GraphAbstract {
+ public:
+  unsigned int createEdges(unsigned int count, const EndsFill& fill) override {
+    return Graph::createEdges(count, fill);
+  }
+  void addEdges(const std::vector<std::pair<node, node>>& ends, std::vector<edge>& added) override {
+    largest = std::max<size_t>(largest, ends.size());
+    GraphAbstract::addEdges(ends, added);
+  }
+  using GraphAbstract::addEdges;
+  size_t largest = 0;
+};
+
+// createEdges makes what addEdges makes of the pairs fill wrote, in the root's
+// store in place, in a subgraph, and in a graph class of its own; what fill
+// throws leaves no edge.
+TEST(RootGraph, CreatesEdgesFromEndsWrittenInPlace) {
+  struct Case {
+    const char* name;
+    Ends pairs;            // what fill writes (at most count of them)
+    unsigned int count;    // asked for
+    unsigned int written;  // what fill returns
+  };
+  Ends many;
+  for (unsigned int i = 0; i < 2500; ++i) many.push_back({node(i % 5), node(i % 7 == 0 ? 9 : i % 4)});
+  const Case cases[] = {
+      {"all ends are nodes", {{node(0), node(1)}, {node(4), node(4)}, {node(2), node(0)}}, 3, 3},
+      {"ends that are no node are skipped",
+       {{node(0), node(1)}, {node(5), node(0)}, {node(1), node()}, {node(3), node(2)}}, 4, 4},
+      {"fewer written than asked", {{node(1), node(2)}, {node(2), node(3)}}, 5, 2},
+      {"more told than asked counts as asked", {{node(1), node(2)}, {node(3), node(0)}}, 2, 9},
+      {"nothing", {}, 0, 0},
+      {"many, some skipped", many, 2500, 2500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each form next to a twin that takes the same pairs through addEdges.
+    for (int form = 0; form < 3; ++form) {
+      SCOPED_TRACE(form == 0 ? "root" : form == 1 ? "subgraph" : "graph class of its own");
+      std::unique_ptr<Graph> graphs[2];
+      Graph* into[2];
+      for (int k = 0; k < 2; ++k) {
+        graphs[k].reset(form == 2 ? new BlockEdgesGraph : static_cast<Graph*>(new GraphAbstract));
+        graphs[k]->createNodes(5);
+        std::vector<edge> first;
+        graphs[k]->addEdges({{node(4), node(3)}}, first);  // the new edges follow an old one
+        into[k] = graphs[k].get();
+        if (form == 1) {
+          into[k] = asAbstract(graphs[k].get())->addSubGraph(1);
+          into[k]->addNodes(std::unique_ptr<vkr::Iterator<node>>(new RunRange<node>(0, 3)).get());
+        }
+      }
+      const unsigned int created = into[0]->createEdges(c.count, [&](std::pair<node, node>* room, unsigned int n) {
+        EXPECT_EQ(n, c.count);
+        std::copy(c.pairs.begin(), c.pairs.begin() + std::min<size_t>(n, c.pairs.size()), room);
+        return c.written;
+      });
+      std::vector<edge> added;
+      into[1]->addEdges(Ends(c.pairs.begin(), c.pairs.begin() + std::min(c.count, c.written)), added);
+      EXPECT_EQ(created, static_cast<unsigned int>(std::count_if(added.begin(), added.end(),
+                                                                 [](edge e) { return e.isValid(); })));
+      for (int k = 0; k < 2; ++k) EXPECT_EQ(graphs[k]->numberOfEdges(), graphs[0]->numberOfEdges());
+      for (unsigned int e = 0; e < graphs[1]->numberOfEdges(); ++e)
+        ASSERT_EQ(graphs[0]->ends(edge(e)), graphs[1]->ends(edge(e))) << e;
+      EXPECT_EQ(into[0]->numberOfEdges(), into[1]->numberOfEdges());
+      if (form == 2) {
+        EXPECT_LE(static_cast<BlockEdgesGraph*>(graphs[0].get())->largest, 1000u);
+      }
+      // A fill that throws creates nothing, wherever it stops.
+      const unsigned int before = graphs[0]->numberOfEdges();
+      EXPECT_THROW(into[0]->createEdges(c.count, [&](std::pair<node, node>* room, unsigned int n) -> unsigned int {
+        std::copy(c.pairs.begin(), c.pairs.begin() + std::min<size_t>(n, c.pairs.size()), room);
+        throw std::runtime_error("read error");
+      }),
+                   std::runtime_error);
+      EXPECT_EQ(graphs[0]->numberOfEdges(), before);
+    }
+  }
+  std::unique_ptr<Graph> g = pathGraph(3);
+  EXPECT_THROW(g->createEdges(0xFFFFFFFFu - 1, [](std::pair<node, node>*, unsigned int) { return 0u; }),
+               std::length_error);
+  EXPECT_EQ(g->numberOfEdges(), 2u);
+}
+
 // What a reader uses: the public call on Graph, no cast to the implementation.
 TEST(SubGraph, GraphCreatesASubgraphWithTheIdGivenOrRefusesIt) {
   std::unique_ptr<Graph> g(vkr::newGraph());

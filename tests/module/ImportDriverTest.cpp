@@ -180,7 +180,7 @@ TEST(VKRBImportDriver, NodesGetTheFileIds) {
 
 // Counts around the block size, so that reads cross block boundaries.
 TEST(VKRBImportDriver, EdgesAcrossBlocks) {
-  for (unsigned count : {0u, 1u, 999u, 1000u, 1001u, 2000u, 2001u}) {
+  for (unsigned count : {0u, 1u, 999u, 1000u, 1001u, 2000u, 2001u, 31999u, 32000u, 32001u, 70000u}) {
     auto g = newRoot();
     ASSERT_TRUE(importBytes(g.get(), completeFile(50, count).data()).result) << count << " edges";
     EXPECT_EQ(g->numberOfNodes(), 50u);
@@ -239,6 +239,49 @@ TEST(VKRBImportDriver, EdgeEndOutsideTheNodesFailsItsBlock) {
     EXPECT_EQ(o.errorStream, std::string(c.error) + "\n");
     EXPECT_EQ(g->numberOfNodes(), 10u) << c.fault;
     expectTestEdges(*g, 10, 1000);
+  }
+}
+
+// The edge section is read in pieces of many blocks; a fault or an early end
+// far into it still keeps exactly the complete blocks before it, and a bad end
+// in a block the file cuts short is only an early end.
+TEST(VKRBImportDriver, FaultsDeepInTheEdgeSectionKeepTheBlocksBeforeThem) {
+  struct Case {
+    const char* name;
+    unsigned badEdge;  // an edge whose source is the node count; ~0u: none
+    unsigned cutAt;    // edges the file holds whole; ~0u: all of them
+    unsigned kept;
+    const char* error;  // "" when the import fails without words
+  };
+  const unsigned none = ~0u;
+  const Case cases[] = {
+      {"early end in a later piece", none, 45500, 45000, ""},
+      {"early end at a piece boundary", none, 32000, 32000, ""},
+      {"bad end in a later piece", 40123, none, 40000,
+       "edge 40123: its source node 10 at byte 321000 is out of range (the graph has 10 nodes)"},
+      {"bad end in the block the file cuts", 45200, 45500, 45000, ""},
+      {"bad end in the block before the cut", 44999, 45500, 44000,
+       "edge 44999: its source node 10 at byte 360008 is out of range (the graph has 10 nodes)"},
+      {"bad end in the last, short block", 69999, none, 69000,
+       "edge 69999: its source node 10 at byte 560008 is out of range (the graph has 10 nodes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = newRoot();
+    VkrbBuilder b;
+    b.header(10, 70000);
+    for (unsigned i = 0; i < 70000; ++i) {
+      if (i == c.badEdge)
+        b.edge(10, 0);
+      else
+        b.edge(testEdge(i, 10).first, testEdge(i, 10).second);
+    }
+    b.noSubgraphs().noProperties().attributes(0);
+    const ImportOutcome o =
+        importBytes(g.get(), c.cutAt == none ? b.data() : b.truncated(16 + 8 * std::size_t(c.cutAt) + 4));
+    EXPECT_FALSE(o.result);
+    EXPECT_EQ(o.errorText, c.error);
+    expectTestEdges(*g, 10, c.kept);
   }
 }
 
