@@ -87,17 +87,20 @@ package:
 	cd $(PKG) && cpack -G DEB
 	scripts/test-package.sh $(PKG)
 
-# The benchmark files (1M and 10M edges, about 0.6 GB) are written once into
-# $(BENCH)/bench-data and reused.
+# The benchmark files (1M and 10M edges, about 0.6 GB, and a 100M-edge file of
+# 0.8 GB) are written once into $(BENCH)/bench-data and reused; the goal table
+# comes last, also in $(BENCH)/goals.md. BENCH_IMPORT_FLAGS=--no-100m skips the
+# 100M-edge streaming convert, BENCH_IMPORT_FLAGS=--linear-50m adds 50M edges.
 bench:
 	scripts/setup-deps.sh build bench python
 	$(CONFIGURE) $(BENCH) -DCMAKE_BUILD_TYPE=Release -DVEKRA_BUILD_TESTS=OFF -DVEKRA_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH) -j $(JOBS) --target bench_import_bench
-	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md
+	cd $(BENCH) && bin/bench_import_bench --data=bench-data --out=bench-results.md --json=import-figures.json $(BENCH_IMPORT_FLAGS)
 	cmake --build $(BENCH) -j $(JOBS) --target vekra-python vkrb
-	/usr/bin/python3 bench/python_bench.py --build $(BENCH) --out $(BENCH)/bench-results-python.md
+	/usr/bin/python3 bench/python_bench.py --build $(BENCH) --out $(BENCH)/bench-results-python.md --json $(BENCH)/python-figures.json
 	cmake --build $(BENCH) -j $(JOBS) --target bench_formats_bench
-	cd $(BENCH) && bin/bench_formats_bench --data=bench-data --out=formats-results.md
+	cd $(BENCH) && bin/bench_formats_bench --data=bench-data --out=formats-results.md --json=formats-figures.json
+	/usr/bin/python3 bench/goals.py --import $(BENCH)/import-figures.json --formats $(BENCH)/formats-figures.json --out $(BENCH)/goals.md
 
 fresh-check:
 	scripts/fresh-machine-check

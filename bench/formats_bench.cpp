@@ -9,7 +9,13 @@
 // measurement runs in a child process of its own, so its peak resident memory
 // is its own; the table goes to standard output and to --out.
 //
-//   bench_formats_bench [--data=DIR] [--out=FILE] [--nodes=N] [--edges=M]
+// At the NetworkX size it also times every writer against the fastest peer
+// that writes the format (peers/format_write.py), every reader's peak memory
+// against the VKRB import of the same graph, and `vkrb info` of the
+// full-size edge list compressed (gzip, bzip2, xz, zstd) against the
+// decompressor alone plus `vkrb info` of the plain file.
+//
+//   bench_formats_bench [--data=DIR] [--out=FILE] [--json=FILE] [--nodes=N] [--edges=M]
 //                       [--networkx-edges=K]   (NetworkX on a graph of K edges
 //                                               and N*K/M nodes; 0 skips it)
 #include <sys/resource.h>
@@ -18,6 +24,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +39,7 @@
 #include <libxml/parser.h>
 #endif
 
+#include "Figures.h"
 #include "vekra/DataSet.h"
 #include "vekra/DoubleProperty.h"
 #include "vekra/ExportModule.h"
@@ -49,7 +57,9 @@ struct Options {
   std::string data = "bench-data";
   std::string out = "formats-bench.md";
   unsigned long nodes = 1000000, edges = 10000000, networkxEdges = 1000000;
+  std::string json;  // the figures, for bench/goals.py
 };
+
 
 struct Measure {
   bool ok = false;
@@ -65,6 +75,25 @@ double now() {
 bool exists(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0;
+}
+
+double fileBytes(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : NAN;
+}
+
+// The figures of this run, written to --json=FILE: "<edges>.<format>.<who>.<what>".
+vbench::Figures figures;
+
+// One measurement's figures under key; input: the file it read (its size).
+void record(const std::string& key, const Measure& m, const std::string& input = "") {
+  if (!m.ok) {
+    figures.set(key + ".failed", 1);
+    return;
+  }
+  figures.set(key + ".seconds", m.seconds);
+  figures.set(key + ".peak_bytes", m.peakKb * 1024.0);
+  if (!input.empty()) figures.set(key + ".input_bytes", fileBytes(input));
 }
 
 // Runs body in a child; the child's own timing (written to a pipe) when it
@@ -142,27 +171,30 @@ bool importFile(const std::string& plugin, const std::string& path, vkr::Graph& 
   return ok;
 }
 
-bool exportFile(const std::string& plugin, vkr::Graph& g, const std::string& path) {
+bool exportFile(const std::string& plugin, vkr::Graph& g, const std::string& path,
+                const vkr::DataSet* params = nullptr) {
   vkr::SimplePluginProgress progress;
-  vkr::AlgorithmContext context(&g, nullptr, &progress);
+  vkr::AlgorithmContext context(&g, const_cast<vkr::DataSet*>(params), &progress);
   std::unique_ptr<vkr::Plugin> p(vkr::PluginLister::instance()->getPluginObject(plugin, &context));
   vkr::ExportModule* exporter = dynamic_cast<vkr::ExportModule*>(p.get());
   std::ofstream out(path, std::ios::binary);
   return exporter && exporter->exportGraph(out) && out.good();
 }
 
-// The files of one size: a GraphML file with both attributes and an edge
-// list of the same edges (two columns, node ids 0..n-1), written once.
+// The files of one size: a GraphML and a GML file with both attributes and
+// node ids n0.. (the named ids most files have), and an edge list of the same
+// edges (two columns, node ids 0..n-1), written once.
 struct Files {
-  std::string graphml, edges;
+  std::string graphml, gml, edges;
 };
 
 void writeFiles(const Files& f, unsigned long nodes, unsigned long edges);
 
 Files fileNames(const Options& o, unsigned long nodes, unsigned long edges) {
   Files f;
-  const std::string stem = o.data + "/formats-" + std::to_string(nodes) + "-" + std::to_string(edges);
+  const std::string stem = o.data + "/formats-named-" + std::to_string(nodes) + "-" + std::to_string(edges);
   f.graphml = stem + ".graphml";
+  f.gml = stem + ".gml";
   f.edges = stem + ".edges";
   return f;
 }
@@ -171,7 +203,7 @@ Files fileNames(const Options& o, unsigned long nodes, unsigned long edges) {
 // does not count in the measurements that follow).
 Files makeFiles(const Options& o, unsigned long nodes, unsigned long edges) {
   const Files f = fileNames(o, nodes, edges);
-  if (exists(f.graphml) && exists(f.edges)) return f;
+  if (exists(f.graphml) && exists(f.gml) && exists(f.edges)) return f;
   inChild([&]() -> std::string {
     writeFiles(f, nodes, edges);
     return "0";
@@ -179,7 +211,7 @@ Files makeFiles(const Options& o, unsigned long nodes, unsigned long edges) {
   return f;
 }
 
-// A seeded random graph with ids "0".."n-1", its two attributes, in both files.
+// A seeded random graph with ids "n0".."n<n-1>", its two attributes, in all files.
 void writeFiles(const Files& f, unsigned long nodes, unsigned long edges) {
   std::unique_ptr<vkr::Graph> g(vkr::newGraph());
   std::vector<vkr::node> ns;
@@ -199,11 +231,12 @@ void writeFiles(const Files& f, unsigned long nodes, unsigned long edges) {
   vkr::DoubleProperty* score = g->getLocalProperty<vkr::DoubleProperty>("score");
   vkr::DoubleProperty* weight = g->getLocalProperty<vkr::DoubleProperty>("weight");
   for (unsigned long n = 0; n < nodes; ++n) {
-    id->setNodeValue(vkr::node(n), std::to_string(n));
+    id->setNodeValue(vkr::node(n), "n" + std::to_string(n));
     score->setNodeValue(vkr::node(n), static_cast<double>(next() % 1000000) / 1000.0);
   }
   for (unsigned long e = 0; e < edges; ++e) weight->setEdgeValue(vkr::edge(e), static_cast<double>(next() % 10000) / 100.0);
   exportFile("GraphML Export", *g, f.graphml);
+  exportFile("GML Export", *g, f.gml);
   std::FILE* out = std::fopen(f.edges.c_str(), "wb");
   for (const auto& e : ends) std::fprintf(out, "%u %u\n", e.first.id, e.second.id);
   std::fclose(out);
@@ -395,6 +428,169 @@ void newFormatRows(const Files& f, const std::string& size, std::ostringstream& 
         << " |\n";
 }
 
+// Every writer at one size against the fastest peer that writes the format,
+// and every reader's peak memory against the VKRB import of the same graph.
+struct PeerWriter {
+  const char* lib;  // format_write.py's names
+  const char* format;
+  const char* label;
+};
+struct Written {
+  const char* name;
+  const char* exporter;
+  const char* importer;
+  const char* extension;  // "/" for a folder of tables
+  std::vector<PeerWriter> peers;
+};
+// graph6 is left out: it is dense (n^2/2 bits), 833 MB for the 100000 nodes of
+// the 1M-edge graph.
+const Written WRITTEN[] = {
+    {"GraphML", "GraphML Export", "GraphML Import", ".graphml",
+     {{"networkx", "graphml", "NetworkX write_graphml"}, {"igraph", "graphml", "igraph write_graphml"}}},
+    {"GML", "GML Export", "GML Import", ".gml",
+     {{"networkx", "gml", "NetworkX write_gml"}, {"igraph", "gml", "igraph write_gml"}}},
+    {"DOT", "DOT Export", "DOT Import", ".dot", {{"igraph", "dot", "igraph write_dot"}}},
+    {"GEXF", "GEXF Export", "GEXF Import", ".gexf", {{"networkx", "gexf", "NetworkX write_gexf"}}},
+    {"Pajek", "Pajek Export", "Pajek Import", ".net",
+     {{"networkx", "pajek", "NetworkX write_pajek"}, {"igraph", "pajek", "igraph write_pajek"}}},
+    {"sparse6", "sparse6 Export", "sparse6 Import", ".s6", {{"networkx", "sparse6", "NetworkX write_sparse6"}}},
+    {"Matrix Market", "Matrix Market Export", "Matrix Market Import", ".mtx", {{"scipy", "mtx", "SciPy mmwrite"}}},
+    {"node-link JSON", "Node-Link Export", "Node-Link Import", ".json",
+     {{"networkx", "node-link", "NetworkX node_link_data + json.dump"}}},
+    {"csv-tables", "CSV Tables Export", "CSV Tables Import", "/", {{"pandas", "csv-tables", "pandas to_csv"}}},
+    {"edge list", "Edge List Export", "Edge List Import", ".edges",
+     {{"networkx", "edgelist", "NetworkX write_edgelist"}, {"igraph", "edgelist", "igraph write_edgelist"}}},
+};
+
+// Writes g in the format to path (for csv-tables: the folder's tables).
+bool writeFormat(const Written& w, vkr::Graph& g, const std::string& path) {
+  if (std::string(w.extension) != "/") return exportFile(w.exporter, g, path);
+  mkdir(path.c_str(), 0755);
+  for (const char* table : {"nodes", "edges", "metadata"}) {
+    vkr::DataSet params;
+    params.set<std::string>("tables::table", table);
+    const std::string file = path + "/" + table + (std::string(table) == "metadata" ? ".json" : ".csv");
+    if (!exportFile(w.exporter, g, file, &params)) return false;
+  }
+  return true;
+}
+
+std::string megabytes(double kb) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f MB", kb / 1024.0);
+  return text;
+}
+
+void writerRows(const Options& o, const Files& f, unsigned long nodes, unsigned long edges, std::ostringstream& table) {
+  const std::string size = std::to_string(edges);
+  const std::string vkrb = f.graphml.substr(0, f.graphml.size() - 8) + ".vkrb";
+  if (!exists(vkrb))
+    inChild([&]() -> std::string {
+      std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+      std::string why;
+      return importFile("GraphML Import", f.graphml, *g, why) && exportFile("VKRB Export", *g, vkrb) ? "0" : "";
+    });
+  const Measure vkrbIn = ourImport("VKRB Import", vkrb);
+  // The forked child's own memory before it reads anything: subtracted from
+  // both peaks of the memory ratio.
+  const Measure idle = inChild([]() -> std::string { return "0"; });
+  record(size + ".vkrb.ours", vkrbIn, vkrb);
+  record(size + ".idle_child", idle);
+  // Each row goes to table and, as soon as it is measured, to standard output.
+  auto emit = [&table](const std::string& text) {
+    table << text;
+    std::cout << text << std::flush;
+  };
+  emit("\n| format (" + std::to_string(nodes) + " nodes, " + std::to_string(edges) +
+       " edges) | our writer | fastest peer writer | peer / ours | our reader | reader peak / VKRB import peak |\n"
+       "|---|---|---|---|---|---|\n");
+  for (const Written& w : WRITTEN) {
+    if (!vkr::PluginLister::instance()->pluginExists(w.exporter)) continue;
+    const std::string out = o.data + "/written-" + size + (std::string(w.extension) == "/" ? ".tables" : w.extension);
+    const Measure ours = inChild([&]() -> std::string {
+      std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+      std::string why;
+      if (!importFile("VKRB Import", vkrb, *g, why)) return "";
+      const double start = now();
+      if (!writeFormat(w, *g, out)) return "";
+      return std::to_string(now() - start);
+    });
+    std::string name = w.name;
+    for (char& c : name)
+      if (c == ' ') c = '_';
+    const std::string key = size + ".write." + name;
+    Measure best;
+    const char* bestLabel = "";
+    for (const PeerWriter& p : w.peers) {
+      const std::string peerOut = o.data + "/peer-written-" + size + "." + p.lib + "." + p.format;
+      const Measure m = command({VEKRA_BENCH_PYTHON, VEKRA_BENCH_WRITE_SCRIPT, p.lib, p.format, f.edges,
+                                 std::to_string(nodes), peerOut});
+      command({"/bin/rm", "-rf", peerOut}, false);
+      record(key + "." + p.lib, m);
+      if (m.ok && (!best.ok || m.seconds < best.seconds)) {
+        best = m;
+        bestLabel = p.label;
+      }
+    }
+    const Measure reader = ourImport(w.importer, out);
+    record(key + ".ours", ours);
+    record(key + ".best_peer", best);
+    record(size + ".read." + name + ".ours", reader);
+    const double memory = (reader.peakKb - idle.peakKb) / double(vkrbIn.peakKb - idle.peakKb);
+    emit("| " + std::string(w.name) + " | " + cell(ours) + " | " +
+         (best.ok ? std::string(bestLabel) + " " + cell(best) : "failed") + " | " + ratio(best, ours) + " | " +
+         cell(reader) + " | " +
+         (reader.ok && vkrbIn.ok ? megabytes(reader.peakKb - idle.peakKb) + " / " +
+                                       megabytes(vkrbIn.peakKb - idle.peakKb) + " = " +
+                                       std::to_string(memory).substr(0, 4) + "x"
+                                 : "-") +
+         " |\n");
+  }
+  emit("\nThe VKRB import of the same graph: " + cell(vkrbIn) + "; a forked child that reads nothing: " +
+       megabytes(idle.peakKb) + ", subtracted from both peaks.\n");
+}
+
+// A compressed edge list read by `vkrb info` against the decompressor's own
+// time plus `vkrb info` of the plain file, all whole processes.
+struct Compressor {
+  const char* suffix;
+  const char* tool;      // its path
+  const char* compress;  // its options for writing
+};
+const Compressor COMPRESSORS[] = {
+    {".gz", "/usr/bin/gzip", "-c"},
+    {".bz2", "/usr/bin/bzip2", "-c"},
+    {".xz", "/usr/bin/xz", "-c -T4 -3"},
+    {".zst", "/usr/bin/zstd", "-q -c"},
+};
+
+void compressedRows(const Files& f, unsigned long edges, std::ostringstream& table) {
+  const Measure plain = command({VEKRA_BENCH_VKRB, "info", f.edges}, false);
+  record(std::to_string(edges) + ".compressed.plain", plain, f.edges);
+  table << "\n| edge list, " << edges << " edges | `vkrb info` of the compressed file | decompressor to /dev/null | `vkrb info` of the plain file | ours / (both) |\n"
+        << "|---|---|---|---|---|\n";
+  for (const Compressor& c : COMPRESSORS) {
+    if (!exists(c.tool)) {
+      table << "| " << c.suffix << " | " << c.tool << " not installed | | | |\n";
+      continue;
+    }
+    const std::string packed = f.edges + c.suffix;
+    if (!exists(packed))
+      command({"/bin/sh", "-c", std::string(c.tool) + " " + c.compress + " '" + f.edges + "' > '" + packed + ".part' && mv '" +
+                                    packed + ".part' '" + packed + "'"},
+              false);
+    const Measure ours = command({VEKRA_BENCH_VKRB, "info", packed}, false);
+    const Measure tool = command({"/bin/sh", "-c", std::string("exec ") + c.tool + " -dc '" + packed + "' > /dev/null"}, false);
+    const std::string key = std::to_string(edges) + ".compressed." + (c.suffix + 1);
+    record(key + ".ours", ours, packed);
+    record(key + ".tool", tool, packed);
+    table << "| " << c.suffix << " | " << cell(ours) << " | " << cell(tool) << " | " << cell(plain) << " | "
+          << (ours.ok && tool.ok && plain.ok ? std::to_string(ours.seconds / (tool.seconds + plain.seconds)).substr(0, 4) + "x"
+                                             : "-")
+          << " |\n";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -407,8 +603,9 @@ int main(int argc, char** argv) {
     else if (!value("--nodes=").empty()) o.nodes = std::stoul(value("--nodes="));
     else if (!value("--edges=").empty()) o.edges = std::stoul(value("--edges="));
     else if (!value("--networkx-edges=").empty()) o.networkxEdges = std::stoul(value("--networkx-edges="));
+    else if (!value("--json=").empty()) o.json = value("--json=");
     else {
-      std::cerr << "usage: bench_formats_bench [--data=DIR] [--out=FILE] [--nodes=N] [--edges=M] [--networkx-edges=K]\n";
+      std::cerr << "usage: bench_formats_bench [--data=DIR] [--out=FILE] [--json=FILE] [--nodes=N] [--edges=M] [--networkx-edges=K]\n";
       return 2;
     }
   }
@@ -421,6 +618,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ostringstream table;
+  std::size_t printed = 0;  // how much of table is on standard output
   auto sizeRows = [&](unsigned long nodes, unsigned long edges, bool withIgraph, bool withNetworkx) {
     const Files f = makeFiles(o, nodes, edges);
     const Measure gmlIn = ourImport("GraphML Import", f.graphml);
@@ -428,7 +626,14 @@ int main(int argc, char** argv) {
     const Measure floor = parseFloor(f.graphml);
     const Measure elIn = ourImport("Edge List Import", f.edges);
     const Measure wc = command({"/usr/bin/wc", "-l", f.edges}, false);
+    const Measure gmlTextIn = ourImport("GML Import", f.gml);
     const std::string size = std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges";
+    const std::string key = std::to_string(edges) + ".";
+    record(key + "graphml.ours", gmlIn, f.graphml);
+    record(key + "graphml.libxml2_sax", floor, f.graphml);
+    record(key + "edgelist.ours", elIn, f.edges);
+    record(key + "edgelist.wc", wc, f.edges);
+    record(key + "gml.ours", gmlTextIn, f.gml);
     // The two peer columns of one row: the peer's reader on file, or blanks.
     auto peerCells = [&](bool run, const char* lib, const char* format, const char* reader, const std::string& file,
                          const Measure& ours) {
@@ -437,10 +642,11 @@ int main(int argc, char** argv) {
         return Measure();
       }
       const Measure m = peer(lib, format, file);
+      record(std::to_string(edges) + "." + format + "." + lib, m, file);
       table << " | " << reader << " " << cell(m) << " | " << ratio(m, ours);
       return m;
     };
-    table << "| " << size << " | GraphML import | " << cell(gmlIn);
+    table << "| " << size << " | GraphML import (ids n0..) | " << cell(gmlIn);
     const Measure igraphGml = peerCells(withIgraph, "igraph", "graphml", "igraph Read_GraphML", f.graphml, gmlIn);
     const Measure networkxGml = peerCells(withNetworkx, "networkx", "graphml", "NetworkX read_graphml", f.graphml, gmlIn);
     table << " |\n| " << size << " | libxml2 SAX2 parse alone (callbacks doing nothing) | " << cell(floor) << " | | "
@@ -453,7 +659,12 @@ int main(int argc, char** argv) {
     table << " |\n| " << size << " | `wc -l` of the edge list | " << cell(wc) << " | ours / wc: "
           << (wc.ok && elIn.ok && wc.seconds > 0 ? std::to_string(elIn.seconds / wc.seconds).substr(0, 4) + "x" : "-")
           << " | | | |\n";
-    std::cout << table.str() << std::flush;
+    table << "| " << size << " | GML import (ids n0..) | " << cell(gmlTextIn) << " | "
+          << (gmlTextIn.ok ? std::to_string(static_cast<int>(fileBytes(f.gml) / 1e6 / gmlTextIn.seconds)) + " MB/s" : "-")
+          << " | | | |\n";
+    const std::string all = table.str();
+    std::cout << all.substr(printed) << std::flush;  // the rows not printed yet
+    printed = all.size();
   };
   table << "| graph | what | ours (time, peak memory) | python-igraph | igraph / ours | NetworkX | NetworkX / ours |\n"
         << "|---|---|---|---|---|---|---|\n";
@@ -473,6 +684,11 @@ int main(int argc, char** argv) {
     newFormatRows(f, std::to_string(nodes) + " nodes, " + std::to_string(edges) + " edges", rows);
     std::cout << rows.str() << std::flush;
     table << rows.str();
+    rows.str("");
+    writerRows(o, f, nodes, edges, table);
+    compressedRows(makeFiles(o, o.nodes, o.edges), o.edges, rows);
+    table << rows.str();
+    std::cout << rows.str() << std::flush;
   }
   // One row per shape and size: ours only (the peers are not the question).
   std::ostringstream rows;  // the shapes' table head, printed with the first row
@@ -498,5 +714,6 @@ int main(int argc, char** argv) {
     table << row.str();
   }
   std::ofstream(o.out) << table.str();
+  if (!o.json.empty() && !figures.write(o.json)) return 1;
   return 0;
 }

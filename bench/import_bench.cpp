@@ -9,7 +9,13 @@
 //     build's plugin folder, the registry's factory, importGraph (in process,
 //     timed from the new graph to importGraph's return), also followed by a
 //     CSR adjacency built through the Graph interface;
+//   - the page floors: the file's bytes written into fresh anonymous memory
+//     with transparent huge pages requested, and refused;
 //   - `vkrb info FILE` and, for rich files, `vkrb dump FILE` as whole processes;
+//   - `vkrb info` of the structure graph's text edge list, ids 0.. and n0..;
+//   - `vkrb convert` of a 100M-edge flat file (the structure graph without
+//     its subgraphs, which an edge list cannot hold) to .edges.gz under
+//     --max-memory 256M, once, as a whole process;
 //   - the peers on the structure graph: igraph_create from the file's edge
 //     records, igraph_read_graph_edgelist from a text edge list, and
 //     NetworkX's pickle.load (1M edges only unless --nx-10m).
@@ -22,7 +28,10 @@
 // Options (besides Google Benchmark's): --data=DIR (generated files, kept
 // between runs), --sizes=1,10 (millions of edges), --runs=N (repetitions of
 // the fast cases; slow ones use fewer), --out=FILE (the report, also written
-// there), --nx-10m, --no-peers.
+// there), --nx-10m, --no-peers, --json=FILE (the figures, for bench/goals.py),
+// --no-100m (skips the streaming convert of a 100M-edge file, written once
+// into the data folder), --linear-50m (the structure import and the edge
+// lists at 50M edges too, for the linearity line).
 #include <benchmark/benchmark.h>
 #include <igraph.h>
 #include <fcntl.h>
@@ -30,6 +39,7 @@
 #include <rapidjson/reader.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +47,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -45,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "import/Floor.h"
 #include "import/Process.h"
 #include "import/Synthetic.h"
@@ -134,7 +146,7 @@ int childGenerate(const std::string& kind, unsigned int edges, const std::string
                   const std::string& edgeList) {
   if (!loadModule()) return 1;
   std::unique_ptr<vkr::Graph> g(kind == "strings" ? buildEmptyStrings(edges)
-                                                  : vbench::buildSynthetic(edges, kind == "rich", SEED));
+                                                  : vbench::buildSynthetic(edges, kind == "rich", SEED, kind != "flat"));
   vkr::SimplePluginProgress progress;
   vkr::AlgorithmContext context(g.get(), nullptr, &progress);
   std::unique_ptr<vkr::Plugin> plugin(
@@ -165,6 +177,33 @@ int childIo(const std::string& path) {
   const double seconds = vbench::now() - start;
   if (bytes < 0) return 1;
   report(seconds, "bytes=" + std::to_string(bytes));
+  return 0;
+}
+
+// The page floors: as many bytes as the file holds, in fresh anonymous memory
+// with transparent huge pages requested (huge) or refused, every byte
+// written. What the system gave is reported: huge_bytes, the AnonHugePages of
+// the process afterwards.
+int childPageFill(const std::string& path, bool huge) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || st.st_size <= 0) return 1;
+  const size_t bytes = static_cast<size_t>(st.st_size);
+  markBaseline();
+  const double start = vbench::now();
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return 1;
+  const bool advised = madvise(memory, bytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE) == 0;
+  std::memset(memory, 0x5a, bytes);
+  benchmark::DoNotOptimize(memory);
+  benchmark::ClobberMemory();
+  const double seconds = vbench::now() - start;
+  uint64_t hugeBytes = 0;
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);)
+    if (line.rfind("AnonHugePages:", 0) == 0) hugeBytes = std::strtoull(line.c_str() + 14, nullptr, 10) * 1024;
+  munmap(memory, bytes);
+  report(seconds, "bytes=" + std::to_string(bytes) + " huge_bytes=" + std::to_string(hugeBytes) +
+                      " advised=" + (advised ? "1" : "0"));
   return 0;
 }
 
@@ -298,6 +337,8 @@ int childMain(int argc, char** argv) {
                          argc > 6 ? argv[6] : "");
   if (mode == "io" && argc == 4) return childIo(argv[3]);
   if (mode == "null-sax" && argc == 4) return childNullSax(argv[3]);
+  if (mode == "huge-fill" && argc == 4) return childPageFill(argv[3], true);
+  if (mode == "page-fill" && argc == 4) return childPageFill(argv[3], false);
   if (mode == "floor" && argc == 4) return childFloor(argv[3], false);
   if (mode == "floor-csr" && argc == 4) return childFloor(argv[3], true);
   if (mode == "import" && argc == 4) return childImport(argv[3], false);
@@ -318,7 +359,14 @@ struct Options {
   int runs = 7;
   bool nx10m = false;
   bool peers = true;
+  std::string json;         // the figures for goals.py
+  bool stream100m = true;   // the streaming convert of a 100M-edge file
+  bool linear50m = false;   // the structure and edge-list imports at 50M as well
 };
+
+// The size of the streaming convert's file, and of the linearity's extra
+// point, in millions of edges.
+const unsigned int STREAM_MILLIONS = 100, LINEAR_MILLIONS = 50;
 
 // The running program, for its children: /proc/self/exe names the running
 // image even when a rebuild has replaced the file meanwhile.
@@ -329,10 +377,13 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &s) == 0;
 }
 
-// STRINGS: one vector<string> of empty strings, as many as the size's edges.
-enum class Kind { STRUCTURE, RICH, STRINGS };
+std::string streamOutput(const Options& o) { return o.dataDir + "/streamed-100M.edges.gz"; }
+
+// STRINGS: one vector<string> of empty strings, as many as the size's edges;
+// FLAT: the structure graph without its subgraphs (nodes and edges only).
+enum class Kind { STRUCTURE, RICH, STRINGS, FLAT };
 const char* kindName(Kind k) {
-  return k == Kind::RICH ? "rich" : k == Kind::STRINGS ? "strings" : "structure";
+  return k == Kind::RICH ? "rich" : k == Kind::STRINGS ? "strings" : k == Kind::FLAT ? "flat" : "structure";
 }
 
 std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) {
@@ -340,7 +391,45 @@ std::string dataFile(const Options& o, Kind k, unsigned int m, const char* ext) 
 }
 
 // What a row measures, so that ratios find their references.
-enum class Role { IO, FLOOR, FLOOR_CSR, IMPORT, IMPORT_CSR, INFO, DUMP, NULL_SAX, CONVERT, PEER };
+enum class Role {
+  IO,
+  HUGE_FILL,
+  PAGE_FILL,
+  FLOOR,
+  FLOOR_CSR,
+  IMPORT,
+  IMPORT_CSR,
+  INFO,
+  DUMP,
+  NULL_SAX,
+  CONVERT,
+  EDGES_NUMERIC,
+  EDGES_NAMED,
+  STREAM_GZ,
+  PEER
+};
+
+// The role's name in the figures file ("" for the peers, keyed by label).
+const char* roleKey(Role r) {
+  switch (r) {
+    case Role::IO: return "io";
+    case Role::HUGE_FILL: return "huge_fill";
+    case Role::PAGE_FILL: return "page_fill";
+    case Role::FLOOR: return "floor";
+    case Role::FLOOR_CSR: return "floor_csr";
+    case Role::IMPORT: return "import";
+    case Role::IMPORT_CSR: return "import_csr";
+    case Role::INFO: return "info";
+    case Role::DUMP: return "dump";
+    case Role::NULL_SAX: return "null_sax";
+    case Role::CONVERT: return "convert";
+    case Role::EDGES_NUMERIC: return "edges_numeric";
+    case Role::EDGES_NAMED: return "edges_named";
+    case Role::STREAM_GZ: return "stream_gz";
+    case Role::PEER: break;
+  }
+  return "";
+}
 
 struct Case {
   std::string label;
@@ -355,6 +444,11 @@ struct Case {
   std::map<std::string, std::string> fields;  // of the last repetition
   bool failed = false;
   std::string benchName;
+  // A case whose failure is a figure (the status is reported), not an error
+  // of the benchmark.
+  bool mayFail = false;
+  int exitStatus = 0;
+  std::string input;  // the file it reads, for its rate in MB/s
 };
 
 std::vector<std::unique_ptr<Case>> cases;
@@ -381,6 +475,13 @@ double median(std::vector<double> v) {
 void runCase(benchmark::State& state, Case* c) {
   for (auto _ : state) {
     ChildRun r = vbench::runChild(c->argv);
+    if (!r.ok && c->mayFail) {
+      c->exitStatus = WIFEXITED(r.status) ? WEXITSTATUS(r.status) : 128 + WTERMSIG(r.status);
+      c->peak.push_back(static_cast<double>(r.peakRssBytes));
+      state.SetIterationTime(r.wallSeconds);
+      c->seconds.push_back(r.wallSeconds);
+      continue;
+    }
     if (!r.ok) {
       c->failed = true;
       state.SkipWithError(("child failed: " + c->label).c_str());
@@ -423,6 +524,9 @@ Case* addCase(const std::string& label, Kind kind, unsigned int m, Role role,
                               {},
                               {},
                               false,
+                              "",
+                              false,
+                              0,
                               ""});
   Case* c = cases.back().get();
   std::string name = std::string(kindName(kind)) + "/" + std::to_string(m) + "M/" + label;
@@ -449,13 +553,74 @@ void registerRounds() {
     }
 }
 
+// The same edge list with every id prefixed by "n" (ids "n0", "n1", ...):
+// the same graph through the named-id path of the text readers.
+bool writeNamedIds(const std::string& numeric, const std::string& named) {
+  std::FILE* in = std::fopen(numeric.c_str(), "rb");
+  if (!in) return false;
+  const std::string temporary = named + ".part";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
+  bool ok = out != nullptr;
+  char line[256];
+  while (ok && std::fgets(line, sizeof line, in)) {
+    char* space = std::strchr(line, ' ');
+    if (!space) {
+      ok = false;
+      break;
+    }
+    *space = '\0';
+    ok = std::fprintf(out, "n%s n%s", line, space + 1) > 0;
+  }
+  std::fclose(in);
+  if (out && std::fclose(out) != 0) ok = false;
+  return ok && std::rename(temporary.c_str(), named.c_str()) == 0;
+}
+
+// Free bytes of the file system holding dir.
+unsigned long long freeBytes(const std::string& dir) {
+  struct statvfs fs;
+  return statvfs(dir.c_str(), &fs) == 0 ? static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize : 0;
+}
+
+// Writes the structure file (or the flat one; and the numeric and named edge
+// lists when withText) of m million edges unless they exist.
+bool writeStructure(const Options& o, unsigned int m, bool withText, Kind kind = Kind::STRUCTURE) {
+  const std::string file = dataFile(o, kind, m, ".vkrb");
+  const std::string text = dataFile(o, Kind::STRUCTURE, m, ".edges.txt");
+  const std::string named = dataFile(o, Kind::STRUCTURE, m, ".named.edges.txt");
+  if (!exists(file) || (withText && !exists(text))) {
+    std::fprintf(stderr, "writing %s ...\n", file.c_str());
+    const double start = vbench::now();
+    std::vector<std::string> argv{selfPath(), "--child", "generate", kindName(kind), std::to_string(m * 1000000u), file};
+    if (withText) argv.push_back(text);
+    if (!vbench::runChild(argv).ok) return false;
+    std::fprintf(stderr, "  written in %.0f s\n", vbench::now() - start);
+  }
+  if (withText && !exists(named)) {
+    std::fprintf(stderr, "writing %s ...\n", named.c_str());
+    if (!writeNamedIds(text, named)) return false;
+  }
+  return true;
+}
+
 bool prepareData(const Options& o) {
   const std::string self = selfPath();
   if (!exists(o.dataDir) && mkdir(o.dataDir.c_str(), 0755) != 0) {
     std::perror(o.dataDir.c_str());
     return false;
   }
+  if (o.linear50m && !writeStructure(o, LINEAR_MILLIONS, true)) return false;
+  if (o.stream100m && !exists(dataFile(o, Kind::FLAT, STREAM_MILLIONS, ".vkrb"))) {
+    // The file (about 0.8 GB), the convert's output (about as much) and room to spare.
+    if (freeBytes(o.dataDir) < (4ull << 30)) {
+      std::fprintf(stderr, "bench_import_bench: less than 4 GiB free in %s: the 100M-edge case needs it (--no-100m skips it)\n",
+                   o.dataDir.c_str());
+      return false;
+    }
+    if (!writeStructure(o, STREAM_MILLIONS, false, Kind::FLAT)) return false;
+  }
   for (unsigned int m : o.sizes) {
+    if (!writeStructure(o, m, true)) return false;
     for (Kind k : {Kind::STRUCTURE, Kind::RICH}) {
       const std::string file = dataFile(o, k, m, ".vkrb");
       const std::string text = dataFile(o, k, m, ".edges.txt");
@@ -496,6 +661,19 @@ bool prepareData(const Options& o) {
   return true;
 }
 
+// The text edge lists of the structure graph, numeric and named ids, read by
+// `vkrb info` as whole processes (the process start, about 10 ms, included).
+void addEdgeListCases(const Options& o, unsigned int m, int runs) {
+  const std::string numeric = dataFile(o, Kind::STRUCTURE, m, ".edges.txt");
+  const std::string named = dataFile(o, Kind::STRUCTURE, m, ".named.edges.txt");
+  addCase("vkrb info edge list, ids 0.. (whole process)", Kind::STRUCTURE, m, Role::EDGES_NUMERIC,
+          {VEKRA_BENCH_VKRB, "info", numeric}, "", runs)
+      ->input = numeric;
+  addCase("vkrb info edge list, ids n0.. (whole process)", Kind::STRUCTURE, m, Role::EDGES_NAMED,
+          {VEKRA_BENCH_VKRB, "info", named}, "", runs)
+      ->input = named;
+}
+
 void registerCases(const Options& o) {
   const std::string self = selfPath();
   const int fast = o.runs, slow = std::max(1, std::min(o.runs, 3));
@@ -504,6 +682,12 @@ void registerCases(const Options& o) {
       const std::string file = dataFile(o, k, m, ".vkrb");
       addCase("I/O floor (8000-byte reads)", k, m, Role::IO, {self, "--child", "io", file},
               "seconds", fast);
+      if (k == Kind::STRUCTURE) {
+        addCase("page floor (fresh huge pages, every byte written)", k, m, Role::HUGE_FILL,
+                {self, "--child", "huge-fill", file}, "seconds", fast);
+        addCase("page floor (fresh 4 KiB pages, every byte written)", k, m, Role::PAGE_FILL,
+                {self, "--child", "page-fill", file}, "seconds", fast);
+      }
       addCase("construction floor", k, m, Role::FLOOR, {self, "--child", "floor", file}, "seconds",
               fast);
       if (k == Kind::STRUCTURE)
@@ -526,6 +710,7 @@ void registerCases(const Options& o) {
                 {VEKRA_BENCH_VKRB, "convert", json, o.dataDir + "/converted.vkrb"}, "", slow);
       }
     }
+    addEdgeListCases(o, m, slow);
     if (m == o.sizes.back()) {
       const std::string file = dataFile(o, Kind::STRINGS, m, ".vkrb");
       const std::string json = dataFile(o, Kind::STRINGS, m, ".json");
@@ -551,6 +736,25 @@ void registerCases(const Options& o) {
               {VEKRA_BENCH_PYTHON, VEKRA_BENCH_NX_SCRIPT, "load",
                dataFile(o, Kind::STRUCTURE, m, ".nx.pickle")},
               "seconds", slow);
+  }
+  if (o.linear50m) {
+    const unsigned int m = LINEAR_MILLIONS;
+    addCase("import (dlopen, factory, importGraph)", Kind::STRUCTURE, m, Role::IMPORT,
+            {self, "--child", "import", dataFile(o, Kind::STRUCTURE, m, ".vkrb")}, "seconds", slow);
+    addEdgeListCases(o, m, slow);
+  }
+  if (o.stream100m) {
+    // Whole process, once: a failure (status, first line of its message) is
+    // the figure, not an error of the benchmark.
+    const unsigned int m = STREAM_MILLIONS;
+    Case* c = addCase("vkrb convert to .edges.gz --max-memory 256M (whole process)", Kind::FLAT, m,
+                      Role::STREAM_GZ,
+                      {"/bin/sh", "-c", "exec \"$0\" convert \"$1\" \"$2\" --max-memory 256M 2>\"$3\"",
+                       VEKRA_BENCH_VKRB, dataFile(o, Kind::FLAT, m, ".vkrb"), streamOutput(o),
+                       streamOutput(o) + ".stderr"},
+                      "", 1);
+    c->mayFail = true;
+    c->input = dataFile(o, Kind::FLAT, m, ".vkrb");
   }
 }
 
@@ -602,7 +806,7 @@ void printTable(const Options& o) {
     const double edges = field(flat, "edges"), values = field(flat, "values");
     const double xFloor = c->role == Role::FLOOR_CSR ? t / mediumTime(flat) : t / mediumTime(floor);
     emit("| %s %uM | %s%s | %s | %s | %s | %s | %s | %s |\n", kindName(c->kind), c->millions,
-         c->label.c_str(), c->failed ? " (FAILED)" : "", fmt("%.1f", t * 1e3).c_str(),
+         c->label.c_str(), c->failed ? " (FAILED)" : c->exitStatus ? (" (exit status " + std::to_string(c->exitStatus) + ")").c_str() : "", fmt("%.1f", t * 1e3).c_str(),
          fmt("%.1f", edges / t / 1e6).c_str(),
          c->kind == Kind::RICH ? fmt("%.1f", values / t / 1e6).c_str() : "-",
          fmt("%.1f", mib(median(c->peak))).c_str(), fmt("%.2f", xFloor).c_str(),
@@ -739,6 +943,57 @@ void printTargets(const Options& o) {
   }
 }
 
+std::string firstLine(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// Every case's medians as figures "<kind>.<M>M.<role>.<what>" (peers:
+// "peer.<M>M.<label>.<what>"), with the system's huge-page setting and the
+// streaming convert's outcome: the input of bench/goals.py.
+void writeFigures(const Options& o) {
+  vbench::Figures f;
+  for (const auto& c : cases) {
+    if (c->seconds.empty()) continue;
+    std::string key = std::string(c->role == Role::PEER ? "peer" : kindName(c->kind)) + "." +
+                      std::to_string(c->millions) + "M." + (c->role == Role::PEER ? c->label : roleKey(c->role));
+    for (char& ch : key)
+      if (ch == ' ') ch = '_';
+    f.set(key + ".seconds", median(c->seconds));
+    f.set(key + ".rounds", static_cast<double>(c->seconds.size()));
+    f.set(key + ".peak_bytes", median(c->peak));
+    if (!c->baseline.empty()) f.set(key + ".baseline_bytes", median(c->baseline));
+    if (!c->input.empty()) f.set(key + ".input_bytes", static_cast<double>(fileBytes(c->input)));
+    for (const char* word : {"edges", "bytes", "huge_bytes", "graph_bytes"})
+      f.set(key + "." + word, field(c.get(), word));
+    if (c->mayFail) {
+      f.set(key + ".exit_status", c->exitStatus);
+      f.text(key + ".message", firstLine(streamOutput(o) + ".stderr"));
+      f.set(key + ".output_bytes", static_cast<double>(fileBytes(streamOutput(o))));
+    }
+  }
+  // The goals' ratios as medians of the ratios within each round as well:
+  // "<kind>.<M>M.paired.<a>/<b>".
+  const std::pair<Role, Role> pairs[] = {{Role::IMPORT, Role::IO},
+                                         {Role::IMPORT, Role::HUGE_FILL},
+                                         {Role::IMPORT, Role::FLOOR},
+                                         {Role::EDGES_NAMED, Role::EDGES_NUMERIC},
+                                         {Role::CONVERT, Role::NULL_SAX}};
+  for (Kind k : {Kind::STRUCTURE, Kind::RICH})
+    for (unsigned int m : o.sizes)
+      for (const auto& p : pairs)
+        f.set(std::string(kindName(k)) + "." + std::to_string(m) + "M.paired." + roleKey(p.first) + "/" +
+                  roleKey(p.second),
+              pairedRatio(find(k, m, p.first), find(k, m, p.second)));
+  f.text("thp_enabled", firstLine("/sys/kernel/mm/transparent_hugepage/enabled"));
+  f.text("thp_defrag", firstLine("/sys/kernel/mm/transparent_hugepage/defrag"));
+  f.set("sizes.small", o.sizes.front());
+  f.set("sizes.big", o.sizes.back());
+  f.write(o.json);
+}
+
 Options parseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
@@ -760,6 +1015,12 @@ Options parseOptions(int argc, char** argv) {
       o.nx10m = true;
     } else if (a == "--no-peers") {
       o.peers = false;
+    } else if (a.rfind("--json=", 0) == 0) {
+      o.json = a.substr(7);
+    } else if (a == "--no-100m") {
+      o.stream100m = false;
+    } else if (a == "--linear-50m") {
+      o.linear50m = true;
     } else {
       std::fprintf(stderr, "bench_import_bench: unknown option %s\n", a.c_str());
       std::exit(2);
@@ -801,6 +1062,8 @@ int main(int argc, char** argv) {
   printMachine();
   printTable(o);
   printTargets(o);
+  if (!o.json.empty()) writeFigures(o);
+  if (o.stream100m) std::remove(streamOutput(o).c_str());
   if (!o.out.empty()) {
     std::ofstream file(o.out);
     file << reportText;

@@ -4,7 +4,8 @@ Graph.to_networkx against NetworkX's own from_edgelist at 100k edges, and
 vekra.from_pandas against python-igraph's Graph.DataFrame and NetworkX's
 from_pandas_edgelist (a frame of the edges and two numeric columns).
 
-    /usr/bin/python3 bench/python_bench.py --build BUILD [--data DIR] [--rounds N] [--out FILE] [--nx-10m]
+    /usr/bin/python3 bench/python_bench.py --build BUILD [--data DIR] [--rounds N] [--out FILE] [--json FILE]
+                                           [--nx-10m]
 
 BUILD is a build tree with the package (BUILD/python) and the command
 (BUILD/bin/vkrb). The files (written once into DIR, default BUILD/bench-data,
@@ -22,6 +23,7 @@ at 1M edges (100k nodes) and is scaled by 10 (its cost grows linearly with the
 edges); --nx-10m runs it at 10M instead.
 """
 import argparse
+import json
 import os
 import platform
 import statistics
@@ -194,6 +196,7 @@ def main():
     parser.add_argument("--data")
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--out")
+    parser.add_argument("--json", help="also write each case's medians here (seconds in process and whole, peak MB)")
     parser.add_argument("--nx-10m", action="store_true")
     o = parser.parse_args()
     build = os.path.abspath(o.build)
@@ -236,6 +239,19 @@ def main():
     if o.out:
         with open(o.out, "w") as f:
             f.write(report + "\n")
+    if o.json:
+        with open(o.json, "w") as f:
+            json.dump(medians(times), f, indent=1)
+
+
+def medians(times):
+    """Each case's medians over the rounds: in-process seconds (None when the child gave none),
+    whole-process seconds, peak resident MB."""
+    def med(values):
+        values = [v for v in values if v is not None]
+        return statistics.median(values) if values else None
+    return {name: {"in_process_seconds": med([t[0] for t in runs]), "whole_process_seconds": med([t[1] for t in runs]),
+                   "peak_rss_mb": med([t[2] for t in runs])} for name, runs in times.items()}
 
 
 def table(times, o):

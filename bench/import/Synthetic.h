@@ -165,8 +165,9 @@ inline void addRichProperties(vkr::Graph* g, const SyntheticShape& s, uint64_t s
   a.set("background", vkr::Color(255, 255, 255, 255));
 }
 
-// The whole synthetic graph in a new root graph, owned by the caller.
-inline vkr::Graph* buildSynthetic(unsigned int edges, bool rich, uint64_t seed) {
+// The whole synthetic graph in a new root graph, owned by the caller;
+// without the subgraphs when subgraphs is false (nodes and edges only).
+inline vkr::Graph* buildSynthetic(unsigned int edges, bool rich, uint64_t seed, bool subgraphs = true) {
   const SyntheticShape s = shapeOf(edges);
   vkr::GraphAbstract* g = static_cast<vkr::GraphAbstract*>(vkr::newGraph());
   std::vector<vkr::node> nodes;
@@ -174,7 +175,7 @@ inline vkr::Graph* buildSynthetic(unsigned int edges, bool rich, uint64_t seed) 
   g->addNodes(s.nodes, nodes);
   std::vector<vkr::edge> added;
   g->addEdges(syntheticEdges(s, seed), added);
-  addSyntheticSubgraphs(g, s, rich);
+  if (subgraphs) addSyntheticSubgraphs(g, s, rich);
   if (rich) addRichProperties(g, s, seed);
   return g;
 }

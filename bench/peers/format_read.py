@@ -1,8 +1,9 @@
 """Reads one graph file with a peer library and prints the seconds the read
 took (the interpreter's start and the library's import excluded).
 
-    format_read.py LIB FORMAT PATH     LIB: igraph, networkx or scipy; FORMAT: graphml,
-                                       edgelist, pajek, gexf, node-link, sparse6 or mtx
+    format_read.py LIB FORMAT PATH     LIB: igraph, networkx, scipy or pandas; FORMAT:
+                                       graphml, edgelist, pajek, gexf, node-link, sparse6,
+                                       mtx or csv-tables (PATH a folder of nodes.csv and edges.csv)
 """
 import sys
 import time
@@ -14,6 +15,13 @@ def main(lib, fmt, path):
         start = time.perf_counter()
         m = scipy.io.mmread(path)
         n, m = m.shape[0], m.nnz
+    elif lib == "pandas":
+        import os
+        import pandas
+        start = time.perf_counter()
+        nodes = pandas.read_csv(os.path.join(path, "nodes.csv"))
+        edges = pandas.read_csv(os.path.join(path, "edges.csv"))
+        n, m = len(nodes), len(edges)
     elif lib == "igraph":
         import igraph
         read = {"graphml": igraph.Graph.Read_GraphML, "edgelist": igraph.Graph.Read_Edgelist,
