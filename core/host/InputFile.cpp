@@ -23,11 +23,13 @@ namespace vkr {
 namespace {
 
 const std::size_t CHUNK = 1 << 16;
-// A decompressed input goes through the pipe in blocks this large, and the
-// pipe is asked to hold one: the decoder then works a block or two ahead of a
-// reader that takes blocks of this size, instead of waiting for it to drain
-// 64 KiB at a time (kernel memory: the pipe's block; ours: one block).
-const std::size_t DECODED_BLOCK = 1 << 20;
+// A decompressed input is decoded this many bytes at a time into a ring of
+// DECODED_AHEAD bytes, and the pipe is asked to hold PIPE_BYTES: the decoder
+// then works up to 9 MiB ahead of a reader that takes blocks of several MiB,
+// instead of both waiting for each other 64 KiB at a time.
+const std::size_t DECODE_STEP = 1 << 18;
+const std::size_t DECODED_AHEAD = 32 * DECODE_STEP;
+const std::size_t PIPE_BYTES = 1 << 20;
 
 std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
@@ -73,6 +75,7 @@ struct InputFile::State {
   int pipeWrite = -1;   // the pump's end
   int stop = -1;        // eventfd: tells the pump to give up
   std::atomic<int> readErrno{0};
+  std::atomic<bool> stopping{false};  // the pump was told to give up: a cut read is no failure
   std::thread pump;
   // A compressed input: its decompressed bytes are the input (head included),
   // read from fd through a source that gives up when the pump is stopped.
@@ -118,6 +121,7 @@ struct InputFile::State {
   void stopPump() {
     if (pump.joinable()) {
       // An eventfd write of 1 cannot fail short of a counter at its maximum.
+      stopping = true;
       const std::uint64_t one = 1;
       if (::write(stop, &one, sizeof one) < 0) {
       }
@@ -158,16 +162,63 @@ struct InputFile::State {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-    std::string buf(unpack ? DECODED_BLOCK : CHUNK, '\0');
     if (pushOut(head.data(), head.size())) {
-      while (unpack || waitFor(fd, POLLIN)) {
-        const ssize_t n = readMore(&buf[0], buf.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n < 0) readErrno = errno;
-        if (n <= 0 || !pushOut(buf.data(), static_cast<std::size_t>(n))) break;
+      if (unpack) {
+        decodeAhead();
+      } else {
+        std::string buf(CHUNK, '\0');
+        while (waitFor(fd, POLLIN)) {
+          const ssize_t n = readMore(&buf[0], buf.size());
+          if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+          if (n < 0) readErrno = errno;
+          if (n <= 0 || !pushOut(buf.data(), static_cast<std::size_t>(n))) break;
+        }
       }
     }
     closeFd(pipeWrite);
+  }
+
+  // The pump of a compressed input, on its one thread: it writes what the
+  // pipe takes without waiting, and decodes the next step whenever the ring
+  // has room, so decoding goes on while the reader parses. It waits only with
+  // the ring full (or the input ended) and the pipe full.
+  void decodeAhead() {
+    const std::size_t slots = DECODED_AHEAD / DECODE_STEP;
+    std::string ring(DECODED_AHEAD, '\0');
+    std::size_t filled[DECODED_AHEAD / DECODE_STEP] = {};  // bytes in each slot
+    std::size_t first = 0, held = 0, sent = 0;  // the oldest slot, slots held, its bytes written
+    bool inputEnded = false;
+    for (;;) {
+      while (held > 0) {
+        const ssize_t n = ::write(pipeWrite, ring.data() + first * DECODE_STEP + sent, filled[first] - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;
+        if (n <= 0) return;  // the reader went away
+        sent += static_cast<std::size_t>(n);
+        if (sent == filled[first]) {
+          first = (first + 1) % slots;
+          --held;
+          sent = 0;
+        }
+      }
+      if (!inputEnded && held < slots) {
+        const std::size_t slot = (first + held) % slots;
+        const ssize_t n = readMore(&ring[slot * DECODE_STEP], DECODE_STEP);
+        if (n < 0 && stopping) {
+          failure.clear();
+          return;
+        }
+        if (n < 0) readErrno = errno;
+        if (n <= 0) {
+          inputEnded = true;
+        } else {
+          filled[slot] = static_cast<std::size_t>(n);
+          ++held;
+        }
+        continue;
+      }
+      if (held == 0 || !waitFor(pipeWrite, POLLOUT)) return;
+    }
   }
 
   bool startPump(std::string& path, std::string& reason) {
@@ -182,7 +233,7 @@ struct InputFile::State {
     fcntl(pipeWrite, F_SETFL, fcntl(pipeWrite, F_GETFL) | O_NONBLOCK);
     // Best effort: a pipe refused a larger size (a user's pipe memory used
     // up) keeps its own and still works, only with less overlap.
-    if (unpack) fcntl(pipeWrite, F_SETPIPE_SZ, static_cast<int>(DECODED_BLOCK));
+    if (unpack) fcntl(pipeWrite, F_SETPIPE_SZ, static_cast<int>(PIPE_BYTES));
     pump = std::thread([this] { run(); });
     path = procPath(handed);
     return true;
