@@ -8,10 +8,12 @@
 
 #include <csignal>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "vekra/Compression.h"
@@ -35,9 +37,9 @@ std::string readPath(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string sample() {
+std::string sample(std::size_t bytes = 3u << 20) {
   std::string s;
-  for (int i = 0; s.size() < (3u << 20); ++i) s += std::to_string(i) + " " + std::to_string(i * 31 % 977) + "\n";
+  for (int i = 0; s.size() < bytes; ++i) s += std::to_string(i) + " " + std::to_string(i * 31 % 977) + "\n";
   return s;
 }
 
@@ -126,6 +128,30 @@ TEST_P(CompressedInput, AReaderThatStopsEarlyEndsTheDecoding) {
     }
     if (writer.joinable()) writer.join();
   }
+}
+
+// Longer than the pump's ring and its pipe, read by a reader that pauses
+// now and then so that both fill: every byte comes through once, in order.
+TEST_P(CompressedInput, ALongInputPassesThroughTheRingWhole) {
+  if (GetParam().seekable) GTEST_SKIP() << "a copy for a seeking reader has no ring";
+  const std::string text = sample(20u << 20);
+  TempFolder dir;
+  std::thread writer;
+  vkr::InputFile input;
+  const int fd = ::open(streamed(input, served(dir, dir.write("g.txt.z", packed(vkr::Compression::ZSTD, text)), writer)).c_str(),
+                        O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::string got;
+  std::vector<char> block(77777);
+  for (ssize_t n; (n = ::read(fd, block.data(), block.size())) > 0;) {
+    got.append(block.data(), static_cast<std::size_t>(n));
+    if (got.size() % (1u << 20) < block.size()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ::close(fd);
+  EXPECT_TRUE(got == text) << got.size() << " of " << text.size() << " bytes";
+  EXPECT_EQ(input.finish(), 0);
+  EXPECT_EQ(input.failure(), "");
+  if (writer.joinable()) writer.join();
 }
 
 const Case CASES[] = {{"file_streamed", false, false},

@@ -9,7 +9,8 @@
 // first bytes are those of a gzip, bzip2, xz or zstd stream is that stream
 // decompressed (Compression.h): head() and the plugin's path give the
 // decompressed bytes, handed over as a stream (a seeking reader's copy is
-// budget-checked as for any stream).
+// budget-checked as for any stream); the feeding thread decodes up to 9 MiB
+// ahead of the reader (its ring and the pipe), so decoding overlaps the parse.
 #ifndef VEKRA_HOST_INPUTFILE_H
 #define VEKRA_HOST_INPUTFILE_H
 
