@@ -220,6 +220,7 @@ void GraphSource::chooseIds() {
     // The texts seen so far, node k's as text k: a flat table, no allocation per node.
     IdTexts seenTexts;
     IdIndex seen;
+    seen.reserve(count);
     bool usable = true;
     for (unsigned int n = 0; n < count && usable; ++n) {
       ids[n] = id->getNodeValue(vkr::node(n));
