@@ -265,4 +265,50 @@ TEST(StructureMapping, Graph6ReadsTheFirstGraphAndSaysSo) {
   EXPECT_NE(r.warnings.find("only the first is read"), std::string::npos) << r.warnings;
 }
 
+// GEXF edge ids: ids that are every edge's position (what the writers write
+// for edges without one) are implied and leave no "id" edge values; any
+// other id, or an edge without one, keeps every id as the file gives it.
+struct EdgeIdCase {
+  const char* name;
+  const char* edges;                   // the <edge> elements of a graph of nodes a, b
+  std::vector<std::string> expected;  // the edges' "id" values; empty: none stored
+};
+void PrintTo(const EdgeIdCase& c, std::ostream* os) { *os << c.name; }
+
+class GexfEdgeIds : public ::testing::TestWithParam<EdgeIdCase> {};
+
+TEST_P(GexfEdgeIds, PositionalIdsAreImpliedOthersKept) {
+  const EdgeIdCase& c = GetParam();
+  const fmt_test::Imported r = fmt_test::importWith(
+      GEXF, testFolder().write(std::string(c.name) + ".gexf",
+                               gexf(std::string("<graph><nodes><node id=\"a\"/><node id=\"b\"/></nodes><edges>") +
+                                    c.edges + "</edges></graph>")));
+  ASSERT_TRUE(r.ok) << r.error;
+  vkr::StringProperty* id = r.graph->getLocalProperty<vkr::StringProperty>("id");
+  ASSERT_NE(id, nullptr);
+  if (c.expected.empty()) {
+    EXPECT_EQ(id->numberOfNonDefaultValuatedEdges(), 0u);
+    return;
+  }
+  ASSERT_EQ(r.graph->numberOfEdges(), c.expected.size());
+  for (unsigned int e = 0; e < c.expected.size(); ++e)
+    EXPECT_EQ(id->getEdgeValue(vkr::edge(e)), c.expected[e]) << "edge " << e;
+}
+
+const EdgeIdCase EDGE_IDS[] = {
+    {"positional", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge id=\"1\" source=\"b\" target=\"a\"/>"
+                   "<edge id=\"2\" source=\"a\" target=\"a\"/>", {}},
+    {"no_ids", "<edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"a\"/>", {}},
+    {"other_id_later", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge id=\"1\" source=\"b\" target=\"a\"/>"
+                       "<edge id=\"x\" source=\"a\" target=\"a\"/>", {"0", "1", "x"}},
+    {"out_of_order", "<edge id=\"1\" source=\"a\" target=\"b\"/><edge id=\"0\" source=\"b\" target=\"a\"/>",
+     {"1", "0"}},
+    {"leading_zero", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge id=\"01\" source=\"b\" target=\"a\"/>",
+     {"0", "01"}},
+    {"missing_after_positional", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge source=\"b\" target=\"a\"/>"
+                                 "<edge id=\"2\" source=\"a\" target=\"a\"/>", {"0", "", "2"}},
+};
+INSTANTIATE_TEST_SUITE_P(Formats, GexfEdgeIds, ::testing::ValuesIn(EDGE_IDS),
+                         [](const ::testing::TestParamInfo<EdgeIdCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
