@@ -187,6 +187,15 @@ class PajekReader {
     if (!labelOf.emplace(n, toks.size() > 1 ? toks[1].text : std::string()).second)
       return fail(error, 0, "node " + toks[0].text + " has a second line");
     std::size_t k = 2;
+    if (placeholder()) {
+      if (impliedPlaceholders) {
+        placeholderNodes.push_back(n);
+        pairs(GraphBuilder::NODES, n, 5);
+        return true;
+      }
+    } else if (impliedPlaceholders && k < toks.size() && (isNumber(toks[k]) || (toks.size() - k) % 2 == 1)) {
+      storePlaceholders();
+    }
     static const char* const AXES[] = {"x", "y", "z"};
     for (int axis = 0; axis < 3 && k < toks.size() && isNumber(toks[k]); ++axis, ++k)
       b.setText(GraphBuilder::NODES, b.column(AXES[axis]), n, toks[k].text);
@@ -194,6 +203,26 @@ class PajekReader {
       b.set(GraphBuilder::NODES, b.column("shape"), n, Value::string(toks[k++].text));
     pairs(GraphBuilder::NODES, n, k);
     return true;
+  }
+
+  // Whether the line's X Y SHAPE are "0 0 ellipse": what the writers write
+  // for a node without position or shape. While every line with any of the
+  // three has exactly these, they are implied and not stored (three values
+  // per node saved); the first line with others stores them for the nodes
+  // before it (storePlaceholders) and ends the rule.
+  bool placeholder() const {
+    return toks.size() >= 5 && (toks.size() - 5) % 2 == 0 && !toks[2].quoted && toks[2].text == "0" &&
+           !toks[3].quoted && toks[3].text == "0" && !toks[4].quoted && toks[4].text == "ellipse";
+  }
+
+  void storePlaceholders() {
+    impliedPlaceholders = false;
+    for (const unsigned int m : placeholderNodes) {
+      b.setText(GraphBuilder::NODES, b.column("x"), m, "0");
+      b.setText(GraphBuilder::NODES, b.column("y"), m, "0");
+      b.set(GraphBuilder::NODES, b.column("shape"), m, Value::string("ellipse"));
+    }
+    std::vector<unsigned int>().swap(placeholderNodes);
   }
 
   void makeNodes() {
@@ -233,6 +262,8 @@ class PajekReader {
   Section section = NONE;
   std::uint64_t count = 0;
   std::unordered_map<unsigned int, std::string> labelOf;  // the vertex lines read
+  bool impliedPlaceholders = true;
+  std::vector<unsigned int> placeholderNodes;  // the nodes whose "0 0 ellipse" is implied
   bool sawVertices = false, sawArcs = false, sawEdges = false, nodesMade = false;
 };
 
