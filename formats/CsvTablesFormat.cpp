@@ -132,12 +132,24 @@ bool writeEdges(const GraphSource& source, EdgeBlocks& edges, std::ostream& os) 
   putHeader(out, "src,dst", columns);
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
   std::string scratch, text;  // scratch: a generated id (ids are not stored: memory per node stays small)
+  // Each id is checked once here rather than at every edge end: when all
+  // are plain, the ends are copied as they are.
+  bool allPlain = true;
+  for (unsigned int n = 0; n < source.graph().numberOfNodes() && allPlain; ++n)
+    allPlain = plainCsvField(source.nodeId(n, scratch), ',');
+  const auto putId = [&](unsigned int n) {
+    const std::string& id = source.nodeId(n, scratch);
+    if (allPlain)
+      out.write(id.data(), id.size());
+    else
+      putCsvField(out, id, ',');
+  };
   unsigned int e = 0;
   for (unsigned int got; (got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) != 0;) {
     for (unsigned int k = 0; k < got; ++k, ++e) {
-      putCsvField(out, source.nodeId(block[k].first.id, scratch), ',');
+      putId(block[k].first.id);
       out.Put(',');
-      putCsvField(out, source.nodeId(block[k].second.id, scratch), ',');
+      putId(block[k].second.id);
       for (const Attribute* a : columns) {
         out.Put(',');
         if (a->writtenOnEdge(e)) putValue(out, *a, e, false, text);
