@@ -2,15 +2,18 @@
 #include "EdgeListFormat.h"
 #include "FormatRecognition.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CsvField.h"
 #include "EdgeBlocks.h"
+#include "EdgeListRows.h"
 #include "FormatPlugin.h"
 #include "GraphBuilder.h"
 #include "GraphSource.h"
@@ -18,6 +21,7 @@
 #include "TextInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
+#include "vekra/WorkerThreads.h"
 
 namespace vkfmt {
 namespace {
@@ -48,164 +52,35 @@ char separatorFor(const std::string& path, const vkr::DataSet* params) {
   return ' ';
 }
 
-// The fields of one line, in order. Comma fields may be quoted, "" standing
-// for one quote; the unquoted text of a quoted field lives in scratch (a
-// deque, so the views into it stay valid as it grows).
-struct Fields {
-  std::vector<std::string_view> f;
-  std::vector<std::size_t> column;
-  std::deque<std::string> scratch;
-  void clear() {
-    f.clear();
-    column.clear();
-    scratch.clear();
-  }
-  void add(std::string_view text, std::size_t at) {
-    f.push_back(text);
-    column.push_back(at);
-  }
-};
-
-void splitWhite(std::string_view line, Fields& out) {
-  std::size_t i = 0;
-  const std::size_t size = line.size();
-  const char* s = line.data();
-  while (true) {
-    while (i < size && CHAR_CLASS[static_cast<unsigned char>(s[i])] == C_SPACE) ++i;
-    if (i == size) return;
-    const std::size_t start = i;
-    while (i < size && CHAR_CLASS[static_cast<unsigned char>(s[i])] != C_SPACE) ++i;
-    out.add(std::string_view(s + start, i - start), start);
-  }
-}
-
-std::string_view trim(std::string_view v) {
-  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-  return v;
-}
-
-// False with the column of the opening quote in bad when a quoted field
-// runs past the end of line (it may go on in the next line).
-bool splitSeparated(std::string_view line, char sep, Fields& out, std::size_t& bad) {
-  std::size_t i = 0;
-  while (true) {
-    std::size_t start = i;
-    while (start < line.size() && (line[start] == ' ' || (sep != '\t' && line[start] == '\t'))) ++start;
-    if (sep == ',' && start < line.size() && line[start] == '"') {
-      out.scratch.emplace_back();
-      std::string& text = out.scratch.back();
-      std::size_t j = start + 1;
-      for (;; ++j) {
-        if (j >= line.size()) {
-          bad = start;
-          return false;
-        }
-        if (line[j] == '"') {
-          if (j + 1 < line.size() && line[j + 1] == '"') {
-            text += '"';
-            ++j;
-          } else {
-            break;
-          }
-        } else {
-          text += line[j];
-        }
-      }
-      out.add(text, start);
-      const std::size_t next = line.find(sep, j + 1);
-      if (next == std::string_view::npos) return true;
-      i = next + 1;
-      continue;
-    }
-    const std::size_t next = line.find(sep, i);
-    out.add(trim(line.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i)), start);
-    if (next == std::string_view::npos) return true;
-    i = next + 1;
-  }
-}
-
-// The names a header row gives its source and target columns, any case.
-const char* const HEADER_PAIRS[][2] = {{"source", "target"}, {"src", "dst"}, {"from", "to"}, {"node1", "node2"}};
-
-bool equalsNoCase(std::string_view a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  return i == a.size() && !b[i];
-}
-
-// How the columns of the file map to the graph: which field is the source,
-// which the target, and the edge property of every other field (-1: none).
-struct ColumnMap {
-  std::size_t source = 0, target = 1;
-  std::vector<int> property;
-  std::vector<std::string> names;  // of the header, when there is one
-};
-
-// Whether fields are a header row: two of them, in any order, name a source
-// and a target column as one of HEADER_PAIRS does.
-bool headerColumns(const Fields& fields, ColumnMap& map) {
-  for (const auto& pair : HEADER_PAIRS) {
-    std::size_t s = fields.f.size(), t = fields.f.size();
-    for (std::size_t k = 0; k < fields.f.size(); ++k) {
-      if (s == fields.f.size() && equalsNoCase(fields.f[k], pair[0])) s = k;
-      else if (t == fields.f.size() && equalsNoCase(fields.f[k], pair[1])) t = k;
-    }
-    if (s == fields.f.size() || t == fields.f.size()) continue;
-    map.source = s;
-    map.target = t;
-    map.names.assign(fields.f.begin(), fields.f.end());
-    return true;
-  }
-  return false;
-}
-
-// A canonical decimal number (no sign, no leading zero, at most 9 digits)
-// at line[i], ending at a blank or the end of the line; i moves past it.
-bool numberAt(std::string_view line, std::size_t& i, std::uint32_t& v) {
-  const std::size_t start = i;
-  std::uint32_t n = 0;
-  while (i < line.size() && static_cast<unsigned char>(line[i] - '0') < 10 && i - start < 9)
-    n = n * 10 + static_cast<std::uint32_t>(line[i++] - '0');
-  if (i == start || (line[start] == '0' && i - start > 1)) return false;
-  if (i < line.size() && CHAR_CLASS[static_cast<unsigned char>(line[i])] != C_SPACE) return false;
-  v = n;
-  return true;
-}
-
-// The common line of a white-space edge list, in one pass: two canonical
-// numbers and an optional third field (the weight, in weight; empty when
-// absent). False for any other line, which then takes the general path.
-bool numberedLine(std::string_view line, std::uint32_t& s, std::uint32_t& t, std::string_view& weight) {
-  std::size_t i = 0;
-  const auto blanks = [&] {
-    while (i < line.size() && CHAR_CLASS[static_cast<unsigned char>(line[i])] == C_SPACE) ++i;
-  };
-  blanks();
-  if (!numberAt(line, i, s)) return false;
-  blanks();
-  if (!numberAt(line, i, t)) return false;
-  blanks();
-  const std::size_t start = i;
-  while (i < line.size() && CHAR_CLASS[static_cast<unsigned char>(line[i])] != C_SPACE) ++i;
-  weight = line.substr(start, i - start);
-  blanks();
-  return i == line.size() && (weight.empty() || (weight[0] != '#' && weight[0] != '%'));
-}
-
-bool skipped(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  return i == line.size() || line[i] == '#' || line[i] == '%';
-}
-
 }  // namespace
 
-// Lines of two canonical decimal numbers are gathered into blocks of this
-// many ends and handed to the builder at once; any other line first hands
-// over the block before it, so nodes keep the order they first appear in.
+namespace {
+
+// Pieces of about this many bytes (each ends at the end of a line) are parsed
+// on the worker threads, this many to a block read at once: a piece's parse
+// dwarfs handing it to a thread, and the two blocks held with what their
+// pieces parse to stay a few tens of MB.
+const std::size_t PIECE_BYTES = 1u << 18;
+const std::size_t PIECES_PER_BLOCK = 16;
+const std::size_t MIN_BLOCK_BYTES = 1u << 16;
+
+// Numbered edges are handed to the builder this many ends at once; any other
+// row first hands over the ends before it, so nodes keep the order they first
+// appear in.
 const std::size_t NUMBERED_BLOCK = 1u << 17;
+
+// The piece size in bytes, for tests that make a small file use many pieces
+// and blocks; it changes nothing in what is read.
+const char PIECE_PARAMETER[] = "text::piece size";
+
+std::size_t pieceBytesOf(const vkr::DataSet* params) {
+  std::string text;
+  std::size_t bytes = 0;
+  if (!params || !params->get<std::string>(PIECE_PARAMETER, text)) return PIECE_BYTES;
+  const std::from_chars_result r = std::from_chars(text.data(), text.data() + text.size(), bytes);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && bytes > 0 && bytes <= PIECE_BYTES ? bytes
+                                                                                                       : PIECE_BYTES;
+}
 
 // The property of column k: the header's name for it, else "weight" for
 // the third column and "columnN" (N from 1) for the ones after it; -1 for
@@ -223,106 +98,286 @@ int propertyOf(const ColumnMap& map, std::size_t k, GraphBuilder& builder) {
   return builder.column(k == 2 ? std::string("weight") : "column" + std::to_string(k + 1));
 }
 
+// Hands parsed pieces to the builder in file order, as the rows come, and
+// numbers their lines for the error messages.
+class PieceMerger {
+ public:
+  PieceMerger(GraphBuilder& builder, const ColumnMap& map, const std::string& path)
+      : builder(builder), map(map), path(path) {
+    numbered.reserve(NUMBERED_BLOCK);
+  }
+
+  // False with error set at a row that cannot be read or once the budget is
+  // passed.
+  bool merge(const ParsedPiece& p, std::string& error) {
+    // A piece of numbered edges only goes to the builder as it is.
+    const bool whole = p.rows.empty() && p.numbers.size() >= NUMBERED_BLOCK / 2;
+    if (whole) {
+      handOver();
+      builder.addNumberedEdges(p.numbers);
+    }
+    std::size_t at = whole ? p.numbers.size() : 0;
+    for (const ParsedPiece::Row& row : p.rows) {
+      addNumbers(p.numbers.data() + at, row.numbersAt - at);
+      at = row.numbersAt;
+      if (row.kind == ParsedPiece::Row::VALUES) {
+        setValues(builder.edgeCount() + static_cast<unsigned int>(numbered.size() / 2), p, row);
+        continue;
+      }
+      handOver();
+      if (row.kind == ParsedPiece::Row::NODE) {
+        builder.nodeFor(p.names[row.name]);
+        continue;
+      }
+      const unsigned int source = builder.nodeFor(p.names[row.name]);
+      setValues(builder.addEdge(source, builder.nodeFor(p.names[row.name + 1])), p, row);
+    }
+    addNumbers(p.numbers.data() + at, p.numbers.size() - at);
+    if (p.failed) {
+      error = path + ":" + std::to_string(lines + p.errorLine) + ":" + std::to_string(p.errorColumn + 1) + ": " +
+              p.errorText;
+      return false;
+    }
+    lines += p.lines;
+    if (builder.budget().exceeded()) {
+      error = builder.budget().reason(path);
+      return false;
+    }
+    return true;
+  }
+
+  // The numbered edges still held go to the builder.
+  void handOver() {
+    builder.addNumberedEdges(numbered);
+    numbered.clear();
+  }
+
+ private:
+  void addNumbers(const std::uint32_t* ends, std::size_t count) {
+    while (count > 0) {
+      const std::size_t n = std::min(count, NUMBERED_BLOCK - numbered.size());
+      numbered.insert(numbered.end(), ends, ends + n);
+      ends += n;
+      count -= n;
+      if (numbered.size() >= NUMBERED_BLOCK) handOver();
+    }
+  }
+
+  void setValues(unsigned int e, const ParsedPiece& p, const ParsedPiece::Row& row) {
+    for (std::uint32_t i = row.value; i < row.value + row.valueCount; ++i) {
+      const std::size_t k = p.valueColumns[i];
+      while (property.size() <= k) property.push_back(propertyOf(map, property.size(), builder));
+      if (property[k] >= 0) builder.setText(GraphBuilder::EDGES, property[k], e, p.values[i]);
+    }
+  }
+
+  GraphBuilder& builder;
+  const ColumnMap& map;
+  const std::string& path;
+  // The edge property of each column (-1: none), made as columns are met.
+  std::vector<int> property;
+  std::vector<std::uint32_t> numbered;
+  unsigned long lines = 0;  // of the pieces merged
+};
+
+// A block of the file: the bytes carried over from the block before (a line
+// it did not end, a row whose quoted field goes on) and those read after
+// them; the whole lines in it, [0, cut), split into pieces. Blocks are
+// reused: their bytes and pieces keep their memory.
+struct Block {
+  struct Piece {
+    std::size_t start = 0, end = 0;
+    ParsedPiece parsed;
+    bool parse = true;  // false: parsed already (the lines before the first row)
+  };
+  std::vector<char> bytes;
+  std::size_t cut = 0;
+  bool atEnd = false;  // cut is the end of the file
+  std::vector<Piece> pieces;  // the first count of them
+  std::size_t count = 0;
+
+  void clear() {
+    bytes.clear();
+    count = 0;
+  }
+  Piece& addPiece(std::size_t start, std::size_t end, bool parse) {
+    if (count == pieces.size()) pieces.emplace_back();
+    Piece& p = pieces[count++];
+    p.start = start;
+    p.end = end;
+    p.parse = parse;
+    p.parsed.clear();
+    return p;
+  }
+  Piece& last() { return pieces[count - 1]; }
+  const Piece& last() const { return pieces[count - 1]; }
+  std::string_view text(std::size_t start, std::size_t end) const {
+    return std::string_view(bytes.data() + start, end - start);
+  }
+  void parse(Piece& p, char sep, const ColumnMap& map) const {
+    p.parsed.clear();
+    parsePiece(text(p.start, p.end), atEnd && p.end == cut, sep, map, p.parsed);
+  }
+  bool endsIncomplete() const { return count > 0 && last().parsed.incomplete; }
+  // Where the next block starts: the row the last piece could not end, else
+  // the bytes after the last whole line.
+  std::size_t carryFrom() const { return endsIncomplete() ? last().start + last().parsed.used : cut; }
+  std::size_t bytesHeld() const {
+    std::size_t n = bytes.capacity();
+    for (const Piece& p : pieces) n += p.parsed.bytesHeld();
+    return n;
+  }
+};
+
+// Pieces of about pieceBytes over text [start, b.cut), each ending after a '\n'.
+void splitIntoPieces(Block& b, std::size_t start, std::size_t pieceBytes) {
+  for (std::size_t at = start; at < b.cut;) {
+    std::size_t end = std::min(b.cut, at + pieceBytes);
+    if (end < b.cut) {
+      const void* nl = std::memchr(b.bytes.data() + end - 1, '\n', b.cut - (end - 1));
+      end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - b.bytes.data()) + 1 : b.cut;
+    }
+    b.addPiece(at, end, true);
+    at = end;
+  }
+}
+
+// The block's memory charged to the budget as it changes: the most the two
+// blocks hold together is what counts.
+class HeldMemory {
+ public:
+  explicit HeldMemory(ReadBudget& budget) : budget(budget) {}
+  ~HeldMemory() { budget.release(held); }
+  // False once the budget is passed.
+  bool set(std::size_t bytes) {
+    if (bytes > held) {
+      const bool ok = budget.charge(bytes - held);
+      held = bytes;
+      return ok;
+    }
+    budget.release(held - bytes);
+    held = bytes;
+    return true;
+  }
+
+ private:
+  ReadBudget& budget;
+  std::size_t held = 0;
+};
+
+// Reserves the builder's edges for a file of size bytes at the density of
+// edges in its first block, and a little more, so that the edge array is
+// not copied as it grows. Only a reservation, within a quarter of the
+// budget: the edges are charged as they come.
+void reserveEdges(const Block& first, std::uint64_t size, GraphBuilder& builder) {
+  std::uint64_t edges = 0;
+  for (std::size_t k = 0; k < first.count; ++k) {
+    const ParsedPiece& p = first.pieces[k].parsed;
+    edges += p.numbers.size() / 2;
+    for (const ParsedPiece::Row& row : p.rows) edges += row.kind == ParsedPiece::Row::EDGE;
+  }
+  if (first.cut == 0 || size <= first.cut || edges == 0) return;
+  const double expected = static_cast<double>(edges) * (static_cast<double>(size) / first.cut) * 1.02 + 1024;
+  const double most = static_cast<double>(builder.budget().limit()) / 4 / sizeof(std::pair<vkr::node, vkr::node>);
+  if (expected < std::min<double>(most, GraphBuilder::NONE)) builder.reserveEdges(static_cast<std::size_t>(expected));
+}
+
+}  // namespace
+
+// The file is read in blocks of whole lines; each block is split into pieces
+// parsed on the worker threads while the block before is handed to the
+// builder, in file order, so the graph, its warnings and its errors are the
+// same on any number of threads. A piece parsed from a boundary that fell
+// inside a quoted field (a line break in a CSV field) is parsed again from
+// where the row began, on this thread: only such pieces cost twice.
 bool readEdgeList(const std::string& path, const vkr::DataSet* params, GraphBuilder& builder, std::string& error) {
   TextInput in;
   if (!in.open(path, error, &builder.readProgress())) return false;
   in.setBudget(&builder.budget());
   const char sep = separatorFor(path, params);
   builder.setDirected(true);
+  // Blocks within an eighth of the budget, so that a small budget still
+  // reads what fits in it; on one thread a block is one piece, handed over
+  // while what it parsed to is still in the cache.
+  std::size_t pieceBytes = pieceBytesOf(params);
+  const std::size_t blockLimit = static_cast<std::size_t>(
+      std::max<std::uint64_t>(MIN_BLOCK_BYTES, std::min<std::uint64_t>(builder.budget().limit() / 8, SIZE_MAX)));
+  if (pieceBytes * PIECES_PER_BLOCK > blockLimit) pieceBytes = std::max<std::size_t>(1, blockLimit / PIECES_PER_BLOCK);
+  const unsigned int threads = vkr::workerThreads();
+  const std::size_t blockBytes = pieceBytes * (threads > 1 ? PIECES_PER_BLOCK : 1);
   ColumnMap map;
-  bool firstRow = true;
-  Fields fields;
-  std::string_view line;
-  std::string joined;  // a line whose quoted field goes on in the next ones
-  std::vector<std::uint32_t> numbered;
-  numbered.reserve(NUMBERED_BLOCK);
-  const auto handOver = [&] {
-    builder.addNumberedEdges(numbered);
-    numbered.clear();
-  };
-  const auto setValues = [&](unsigned int e) {
-    for (std::size_t k = 0; k < fields.f.size(); ++k) {
-      if (k == map.source || k == map.target || fields.f[k].empty()) continue;
-      while (map.property.size() <= k) map.property.push_back(propertyOf(map, map.property.size(), builder));
-      if (map.property[k] >= 0) builder.setText(GraphBuilder::EDGES, map.property[k], e, fields.f[k]);
-    }
-  };
-  const auto gather = [&](std::size_t source, std::size_t target) {
-    setValues(builder.edgeCount() + static_cast<unsigned int>(numbered.size() / 2));
-    numbered.push_back(static_cast<std::uint32_t>(source));
-    numbered.push_back(static_cast<std::uint32_t>(target));
-    if (numbered.size() >= NUMBERED_BLOCK) handOver();
-  };
-  while (in.nextLine(line)) {
-    std::uint32_t s = 0, t = 0;
-    std::string_view w;
-    if (sep == ' ' && map.names.empty() && numberedLine(line, s, t, w)) {
-      fields.clear();
-      fields.add(std::string_view(), 0);
-      fields.add(std::string_view(), 0);
-      if (!w.empty()) fields.add(w, 0);
-      gather(s, t);
-      firstRow = false;
-      continue;
-    }
-    if (skipped(line)) continue;
-    std::size_t bad = 0;
-    fields.clear();
-    if (sep == ' ') {
-      splitWhite(line, fields);
-    } else if (!splitSeparated(line, sep, fields, bad)) {
-      // A quoted field holding line breaks: join the lines it spans.
-      joined.assign(line);
-      const unsigned long opened = in.lineNumber();
-      std::string_view more;
-      do {
-        if (in.endedWithCarriageReturn()) joined += '\r';
-        if (!in.nextLine(more)) {
-          error = in.failed() ? path + ": read error"
-                              : path + ":" + std::to_string(opened) + ":" + std::to_string(bad + 1) + ": expected a closing quote";
-          return false;
-        }
-        joined += '\n';
-        joined.append(more);
-        fields.clear();
-      } while (!splitSeparated(joined, sep, fields, bad));
-    }
-    if (firstRow) {
-      firstRow = false;
-      if (headerColumns(fields, map)) continue;
-    }
-    const std::size_t n = fields.f.size();
-    if (n == 0) continue;  // nothing but separators and blanks (a lone carriage return)
-    const std::size_t needed = std::max(map.source, map.target) + 1;
-    if (n >= 2 && n < needed) {
-      error = in.where(fields.column[n - 1]) + "expected " + std::to_string(needed) + " fields, as the header row names";
-      return false;
-    }
-    for (std::size_t k : {map.source, map.target})
-      if (k < n && fields.f[k].empty()) {
-        error = in.where(fields.column[k]) + "expected a node identifier";
+  PieceMerger merger(builder, map, path);
+  HeldMemory held(builder.budget());
+  Block blocks[2];
+  Block* previous = nullptr;  // parsed, not yet merged
+  bool firstRowPending = true, inputEnded = false, first = true;
+  for (int current = 0;; current ^= 1) {
+    Block& b = blocks[current];
+    b.clear();
+    if (previous) b.bytes.assign(previous->bytes.begin() + previous->carryFrom(), previous->bytes.end());
+    // Read until the block holds a whole line (at least) past what it carries.
+    for (std::size_t target = std::max(blockBytes, 2 * b.bytes.size());; target *= 2) {
+      if (!held.set((previous ? previous->bytesHeld() : 0) + std::max(b.bytes.capacity(), target))) {
+        error = builder.budget().reason(path);
         return false;
       }
-    std::size_t a = 0, b = 0;
-    if (n >= 2 && GraphBuilder::canonicalNumber(fields.f[map.source], a) &&
-        GraphBuilder::canonicalNumber(fields.f[map.target], b)) {
-      gather(a, b);
-      continue;
+      b.bytes.reserve(target);
+      while (!inputEnded && b.bytes.size() < target) {
+        const std::size_t size = b.bytes.size();
+        b.bytes.resize(target);
+        const std::size_t got = in.read(b.bytes.data() + size, target - size);
+        b.bytes.resize(size + got);
+        inputEnded = got == 0;
+      }
+      const char* nl = static_cast<const char*>(memrchr(b.bytes.data(), '\n', b.bytes.size()));
+      if (inputEnded || nl) {
+        b.atEnd = inputEnded && !in.failed();
+        b.cut = b.atEnd ? b.bytes.size() : nl ? static_cast<std::size_t>(nl - b.bytes.data()) + 1 : 0;
+        break;
+      }
     }
-    handOver();
-    if (n == 1) {
-      builder.nodeFor(fields.f[0]);
-      continue;
+    if (first && b.bytes.size() >= 3 && std::memcmp(b.bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
+      b.bytes.erase(b.bytes.begin(), b.bytes.begin() + 3);
+      b.cut = b.cut >= 3 ? b.cut - 3 : 0;
     }
-    const unsigned int source = builder.nodeFor(fields.f[map.source]);
-    setValues(builder.addEdge(source, builder.nodeFor(fields.f[map.target])));
+    first = false;
+    std::size_t dataStart = 0;
+    if (firstRowPending) {
+      Block::Piece& lead = b.addPiece(0, 0, false);
+      const FirstRow found = findFirstRow(b.text(0, b.cut), b.atEnd, sep, map, dataStart, lead.parsed.lines);
+      lead.end = lead.parsed.used = dataStart;
+      lead.parsed.incomplete = found == FirstRow::INCOMPLETE;
+      firstRowPending = found == FirstRow::NOT_YET || found == FirstRow::INCOMPLETE;
+    }
+    if (!firstRowPending) splitIntoPieces(b, dataStart, pieceBytes);
+    bool merged = true;
+    vkr::runTasks(b.count + 1, threads, [&](std::size_t i) {
+      if (i == 0) {
+        for (std::size_t k = 0; previous && merged && k < previous->count; ++k)
+          merged = merger.merge(previous->pieces[k].parsed, error);
+      } else if (b.pieces[i - 1].parse) {
+        b.parse(b.pieces[i - 1], sep, map);
+      }
+    });
+    if (!merged) return false;
+    // A piece that ends inside a row started the next one inside that row.
+    for (std::size_t k = 0; k + 1 < b.count && !b.pieces[k].parsed.failed; ++k) {
+      if (!b.pieces[k].parsed.incomplete) continue;
+      b.pieces[k + 1].start = b.pieces[k].start + b.pieces[k].parsed.used;
+      b.parse(b.pieces[k + 1], sep, map);
+    }
+    if (!previous && !inputEnded) reserveEdges(b, in.plainSize(), builder);
+    previous = &b;
+    if (!inputEnded) continue;
+    for (std::size_t k = 0; k < b.count; ++k)
+      if (!merger.merge(b.pieces[k].parsed, error)) return false;
+    if (in.failed()) {
+      error = b.endsIncomplete() ? path + ": read error" : in.failure();
+      return false;
+    }
+    merger.handOver();
+    return true;
   }
-  if (in.failed()) {
-    error = in.failure();
-    return false;
-  }
-  handOver();
-  return true;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 // one the third column is "weight", later ones "column4", ... The graph is
 // directed. The CSV and TSV writers write such a header and every edge
 // attribute; the white-space writer only the weight (as NetworkX reads it).
+// The reader parses pieces of the file on vkr::workerThreads() threads and
+// hands them to the builder in file order: the same result on any number.
 #ifndef VEKRA_FORMATS_EDGELISTFORMAT_H
 #define VEKRA_FORMATS_EDGELISTFORMAT_H
 

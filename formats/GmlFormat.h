@@ -22,6 +22,15 @@ WriteSignature writeGml;
 std::string decodeGmlString(std::string_view text);
 std::string encodeGmlString(std::string_view text);
 
+// The characters of a GML key: a letter or '_' first, then also digits.
+inline bool isGmlKeyStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool isGmlKeyChar(char c) { return isGmlKeyStart(c) || (c >= '0' && c <= '9'); }
+
+// A test hook: the reader's parameter (unsigned int, bytes) for the size of
+// the pieces it parses in parallel; tiny pieces make every file cross their
+// borders. Results never depend on it.
+constexpr const char* GML_PIECE_SIZE_PARAMETER = "gml::piece size";
+
 }  // namespace vkfmt
 
 #endif

@@ -33,6 +33,7 @@ class ReadBudget {
   std::uint64_t perEdge() const { return perEdge_; }
 
   bool exceeded() const { return exceeded_; }
+  std::uint64_t limit() const { return limit_; }
   std::uint64_t used() const { return used_; }
   // "path: reading the file needs more than the budget of 1.00 GiB of memory".
   std::string reason(const std::string& path) const {

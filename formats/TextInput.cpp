@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "vekra/Compression.h"
 
 namespace vkfmt {
@@ -61,6 +63,8 @@ bool TextInput::open(const std::string& path, std::string& why, ReadProgress* to
     why = path + ": " + std::strerror(errno);
     return false;
   }
+  struct stat st;
+  fileSize = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
   block.resize(BLOCK_SIZE);
   progress = told;
   if (progress) progress->start(file);
@@ -153,6 +157,21 @@ bool TextInput::nextLine(std::string_view& out) {
 }
 
 std::size_t TextInput::read(char* buffer, std::size_t size) {
+  // A large read of plain bytes skips the block (and its copy).
+  if (begin == end && size >= block.size() && !atEnd) {
+    if (budget && budget->exceeded()) {
+      readError = true;
+      return 0;
+    }
+    const std::size_t got =
+        decompressing ? static_cast<std::size_t>(decompressing->sgetn(buffer, static_cast<std::streamsize>(size)))
+                      : readRaw(buffer, size);
+    if (got == 0) {
+      atEnd = true;
+      if (std::ferror(file) || (decompressing && decompressing->failed())) readError = true;
+    }
+    return got;
+  }
   if (begin == end && !refill()) return 0;
   const std::size_t n = std::min(size, end - begin);
   std::memcpy(buffer, block.data() + begin, n);

@@ -4,6 +4,7 @@
 #ifndef VEKRA_FORMATS_TEXTINPUT_H
 #define VEKRA_FORMATS_TEXTINPUT_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,9 +55,13 @@ class TextInput {
   bool nextLine(std::string_view& line);
   // For readers of bytes (XML): up to size bytes (decompressed) into buffer,
   // starting after what nextLine() returned; 0 at the end or on a read
-  // error (then failed()). Not to be mixed with nextLine() afterwards.
+  // error (then failed()); a read of at least a block's size goes straight
+  // into buffer. Not to be mixed with nextLine() afterwards.
   std::size_t read(char* buffer, std::size_t size);
   bool failed() const { return readError; }
+  // The size of a plain regular file (its text); 0 for a pipe, standard
+  // input or compressed data, whose size is not known ahead.
+  std::uint64_t plainSize() const { return decompressing ? 0 : fileSize; }
   // After failed(): "path: " and why (the budget passed, a read error,
   // corrupt or truncated compressed data, a decompression bomb).
   std::string failure() const;
@@ -85,6 +90,7 @@ class TextInput {
   std::vector<char> block;
   std::size_t begin = 0, end = 0;
   unsigned long line = 0;
+  std::uint64_t fileSize = 0;
 };
 
 }  // namespace vkfmt

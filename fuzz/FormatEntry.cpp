@@ -15,6 +15,7 @@
 
 #include "FuzzEntries.h"
 #include "FuzzSupport.h"
+#include "GmlFormat.h"
 #include "JsonRead.h"
 #include "vekra/DataSet.h"
 #include "vekra/ExportModule.h"
@@ -26,6 +27,7 @@
 #include "vekra/PluginLibraryLoader.h"
 #include "vekra/PluginLister.h"
 #include "vekra/PluginProgress.h"
+#include "vekra/WorkerThreads.h"
 
 #ifndef VKRFUZZ_FORMAT_MODULE
 #error "VKRFUZZ_FORMAT_MODULE names the format module file"
@@ -176,10 +178,60 @@ bool exportWith(const char* pluginName, const vkr::Graph& root, std::string& tex
 std::string readGraphML(const std::uint8_t* data, std::size_t size) {
   return importWith("GraphML Import", data, size, "GraphML Export");
 }
-std::string readGml(const std::uint8_t* data, std::size_t size) { return importWith("GML Import", data, size, "GML Export"); }
+namespace {
+
+// What the import of path gives (the graph's dump, or the failure and its
+// message, and the warnings) on threads threads with the given parameters.
+std::string importOutcome(const char* pluginName, const std::string& path, unsigned int threads,
+                          const vkr::DataSet& extra) {
+  std::unique_ptr<vkr::Graph> g(vkr::newGraph());
+  vkr::DataSet parameters(extra);
+  parameters.set<std::string>("file::filename", path);
+  vkr::SimplePluginProgress progress;
+  vkr::AlgorithmContext context(g.get(), &parameters, &progress);
+  std::unique_ptr<vkr::Plugin> plugin(vkr::PluginLister::instance()->getPluginObject(pluginName, &context));
+  vkr::ImportModule* import = dynamic_cast<vkr::ImportModule*>(plugin.get());
+  if (import == nullptr) return "no plugin";
+  std::ostringstream messages;
+  vkr::setThreadErrorOutput(&messages);
+  vkr::setThreadWarningOutput(&messages);
+  vkr::setWorkerThreads(threads);
+  const bool ok = import->importGraph();
+  vkr::setWorkerThreads(0);
+  vkr::setThreadErrorOutput(nullptr);
+  vkr::setThreadWarningOutput(nullptr);
+  std::string dump;
+  if (ok && !dumpText(*g, dump)) dump = "(no dump)";
+  return (ok ? "read\n" + dump : "failed: " + progress.error()) + "\n" + messages.str();
+}
+
+}  // namespace
+
+// Besides importWith's checks: tiny pieces on three threads read what one
+// thread reads.
+std::string readGml(const std::uint8_t* data, std::size_t size) {
+  const std::string problem = importWith("GML Import", data, size, "GML Export");
+  if (!problem.empty()) return problem;
+  const std::string path = memoryFilePath(data, size);
+  vkr::DataSet tiny;
+  tiny.set<unsigned int>(vkfmt::GML_PIECE_SIZE_PARAMETER, 7);
+  if (importOutcome("GML Import", path, 1, vkr::DataSet()) != importOutcome("GML Import", path, 3, tiny))
+    return "GML read in pieces on three threads differs from one thread";
+  return std::string();
+}
 std::string readDot(const std::uint8_t* data, std::size_t size) { return importWith("DOT Import", data, size, "DOT Export"); }
+// Also: pieces of a few bytes on three threads read what one piece on one
+// thread reads.
 std::string readEdgeList(const std::uint8_t* data, std::size_t size) {
-  return importWith("Edge List Import", data, size, "Edge List Export");
+  const std::string problem = importWith("Edge List Import", data, size, "Edge List Export");
+  if (!problem.empty() || !vkr::PluginLister::instance()->pluginExists("Edge List Import")) return problem;
+  const std::string path = memoryFilePath(data, size);
+  vkr::DataSet smallPieces;
+  smallPieces.set<std::string>("text::piece size", "5");
+  const std::string one = importOutcome("Edge List Import", path, 1, vkr::DataSet());
+  const std::string three = importOutcome("Edge List Import", path, 3, smallPieces);
+  if (one != three) return "pieces of 5 bytes on 3 threads read otherwise than one thread:\n" + one + "\n---\n" + three;
+  return std::string();
 }
 
 namespace {
