@@ -6,7 +6,9 @@
 #include <rapidjson/writer.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "TextInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
+#include "vekra/JsonWriter.h"
 #include "vekra/PropertyInterface.h"
 
 namespace vkfmt {
@@ -56,6 +59,13 @@ bool kindNamed(const std::string& s, Kind& k) {
 // --- writing ---
 
 // Numbers and booleans bare, strings as CSV fields (quoted when needed).
+void putTableField(vkr::OutputBuffer& out, std::string_view text, Kind kind) {
+  if (kind == Kind::STRING)
+    putCsvField(out, text, ',');
+  else
+    out.write(text.data(), text.size());
+}
+
 void appendTableField(std::string& out, const std::string& text, Kind kind) {
   if (kind == Kind::STRING)
     appendCsvField(out, text, ',');
@@ -63,11 +73,20 @@ void appendTableField(std::string& out, const std::string& text, Kind kind) {
     out += text;
 }
 
-bool writeRows(std::ostream& os, std::string& out) {
-  if (out.size() < (1 << 16)) return true;
-  os.write(out.data(), static_cast<std::streamsize>(out.size()));
-  out.clear();
-  return static_cast<bool>(os);
+// A row's value of column a for element id (nodes or edges): numbers
+// formatted straight into out, the others through text.
+void putValue(vkr::OutputBuffer& out, const Attribute& a, unsigned int id, bool nodes, std::string& text) {
+  if (a.numeric()) {
+    char* p = out.reserve(Attribute::NUMBER_TEXT_MAX);
+    out.commit(nodes ? a.writeNodeNumber(id, p) : a.writeEdgeNumber(id, p));
+    return;
+  }
+  text.clear();
+  if (nodes)
+    a.appendNodeText(id, text);
+  else
+    a.appendEdgeText(id, text);
+  putTableField(out, text, a.kind);
 }
 
 std::vector<const Attribute*> side(const GraphSource& source, bool nodes) {
@@ -78,61 +97,70 @@ std::vector<const Attribute*> side(const GraphSource& source, bool nodes) {
   return out;
 }
 
+// The header row: first, then each column's name.
+void putHeader(vkr::OutputBuffer& out, const char* first, const std::vector<const Attribute*>& columns) {
+  out.write(first, std::strlen(first));
+  for (const Attribute* a : columns) {
+    out.Put(',');
+    putCsvField(out, a->name, ',');
+  }
+  out.Put('\n');
+}
+
 bool writeNodes(const GraphSource& source, std::ostream& os) {
   const std::vector<const Attribute*> columns = side(source, true);
-  std::string out = "id", text;
-  for (const Attribute* a : columns) {
-    out += ',';
-    appendCsvField(out, a->name, ',');
-  }
-  out += '\n';
-  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
+  const auto buffer = std::make_unique<vkr::OutputBuffer>(os);
+  vkr::OutputBuffer& out = *buffer;
+  putHeader(out, "id", columns);
+  std::string scratch, text;  // scratch: a generated id (ids are not stored: memory per node stays small)
   for (unsigned int n = 0; n < source.graph().numberOfNodes(); ++n) {
-    appendTableField(out, source.nodeId(n, scratch), Kind::STRING);
+    putCsvField(out, source.nodeId(n, scratch), ',');
     for (const Attribute* a : columns) {
-      out += ',';
-      if (!a->writtenOnNode(n)) continue;
-      text.clear();
-      a->appendNodeText(n, text);
-      appendTableField(out, text, a->kind);
+      out.Put(',');
+      if (a->writtenOnNode(n)) putValue(out, *a, n, true, text);
     }
-    out += '\n';
-    if (!writeRows(os, out)) return false;
+    out.Put('\n');
   }
-  os.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(os);
+  out.Flush();
+  return out.good();
 }
 
 bool writeEdges(const GraphSource& source, EdgeBlocks& edges, std::ostream& os) {
   const std::vector<const Attribute*> columns = side(source, false);
-  std::string out = "src,dst", text;
-  for (const Attribute* a : columns) {
-    out += ',';
-    appendCsvField(out, a->name, ',');
-  }
-  out += '\n';
+  const auto buffer = std::make_unique<vkr::OutputBuffer>(os);
+  vkr::OutputBuffer& out = *buffer;
+  putHeader(out, "src,dst", columns);
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
-  std::string scratch;  // a generated id (ids are not stored: memory per node stays small)
+  std::string scratch, text;  // scratch: a generated id (ids are not stored: memory per node stays small)
+  // Each id is checked once here rather than at every edge end: when all
+  // are plain, the ends are copied as they are.
+  bool allPlain = true;
+  for (unsigned int n = 0; n < source.graph().numberOfNodes() && allPlain; ++n)
+    allPlain = plainCsvField(source.nodeId(n, scratch), ',');
+  const auto putId = [&](unsigned int n) {
+    const std::string& id = source.nodeId(n, scratch);
+    if (allPlain)
+      out.write(id.data(), id.size());
+    else
+      putCsvField(out, id, ',');
+  };
   unsigned int e = 0;
   for (unsigned int got; (got = edges.next(block.data(), static_cast<unsigned int>(block.size()))) != 0;) {
     for (unsigned int k = 0; k < got; ++k, ++e) {
-      appendTableField(out, source.nodeId(block[k].first.id, scratch), Kind::STRING);
-      out += ',';
-      appendTableField(out, source.nodeId(block[k].second.id, scratch), Kind::STRING);
+      putId(block[k].first.id);
+      out.Put(',');
+      putId(block[k].second.id);
       for (const Attribute* a : columns) {
-        out += ',';
-        if (!a->writtenOnEdge(e)) continue;
-        text.clear();
-        a->appendEdgeText(e, text);
-        appendTableField(out, text, a->kind);
+        out.Put(',');
+        if (a->writtenOnEdge(e)) putValue(out, *a, e, false, text);
       }
-      out += '\n';
-      if (!writeRows(os, out)) return false;
+      out.Put('\n');
     }
+    if (!out.good()) return false;
   }
   if (edges.failed()) return false;
-  os.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(os);
+  out.Flush();
+  return out.good();
 }
 
 void subgraphRows(const vkr::Graph& g, const GraphSource& source, std::string& out) {

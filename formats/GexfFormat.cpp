@@ -4,6 +4,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -190,7 +191,7 @@ class GexfReader {
         return fail("expected a source and a target in this <edge>");
       element = b.addEdge(b.nodeFor(source), b.nodeFor(target));
       onEdge = true;
-      if (attribute("id", v)) b.setEdgeId(element, v);
+      edgeId(element, attribute("id", v) ? &v : nullptr);
       if (attribute("label", v)) b.set(GraphBuilder::EDGES, b.column("label"), element, Value::string(v));
       if (attribute("weight", v)) setNumber(GraphBuilder::EDGES, "weight", element, v);
       if (attribute("type", v) && (v == "directed") != directed) mixedTypes = true;
@@ -245,6 +246,21 @@ class GexfReader {
     }
   }
 
+  // Edge ids that are every edge's own position (0, 1, 2, ... in edge order:
+  // what the writers write for edges without one) are implied and not
+  // stored, a string per edge saved. The first edge with another id, or
+  // none, stores the implied ones before it and ends the rule.
+  void edgeId(unsigned int e, const std::string* id) {
+    if (positionalIds) {
+      char digits[16];
+      const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, e);
+      if (id && std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)) == *id) return;
+      positionalIds = false;
+      for (unsigned int k = 0; k < e; ++k) b.setEdgeId(k, std::to_string(k));
+    }
+    if (id) b.setEdgeId(e, *id);
+  }
+
   void end() {
     const std::string name = reinterpret_cast<const char*>(xmlTextReaderConstLocalName(reader));
     if (name == "node" && nodeDepth > 0) {
@@ -267,6 +283,7 @@ class GexfReader {
   int nodeDepth = 0;
   bool sawGraph = false, directed = false, edgeClass = false, onEdge = false, inDefault = false;
   bool mixedTypes = false, dynamic = false, nested = false;
+  bool positionalIds = true;  // every edge so far had its position as id
 };
 
 const char* typeName(Kind k) {

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <unordered_set>
 
+#include "IdIndex.h"
+#include "IdTexts.h"
 #include "LongColumns.h"
 #include "vekra/BooleanProperty.h"
 #include "vekra/ColorProperty.h"
@@ -36,15 +40,25 @@ int typedClassOf(vkr::PropertyInterface* p) {
   return TEXT;
 }
 
-void appendReal(double d, std::string& out) {
+char* writeReal(double d, char* p) {
+  if (std::isfinite(d)) return vkr::writeShortest(p, d);
   char buffer[vkr::DOUBLE_TEXT_SIZE];
-  out.append(buffer, vkr::formatDouble(d, buffer));
+  const std::size_t n = vkr::formatDouble(d, buffer);
+  std::memcpy(p, buffer, n);
+  return p + n;
 }
 
-void appendInt(long long v, std::string& out) {
-  char buffer[24];
-  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  out.append(buffer, r.ptr);
+char* writeInt(long long v, char* p) { return std::to_chars(p, p + 24, v).ptr; }
+
+char* writeBool(bool b, char* p) {
+  const std::size_t n = b ? 4 : 5;
+  std::memcpy(p, b ? "true" : "false", n);
+  return p + n;
+}
+
+void appendReal(double d, std::string& out) {
+  char buffer[Attribute::NUMBER_TEXT_MAX];
+  out.append(buffer, writeReal(d, buffer));
 }
 
 // The text form of the value-type default of the typed classes.
@@ -84,14 +98,50 @@ bool Attribute::writtenOnEdge(unsigned int id) const {
   return v != nullptr;
 }
 
-void Attribute::appendNodeText(unsigned int id, std::string& out) const {
+char* Attribute::writeNodeNumber(unsigned int id, char* p) const {
   const vkr::node n(id);
   switch (source) {
     case LAYOUT_X:
     case LAYOUT_Y:
     case LAYOUT_Z:
-      appendReal(static_cast<vkr::LayoutProperty*>(prop)->getNodeValue(n)[source - LAYOUT_X], out);
-      return;
+      return writeReal(static_cast<vkr::LayoutProperty*>(prop)->getNodeValue(n)[source - LAYOUT_X], p);
+    default:
+      break;
+  }
+  switch (typedClass) {
+    case BOOL_CLASS:
+      return writeBool(static_cast<vkr::BooleanProperty*>(prop)->getNodeValue(n), p);
+    case INT_CLASS:
+      return writeInt(static_cast<vkr::IntegerProperty*>(prop)->getNodeValue(n), p);
+    default: {
+      const double d = static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n);
+      return kind == Kind::LONG ? writeInt(static_cast<long long>(d), p) : writeReal(d, p);
+    }
+  }
+}
+
+char* Attribute::writeEdgeNumber(unsigned int id, char* p) const {
+  const vkr::edge e(id);
+  switch (typedClass) {
+    case BOOL_CLASS:
+      return writeBool(static_cast<vkr::BooleanProperty*>(prop)->getEdgeValue(e), p);
+    case INT_CLASS:
+      return writeInt(static_cast<vkr::IntegerProperty*>(prop)->getEdgeValue(e), p);
+    default: {
+      const double d = static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e);
+      return kind == Kind::LONG ? writeInt(static_cast<long long>(d), p) : writeReal(d, p);
+    }
+  }
+}
+
+void Attribute::appendNodeText(unsigned int id, std::string& out) const {
+  char buffer[NUMBER_TEXT_MAX];
+  if (numeric()) {
+    out.append(buffer, writeNodeNumber(id, buffer));
+    return;
+  }
+  const vkr::node n(id);
+  switch (source) {
     case LAYOUT_POS: {
       const vkr::Coord c = static_cast<vkr::LayoutProperty*>(prop)->getNodeValue(n);
       appendReal(c[0], out);
@@ -106,55 +156,28 @@ void Attribute::appendNodeText(unsigned int id, std::string& out) const {
     case COLOR:
       out += colorText(static_cast<vkr::ColorProperty*>(prop)->getNodeValue(n));
       return;
-    case PROPERTY:
+    default:
       break;
   }
-  switch (typedClass) {
-    case BOOL_CLASS:
-      out += static_cast<vkr::BooleanProperty*>(prop)->getNodeValue(n) ? "true" : "false";
-      return;
-    case INT_CLASS:
-      appendInt(static_cast<vkr::IntegerProperty*>(prop)->getNodeValue(n), out);
-      return;
-    case DOUBLE_CLASS: {
-      const double d = static_cast<vkr::DoubleProperty*>(prop)->getNodeValue(n);
-      if (kind == Kind::LONG) appendInt(static_cast<long long>(d), out);
-      else appendReal(d, out);
-      return;
-    }
-    case STRING_CLASS:
-      out += static_cast<vkr::StringProperty*>(prop)->getNodeValue(n);
-      return;
-    default:
-      out += prop->getNodeStringValue(n);
-  }
+  if (typedClass == STRING_CLASS)
+    out += static_cast<vkr::StringProperty*>(prop)->getNodeValue(n);
+  else
+    out += prop->getNodeStringValue(n);
 }
 
 void Attribute::appendEdgeText(unsigned int id, std::string& out) const {
+  char buffer[NUMBER_TEXT_MAX];
   const vkr::edge e(id);
   if (source == COLOR) {
     out += colorText(static_cast<vkr::ColorProperty*>(prop)->getEdgeValue(e));
     return;
   }
-  switch (typedClass) {
-    case BOOL_CLASS:
-      out += static_cast<vkr::BooleanProperty*>(prop)->getEdgeValue(e) ? "true" : "false";
-      return;
-    case INT_CLASS:
-      appendInt(static_cast<vkr::IntegerProperty*>(prop)->getEdgeValue(e), out);
-      return;
-    case DOUBLE_CLASS: {
-      const double d = static_cast<vkr::DoubleProperty*>(prop)->getEdgeValue(e);
-      if (kind == Kind::LONG) appendInt(static_cast<long long>(d), out);
-      else appendReal(d, out);
-      return;
-    }
-    case STRING_CLASS:
-      out += static_cast<vkr::StringProperty*>(prop)->getEdgeValue(e);
-      return;
-    default:
-      out += prop->getEdgeStringValue(e);
-  }
+  if (source == PROPERTY && numeric())
+    out.append(buffer, writeEdgeNumber(id, buffer));
+  else if (typedClass == STRING_CLASS)
+    out += static_cast<vkr::StringProperty*>(prop)->getEdgeValue(e);
+  else
+    out += prop->getEdgeStringValue(e);
 }
 
 std::string Attribute::defaultText(bool nodes) const {
@@ -194,12 +217,17 @@ void GraphSource::chooseIds() {
   if (id && id->numberOfNonDefaultValuatedEdges() != 0) edgeIdProperty = id;
   if (id) {
     ids.resize(count);
-    std::unordered_set<std::string_view> seen;  // views into ids, which is not resized again
+    // The texts seen so far, node k's as text k: a flat table, no allocation per node.
+    IdTexts seenTexts;
+    IdIndex seen;
     seen.reserve(count);
     bool usable = true;
     for (unsigned int n = 0; n < count && usable; ++n) {
       ids[n] = id->getNodeValue(vkr::node(n));
-      usable = !ids[n].empty() && seen.insert(ids[n]).second;
+      usable = !ids[n].empty() && seen.find(ids[n], seenTexts) == IdIndex::ABSENT;
+      if (!usable) break;
+      seenTexts.append(ids[n]);
+      seen.insert(ids[n], n);
     }
     if (usable) {
       fromProperty = true;

@@ -19,6 +19,7 @@
 #ifndef VEKRA_FORMATS_GRAPHSOURCE_H
 #define VEKRA_FORMATS_GRAPHSOURCE_H
 
+#include <cstddef>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -65,6 +66,16 @@ class Attribute {
   // Appends the text of the value (strings unescaped).
   void appendNodeText(unsigned int id, std::string& out) const;
   void appendEdgeText(unsigned int id, std::string& out) const;
+  // Whether the text is a boolean's or a number's, at most NUMBER_TEXT_MAX
+  // bytes: writeNodeNumber and writeEdgeNumber then write it (the bytes the
+  // append functions append) at p and return its end, with no allocation.
+  // Layouts are on nodes only: writeEdgeNumber is for properties.
+  static constexpr std::size_t NUMBER_TEXT_MAX = 32;
+  bool numeric() const {
+    return source == PROPERTY ? typedClass >= 1 && typedClass <= 3 : source != LAYOUT_POS && source != COLOR;
+  }
+  char* writeNodeNumber(unsigned int id, char* p) const;
+  char* writeEdgeNumber(unsigned int id, char* p) const;
   std::string defaultText(bool nodes) const;
   bool hasDeclaredDefault(bool nodes) const { return nodes ? nodeDefault : edgeDefault; }
 

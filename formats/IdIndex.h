@@ -43,6 +43,14 @@ class IdIndex {
     }
   }
 
+  // Room for count + n keys without growing (one table allocation up front
+  // when the number of keys is known). Throws std::bad_alloc.
+  void reserve(std::size_t n) {
+    std::size_t size = slots.empty() ? 64 : slots.size();
+    while (size < 2 * (count + n)) size *= 2;
+    if (size != slots.size()) rehash(size);
+  }
+
   // Records node as the holder of key, which no node holds yet. Throws
   // std::bad_alloc when the table cannot grow.
   void insert(std::string_view key, std::uint32_t node) {
@@ -91,8 +99,10 @@ class IdIndex {
     slots[i] = s;
   }
 
-  void grow() {
-    std::vector<Slot> old(slots.empty() ? 64 : 2 * slots.size(), Slot{0, 0, ABSENT});
+  void grow() { rehash(slots.empty() ? 64 : 2 * slots.size()); }
+
+  void rehash(std::size_t size) {
+    std::vector<Slot> old(size, Slot{0, 0, ABSENT});
     old.swap(slots);
     for (const Slot& s : old)
       if (s.node != ABSENT) place(s);

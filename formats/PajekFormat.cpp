@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "TextInput.h"
 #include "vekra/DataSet.h"
 #include "vekra/Graph.h"
+#include "vekra/JsonWriter.h"
 #include "vekra/MemoryBudget.h"
 
 namespace vkfmt {
@@ -185,6 +187,15 @@ class PajekReader {
     if (!labelOf.emplace(n, toks.size() > 1 ? toks[1].text : std::string()).second)
       return fail(error, 0, "node " + toks[0].text + " has a second line");
     std::size_t k = 2;
+    if (placeholder()) {
+      if (impliedPlaceholders) {
+        placeholderNodes.push_back(n);
+        pairs(GraphBuilder::NODES, n, 5);
+        return true;
+      }
+    } else if (impliedPlaceholders && k < toks.size() && (isNumber(toks[k]) || (toks.size() - k) % 2 == 1)) {
+      storePlaceholders();
+    }
     static const char* const AXES[] = {"x", "y", "z"};
     for (int axis = 0; axis < 3 && k < toks.size() && isNumber(toks[k]); ++axis, ++k)
       b.setText(GraphBuilder::NODES, b.column(AXES[axis]), n, toks[k].text);
@@ -192,6 +203,26 @@ class PajekReader {
       b.set(GraphBuilder::NODES, b.column("shape"), n, Value::string(toks[k++].text));
     pairs(GraphBuilder::NODES, n, k);
     return true;
+  }
+
+  // Whether the line's X Y SHAPE are "0 0 ellipse": what the writers write
+  // for a node without position or shape. While every line with any of the
+  // three has exactly these, they are implied and not stored (three values
+  // per node saved); the first line with others stores them for the nodes
+  // before it (storePlaceholders) and ends the rule.
+  bool placeholder() const {
+    return toks.size() >= 5 && (toks.size() - 5) % 2 == 0 && !toks[2].quoted && toks[2].text == "0" &&
+           !toks[3].quoted && toks[3].text == "0" && !toks[4].quoted && toks[4].text == "ellipse";
+  }
+
+  void storePlaceholders() {
+    impliedPlaceholders = false;
+    for (const unsigned int m : placeholderNodes) {
+      b.setText(GraphBuilder::NODES, b.column("x"), m, "0");
+      b.setText(GraphBuilder::NODES, b.column("y"), m, "0");
+      b.set(GraphBuilder::NODES, b.column("shape"), m, Value::string("ellipse"));
+    }
+    std::vector<unsigned int>().swap(placeholderNodes);
   }
 
   void makeNodes() {
@@ -231,18 +262,28 @@ class PajekReader {
   Section section = NONE;
   std::uint64_t count = 0;
   std::unordered_map<unsigned int, std::string> labelOf;  // the vertex lines read
+  bool impliedPlaceholders = true;
+  std::vector<unsigned int> placeholderNodes;  // the nodes whose "0 0 ellipse" is implied
   bool sawVertices = false, sawArcs = false, sawEdges = false, nodesMade = false;
 };
 
-// A label or value as one field: quoted; a quote inside becomes an apostrophe.
-void appendQuoted(std::string& out, const std::string& text, bool& changed) {
-  out += '"';
-  for (char c : text) {
-    const bool bad = c == '"' || c == '\n' || c == '\r';
-    changed = changed || bad;
-    out += c == '"' ? '\'' : bad ? ' ' : c;
+void put(vkr::OutputBuffer& out, std::string_view text) { out.write(text.data(), text.size()); }
+
+// A label or value as one field: quoted; a quote inside becomes an apostrophe
+// and a line break a space (changed is then set).
+void putQuoted(vkr::OutputBuffer& out, std::string_view text, bool& changed) {
+  out.Put('"');
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '"' && c != '\n' && c != '\r') continue;
+    put(out, text.substr(from, i - from));
+    out.Put(c == '"' ? '\'' : ' ');
+    changed = true;
+    from = i + 1;
   }
-  out += '"';
+  put(out, text.substr(from));
+  out.Put('"');
 }
 
 bool plainKey(const std::string& name) {
@@ -322,88 +363,107 @@ bool writePajek(const vkr::Graph& g, std::ostream& os, const vkr::DataSet*, Warn
                  " subgraph(s) left out");
   if (source.edgeIds()) warnings.add("Pajek holds no edge identifier; the edges' \"id\" values are left out");
 
-  std::string out, text;
+  // One buffer, written in 64 KiB blocks; numbers are formatted straight into it.
+  const auto buffer = std::make_unique<vkr::OutputBuffer>(os);
+  vkr::OutputBuffer& out = *buffer;
+  std::string text;
   bool changed = false;
   std::string name;
   if (g.attributes().get<std::string>("name", name) && !name.empty()) {
     for (char& c : name)
       if (c == '\n' || c == '\r') c = ' ';
-    out += "*Network " + name + "\n";
+    put(out, "*Network ");
+    put(out, name);
+    out.Put('\n');
   }
   const unsigned int nodes = g.numberOfNodes();
-  out += "*Vertices " + std::to_string(nodes) + "\n";
+  put(out, "*Vertices ");
+  put(out, std::to_string(nodes));
+  out.Put('\n');
   // Nodes identified by their numbers alone need no line (as igraph writes them).
   const bool lines = !numberedFrom(source, 1) || x || shape || !nodePairs.empty();
-  const auto flush = [&] {
-    os.write(out.data(), static_cast<std::streamsize>(out.size()));
-    out.clear();
-    return static_cast<bool>(os);
-  };
   const auto field = [&](const Attribute& a, unsigned int id, bool nodesSide) {
+    if (a.numeric()) {
+      char* p = out.reserve(Attribute::NUMBER_TEXT_MAX + 1);
+      *p++ = ' ';
+      out.commit(nodesSide ? a.writeNodeNumber(id, p) : a.writeEdgeNumber(id, p));
+      return;
+    }
     text.clear();
     if (nodesSide)
       a.appendNodeText(id, text);
     else
       a.appendEdgeText(id, text);
-    out += ' ';
+    out.Put(' ');
     if (a.kind == Kind::STRING)
-      appendQuoted(out, text, changed);
+      putQuoted(out, text, changed);
     else
-      out += text;
+      put(out, text);
   };
+  const auto key = [&](const Attribute& a) {
+    out.Put(' ');
+    put(out, a.name);
+  };
+  std::string scratch;  // a generated id (not stored: memory per node stays small)
   for (unsigned int n = 0; n < nodes && lines; ++n) {
-    out += std::to_string(n + 1) + ' ';
-    appendQuoted(out, source.nodeId(n), changed);
+    char* p = out.reserve(12);
+    p = vkr::formatUint(p, n + 1);
+    *p++ = ' ';
+    out.commit(p);
+    putQuoted(out, source.nodeId(n, scratch), changed);
     // Readers take X Y SHAPE by position and pairs only after them.
     if (x || shape || !nodePairs.empty()) {
       if (x) {
         field(*x, n, true);
         field(*y, n, true);
       } else {
-        out += " 0 0";
+        put(out, " 0 0");
       }
       if (shape && shape->writtenOnNode(n))
         field(*shape, n, true);
       else
-        out += " ellipse";
+        put(out, " ellipse");
     }
     for (const Attribute* a : nodePairs)
       if (a->writtenOnNode(n)) {
-        out += ' ' + a->name;
+        key(*a);
         field(*a, n, true);
       }
-    out += '\n';
-    if (out.size() > (1 << 16) && !flush()) return false;
+    out.Put('\n');
   }
-  out += source.directed() ? "*Arcs\n" : "*Edges\n";
+  put(out, source.directed() ? "*Arcs\n" : "*Edges\n");
   bool weightAdded = false;
   std::vector<std::pair<vkr::node, vkr::node>> block(4096);
   for (unsigned int first = 0; first < g.numberOfEdges(); first += static_cast<unsigned int>(block.size())) {
     const unsigned int got = g.copyEnds(first, static_cast<unsigned int>(block.size()), block.data());
     for (unsigned int k = 0; k < got; ++k) {
       const unsigned int e = first + k;
-      out += std::to_string(block[k].first.id + 1) + ' ' + std::to_string(block[k].second.id + 1);
+      char* p = out.reserve(24);
+      p = vkr::formatUint(p, block[k].first.id + 1);
+      *p++ = ' ';
+      out.commit(vkr::formatUint(p, block[k].second.id + 1));
       bool any = false;
       for (const Attribute* a : edgePairs) any = any || a->writtenOnEdge(e);
       if (weight && weight->writtenOnEdge(e)) {
         field(*weight, e, false);
       } else if (any) {
         // The third field is read as the weight: another pair needs one.
-        out += " 1";
+        put(out, " 1");
         weightAdded = true;
       }
       for (const Attribute* a : edgePairs)
         if (a->writtenOnEdge(e)) {
-          out += ' ' + a->name;
+          key(*a);
           field(*a, e, false);
         }
-      out += '\n';
+      out.Put('\n');
     }
-    if (!flush()) return false;
+    if (!out.good()) return false;
   }
   if (weightAdded) warnings.add("edges without a weight but with other values are written with the weight 1");
   if (changed) warnings.add("Pajek strings hold no quote or line break: written as ' and a space");
-  return flush();
+  out.Flush();
+  return out.good();
 }
 
 namespace {

@@ -213,9 +213,18 @@ char* writeValue(char* p, std::uint64_t c, int q, bool lowerCloser) {
   } else {
     d = shortestDecimal(c, q, lowerCloser);
   }
-  while (d.digits % 10 == 0) {
-    d.digits /= 10;
-    ++d.exponent;
+  // Trailing zeros off in steps of eight, four, two and one (up to 16 zeros):
+  // a handful of divisions instead of one per zero.
+  while (d.digits % 100000000u == 0) {
+    d.digits /= 100000000u;
+    d.exponent += 8;
+  }
+  for (int step = 4; step != 0; step /= 2) {
+    const std::uint32_t unit = step == 4 ? 10000u : step == 2 ? 100u : 10u;
+    if (d.digits % unit == 0) {
+      d.digits /= unit;
+      d.exponent += step;
+    }
   }
   return writeDecimal(p, d, c, q);
 }

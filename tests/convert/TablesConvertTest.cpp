@@ -66,6 +66,27 @@ TEST(CsvTables, FieldsThatNeedQuotingComeBack) {
   EXPECT_NE(text.find(R"([0, " padded "])"), std::string::npos) << text;
 }
 
+// Node ids at the edges' ends: quoted where they need it, also when most
+// ids are plain, and read back as the same ends.
+TEST(CsvTables, EdgeEndsNeedingQuotesComeBack) {
+  TempFolder dir;
+  const std::string json = dir.path("ids.json");
+  dir.write("ids.json",
+            R"({"nodes": 3, "edges": [[0, 1], [1, 2], [2, 0]], "graph": {"id": 0, "attributes": [{"name": "directed", "type": "bool", "value": true}],)"
+            R"( "properties": [{"name": "id", "type": "string", "nodeDefault": "", "edgeDefault": "",)"
+            R"( "nodeValues": [[0, "a"], [1, "b, \"c\""], [2, "d"]], "edgeValues": []}], "subgraphs": []}})");
+  const std::string tables = dir.path("t");
+  const RunResult w = runVkrb({"convert", "-q", json, tables, "--to", "csv-tables"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  EXPECT_EQ(readFile(tables + "/edges.csv"), "src,dst\na,\"b, \"\"c\"\"\"\n\"b, \"\"c\"\"\",d\nd,a\n");
+  const std::string back = dir.path("back.json");
+  const RunResult r = runVkrb({"convert", "-q", tables, back, "--from", "csv-tables"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string text = readFile(back);
+  EXPECT_NE(text.find(R"("edges": [[0, 1], [1, 2], [2, 0]])"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"([1, "b, \"c\""])"), std::string::npos) << text;
+}
+
 // A 64-bit graph attribute (GraphML long 2^60 + 1) comes back exactly.
 TEST(CsvTables, LongAttributesStayExact) {
   TempFolder dir;

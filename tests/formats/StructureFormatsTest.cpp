@@ -265,4 +265,95 @@ TEST(StructureMapping, Graph6ReadsTheFirstGraphAndSaysSo) {
   EXPECT_NE(r.warnings.find("only the first is read"), std::string::npos) << r.warnings;
 }
 
+// GEXF edge ids: ids that are every edge's position (what the writers write
+// for edges without one) are implied and leave no "id" edge values; any
+// other id, or an edge without one, keeps every id as the file gives it.
+struct EdgeIdCase {
+  const char* name;
+  const char* edges;                   // the <edge> elements of a graph of nodes a, b
+  std::vector<std::string> expected;  // the edges' "id" values; empty: none stored
+};
+void PrintTo(const EdgeIdCase& c, std::ostream* os) { *os << c.name; }
+
+class GexfEdgeIds : public ::testing::TestWithParam<EdgeIdCase> {};
+
+TEST_P(GexfEdgeIds, PositionalIdsAreImpliedOthersKept) {
+  const EdgeIdCase& c = GetParam();
+  const fmt_test::Imported r = fmt_test::importWith(
+      GEXF, testFolder().write(std::string(c.name) + ".gexf",
+                               gexf(std::string("<graph><nodes><node id=\"a\"/><node id=\"b\"/></nodes><edges>") +
+                                    c.edges + "</edges></graph>")));
+  ASSERT_TRUE(r.ok) << r.error;
+  vkr::StringProperty* id = r.graph->getLocalProperty<vkr::StringProperty>("id");
+  ASSERT_NE(id, nullptr);
+  if (c.expected.empty()) {
+    EXPECT_EQ(id->numberOfNonDefaultValuatedEdges(), 0u);
+    return;
+  }
+  ASSERT_EQ(r.graph->numberOfEdges(), c.expected.size());
+  for (unsigned int e = 0; e < c.expected.size(); ++e)
+    EXPECT_EQ(id->getEdgeValue(vkr::edge(e)), c.expected[e]) << "edge " << e;
+}
+
+const EdgeIdCase EDGE_IDS[] = {
+    {"positional", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge id=\"1\" source=\"b\" target=\"a\"/>"
+                   "<edge id=\"2\" source=\"a\" target=\"a\"/>", {}},
+    {"no_ids", "<edge source=\"a\" target=\"b\"/><edge source=\"b\" target=\"a\"/>", {}},
+    {"other_id_later", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge id=\"1\" source=\"b\" target=\"a\"/>"
+                       "<edge id=\"x\" source=\"a\" target=\"a\"/>", {"0", "1", "x"}},
+    {"out_of_order", "<edge id=\"1\" source=\"a\" target=\"b\"/><edge id=\"0\" source=\"b\" target=\"a\"/>",
+     {"1", "0"}},
+    {"leading_zero", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge id=\"01\" source=\"b\" target=\"a\"/>",
+     {"0", "01"}},
+    {"missing_after_positional", "<edge id=\"0\" source=\"a\" target=\"b\"/><edge source=\"b\" target=\"a\"/>"
+                                 "<edge id=\"2\" source=\"a\" target=\"a\"/>", {"0", "", "2"}},
+};
+INSTANTIATE_TEST_SUITE_P(Formats, GexfEdgeIds, ::testing::ValuesIn(EDGE_IDS),
+                         [](const ::testing::TestParamInfo<EdgeIdCase>& i) { return std::string(i.param.name); });
+
+// Pajek's "0 0 ellipse" (what the writers write for a node without position
+// or shape) is implied while every line holding X Y SHAPE has exactly it: no
+// x, y or shape property. A line with other ones stores the earlier nodes'
+// as the file gives them.
+struct PlaceholderCase {
+  const char* name;
+  const char* vertices;  // the vertex lines of *Vertices 3
+  const char* shapes;    // the nodes' "shape" values, "|"-separated; "" for no property
+};
+void PrintTo(const PlaceholderCase& c, std::ostream* os) { *os << c.name; }
+
+class PajekPlaceholders : public ::testing::TestWithParam<PlaceholderCase> {};
+
+TEST_P(PajekPlaceholders, ImpliedUntilALineHoldsOthers) {
+  const PlaceholderCase& c = GetParam();
+  const fmt_test::Imported r = fmt_test::importWith(
+      PAJEK, testFolder().write(std::string(c.name) + ".net",
+                                std::string("*Vertices 3\n") + c.vertices + "*Edges\n1 2\n"));
+  ASSERT_TRUE(r.ok) << r.error;
+  vkr::Graph& g = *r.graph;
+  EXPECT_EQ(g.getLocalProperty<vkr::DoubleProperty>("score")->getNodeValue(vkr::node(0)), 7.5);
+  if (std::string(c.shapes).empty()) {
+    EXPECT_EQ(g.findProperty("x"), nullptr);
+    EXPECT_EQ(g.findProperty("y"), nullptr);
+    EXPECT_EQ(g.findProperty("shape"), nullptr);
+    return;
+  }
+  std::string shapes;
+  vkr::StringProperty* shape = g.getLocalProperty<vkr::StringProperty>("shape");
+  for (unsigned int n = 0; n < 3; ++n) shapes += (n ? "|" : "") + shape->getNodeValue(vkr::node(n));
+  EXPECT_EQ(shapes, c.shapes);
+  ASSERT_NE(g.findProperty("x"), nullptr);
+  EXPECT_EQ(g.findProperty("x")->getNodeStringValue(vkr::node(0)), "0");
+  EXPECT_EQ(g.findProperty("y")->getNodeStringValue(vkr::node(2)), "2.5");
+}
+
+const PlaceholderCase PLACEHOLDERS[] = {
+    {"all_implied", "1 \"a\" 0 0 ellipse score 7.5\n2 \"b\"\n3 \"c\" 0 0 ellipse\n", ""},
+    {"position_later", "1 \"a\" 0 0 ellipse score 7.5\n2 \"b\"\n3 \"c\" 1 2.5 box\n", "ellipse||box"},
+    {"position_first", "3 \"c\" 1 2.5\n1 \"a\" 0 0 ellipse score 7.5\n", "ellipse||"},
+    {"quoted_shape", "1 \"a\" 0 0 ellipse score 7.5\n3 \"c\" 0 2.5 \"ellipse\"\n", "ellipse||ellipse"},
+};
+INSTANTIATE_TEST_SUITE_P(Formats, PajekPlaceholders, ::testing::ValuesIn(PLACEHOLDERS),
+                         [](const ::testing::TestParamInfo<PlaceholderCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
