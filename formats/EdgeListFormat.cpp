@@ -465,6 +465,7 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
     const std::string& first = source.nodeId(got != 0 ? block[0].first.id : 0, scratch);
     if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) out += "\xEF\xBB\xBF";
   }
+  const std::size_t firstLine = out.size();
   if (sep != ' ') {
     out += std::string("source") + sep + "target";
     for (const Attribute* a : columns) {
@@ -493,6 +494,17 @@ bool writeEdgeListOf(const vkr::Graph& g, EdgeBlocks& edges, std::ostream& os, c
         appendCsvField(out, text, sep);
       }
       out += '\n';
+    }
+    // A white-space list has no header row, but the reader takes a first row
+    // that names a source and a target column ("source target") for one:
+    // such a first edge gets a header row of its own before it.
+    if (first == 0 && sep == ' ') {
+      ColumnMap map;
+      std::size_t dataStart = 0;
+      unsigned long lines = 0;
+      const std::string_view row(out.data() + firstLine, out.find('\n', firstLine) + 1 - firstLine);
+      if (findFirstRow(row, true, sep, map, dataStart, lines) == FirstRow::FOUND_HEADER)
+        out.insert(firstLine, columns.empty() ? "source target\n" : "source target weight\n");
     }
     os.write(out.data(), static_cast<std::streamsize>(out.size()));
     out.clear();
