@@ -331,15 +331,11 @@ class ParallelDecoder : public ValueListSink {
 
 }  // namespace
 
-void setDecodeThreads(unsigned int threads) { vkr::setWorkerThreads(threads); }
-
 std::uint64_t listsDecodedByPool() { return poolLists.load(std::memory_order_relaxed); }
-
-unsigned int decodeThreads() { return vkr::workerThreads(); }
 
 bool readPropertySectionInParallel(std::istream& in, int importFd, std::uint64_t fileBytes, vkr::Graph* root,
                                    ReadMeter* meter) {
-  const unsigned int threads = decodeThreads();
+  const unsigned int threads = vkr::workerThreads();
   int fd = -1;
   if (threads > 1 && fileBytes != 0 && !hasListeners(root)) fd = duplicate(importFd, fileBytes);
   if (fd < 0) return readPropertySection(in, root, meter);

@@ -29,19 +29,13 @@ namespace vkrb {
 
 class ReadMeter;
 
-// How many threads the property section may use, the importing one included:
-// the process-wide setting of vkr::workerThreads() (1 reads it sequentially;
-// 0 restores the default). Safe to call from any thread.
-void setDecodeThreads(unsigned int threads);
-unsigned int decodeThreads();
-
 // How many value lists were handed to the pool (decoded apart from the
 // pass) since the process started: for tests, whether the pool was used.
 std::uint64_t listsDecodedByPool();
 
 // readPropertySection of in, which reads the open file fd (fileBytes long:
 // a regular file; -1 when in reads no file). Decodes on several threads when
-// decodeThreads() allows it, fd is still a regular file of fileBytes bytes
+// vkr::workerThreads() allows it, fd is still a regular file of fileBytes bytes
 // (the threads read it with pread on a duplicate of fd, so they read the very
 // file in reads, whatever happens to its path meanwhile), and no graph of
 // root's hierarchy has listeners (their events run on the importing thread

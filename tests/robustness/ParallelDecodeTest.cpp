@@ -14,6 +14,7 @@
 #include "RobustnessSupport.h"
 #include "Synthetic.h"
 #include "VKRBParallelProperties.h"
+#include "vekra/WorkerThreads.h"
 #include "VkrbBuilder.h"
 #include "vekra/Graph.h"
 #include "vekra/Observable.h"
@@ -26,8 +27,8 @@ const unsigned int POOL_THREADS = 4;
 // The decoding threads of the imports of this thread, for one scope.
 class DecodeThreads {
  public:
-  explicit DecodeThreads(unsigned int n) { vkrb::setDecodeThreads(n); }
-  ~DecodeThreads() { vkrb::setDecodeThreads(0); }
+  explicit DecodeThreads(unsigned int n) { vkr::setWorkerThreads(n); }
+  ~DecodeThreads() { vkr::setWorkerThreads(0); }
 };
 
 // Everything an import shows: what it returned and said, and the graph it

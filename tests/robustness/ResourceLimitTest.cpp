@@ -15,6 +15,7 @@
 #include "FuzzSupport.h"
 #include "MemoryProbe.h"
 #include "VKRBParallelProperties.h"
+#include "vekra/WorkerThreads.h"
 #include "VkrbBuilder.h"
 #include "vekra/Graph.h"
 
@@ -135,7 +136,7 @@ TEST(ResourceLimitStrings, ALongStringListIsHeldOnceOnOneThreadAndOnSeveral) {
   const std::size_t held = N * sizeof(std::string);
   for (unsigned int threads : {1u, 4u}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
-    vkrb::setDecodeThreads(threads);
+    vkr::setWorkerThreads(threads);
     const std::uint64_t pooled = vkrb::listsDecodedByPool();
     MemoryProbe probe;
     {
@@ -147,7 +148,7 @@ TEST(ResourceLimitStrings, ALongStringListIsHeldOnceOnOneThreadAndOnSeveral) {
       EXPECT_GT(vkrb::listsDecodedByPool(), pooled);
     }
   }
-  vkrb::setDecodeThreads(0);
+  vkr::setWorkerThreads(0);
 }
 
 // Memory running out anywhere in an import fails the import with a message;
